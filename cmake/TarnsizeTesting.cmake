@@ -1,0 +1,24 @@
+# tarnsize_gtest(<name> SOURCES <files...> [LIBS <targets...>] [QT_APP])
+#   A GoogleTest executable registered with CTest. QT_APP uses the test main that creates a
+#   QApplication on the offscreen platform (tests/support/gtest_qt_main.cpp); otherwise gtest_main.
+#   Tests run with the build's bin folder as working directory and TARNSIZE_SOURCE_DIR pointing at
+#   the source tree (fixtures: ${TARNSIZE_SOURCE_DIR}/tests/...).
+function(tarnsize_gtest name)
+  cmake_parse_arguments(T "QT_APP" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_QT_APP)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/gtest_qt_main.cpp)
+    target_link_libraries(${name} PRIVATE GTest::gtest Qt6::Widgets ${T_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main ${T_LIBS})
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    TARNSIZE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TARNSIZE_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data"
+    TARNSIZE_BIN_DIR="${TARNSIZE_BIN_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${TARNSIZE_BIN_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARNSIZE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
