@@ -94,7 +94,8 @@ double SettlingTankBank::mixedStep(std::size_t model, double q_L_per_s, double t
     const double v = classes_[k].settling_velocity_m_per_s;
     const double removal_per_s = v / tank.depth_m + flushing_per_s;
     const double decay = std::exp(-kStepSeconds * removal_per_s);
-    const double cin_kg_per_m3 = class_mass_kg[k] * kLitresPerCubicMetre / litresOfStepFlow;
+    const double mass_kg = k < class_mass_kg.size() ? class_mass_kg[k] : 0.0;
+    const double cin_kg_per_m3 = mass_kg * kLitresPerCubicMetre / litresOfStepFlow;
     double& c = tank.concentration[k];
     c = c * decay + (cin_kg_per_m3 * flushing_per_s / removal_per_s) * (1.0 - decay);
     effluent_kg += stepVolume_m3 * c;
@@ -111,7 +112,8 @@ void SettlingTankBank::flowStep(double q_L_per_s, std::span<const double> treate
   for (double m : class_mass_kg) stepMass_kg += m;
   for (std::size_t i = 0; i < models_.size(); ++i) {
     Tank& tank = tanks_[i];
-    const double qt = q_L_per_s > 0.0 ? std::clamp(treated_flow_L_per_s[i], 0.0, q_L_per_s) : 0.0;
+    const double offered = i < treated_flow_L_per_s.size() ? treated_flow_L_per_s[i] : 0.0;
+    const double qt = q_L_per_s > 0.0 ? std::clamp(offered, 0.0, q_L_per_s) : 0.0;
     if (!(qt > 0.0)) {
       stillSteps(tank, 1);
       ledgers_[i].book(stepMass_kg, 0.0, stepMass_kg, 0.0, 0.0);

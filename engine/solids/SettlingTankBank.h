@@ -22,7 +22,8 @@ namespace sedsim::solids {
 // At every change of calendar month: monthChanged(months elapsed) (the clean-out counter is owned
 // here). At the start of a pass and after the calibration restart: startPass().
 //
-// A step's mass with q <= 0 (none can be carried) is booked as by-passed. Models are independent of
+// A step's mass with q <= 0 (none can be carried) is booked as by-passed. A treated flow is clamped to
+// [0, q]; a model without a treated flow (short span) gets none, and a class without a mass gets 0. Models are independent of
 // each other within a step. Nothing here throws; a zero volume or depth gives undefined rates, as the
 // inputs are not limited.
 class SettlingTankBank {
