@@ -12,9 +12,11 @@
 
 namespace sedsim::report {
 
-// The time of one 15-minute value as the engine's calendar gives it. `absoluteMinute` is
-// 525600 x year + 1440 x (day of year) + 60 x hour + minute and is what the inter-event gap is measured
-// on; the calendar fields are carried unchanged into RainfallEvent so the caller can write "rain.tsf".
+// The time of one 15-minute value as the engine's calendar gives it. `absoluteMinute` is the engine's
+// absolute minute count (min); the inter-event gap is measured on it, so it must grow by the real elapsed
+// minutes between values (a count that jumps backwards, as 525600 x year + 1440 x day-of-year does from
+// December 31 of a leap year to January 1, joins the two days into one event). The calendar fields are
+// carried unchanged into RainfallEvent so the caller can write "rain.tsf".
 struct RainTime {
     std::int64_t absoluteMinute = 0; // min
     int year = 0;                    // 4 digits

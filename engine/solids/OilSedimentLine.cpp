@@ -43,7 +43,8 @@ void OilSedimentLine::flowStep(double q_L_per_s, std::span<const double> treated
   double stepMass_kg = 0.0;
   for (double m : class_mass_kg) stepMass_kg += m;
   for (std::size_t i = 0; i < kModelCount; ++i) {
-    const double qt = q_L_per_s > 0.0 ? std::clamp(treated_flow_L_per_s[i], 0.0, q_L_per_s) : 0.0;
+    const double offered = i < treated_flow_L_per_s.size() ? treated_flow_L_per_s[i] : 0.0;
+    const double qt = q_L_per_s > 0.0 ? std::clamp(offered, 0.0, q_L_per_s) : 0.0;
     if (!(qt > 0.0)) {
       ledgers_[i].book(stepMass_kg, 0.0, stepMass_kg, 0.0, 0.0);
       continue;

@@ -30,7 +30,7 @@ public:
   // One step: q (L/s, after upstream storage), each model's treated flow Q_t (L/s, 7 values) and the
   // step's mass per class (kg, any number of classes: the curve does not depend on the class).
   // Tank inflow m x Q_t/q, effluent (1 - removal/100) x inflow, by-passed m x (q - Q_t)/q; a mass with
-  // q <= 0 is by-passed.
+  // q <= 0 is by-passed. Treated flows are clamped to [0, q]; a missing one counts as 0.
   void flowStep(double q_L_per_s, std::span<const double> treated_flow_L_per_s, std::span<const double> class_mass_kg);
 
   std::size_t modelCount() const { return kModelCount; }

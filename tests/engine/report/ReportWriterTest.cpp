@@ -427,6 +427,17 @@ TEST(ReportWriter, LeavesOutTheBlocksOfOptionsNotChosen) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "TSS Removal Start"), 1);
 }
 
+TEST(ReportWriter, PrintsEachLineOfTheNotesWhateverItsLineEnd) {
+    ReportData d = sampleReport(UnitSystem::US);
+    d.heading.designNotes = "first\nsecond\rthird\r\n\r\nfifth\r\n";
+    const auto lines = ReportWriter::lines(d);
+    const auto notes = std::find(lines.begin(), lines.end(), "    Notes ");
+    ASSERT_NE(notes, lines.end());
+    const std::vector<std::string> expected = {"    first", "    second", "    third", "", "    fifth", ""};
+    EXPECT_EQ(std::vector<std::string>(notes + 1, notes + 1 + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(*(notes + 7), "    Rainfall Station                        HALIFAX INTL A");
+}
+
 TEST(ReportWriter, WritesTheFileWithCrLfLineEndsAndNamesAFileItCannotCreate) {
     const ReportData d = sampleReport(UnitSystem::US);
     const fs::path path = fs::temp_directory_path() / "report-writer-test.out";
