@@ -63,9 +63,15 @@ public:
     static double designTableAreaDisplay(int pass, bool us);
     static constexpr int kDesignTablePasses = 74;
 
+    // Threads that run design-table passes side by side (default: the machine's cores); 1 runs them one
+    // after the other. Results are the same either way.
+    void setWorkerThreads(int threads) { workerThreads_ = threads < 1 ? 1 : threads; }
+
 private:
     struct State;
-    enum class PassOutcome { Done, RecordError };
+    struct Outputs;
+    enum class PassOutcome { Done, Calibrated, RecordError };
+    PassOutcome runDesignTable(State& s, std::vector<SimulationResult>& passes);
     PassOutcome runPass(State& s, double areaAc, double imperviousFraction, SimulationResult& result);
     void resetPass(State& s, double areaAc, double imperviousFraction);
     // Steps (or jumps) from the current time to `minute` without rain.
@@ -81,6 +87,7 @@ private:
     RunInputs in_;
     EngineHost host_;
     Catalogue catalogue_;
+    int workerThreads_ = 1;
 };
 
 } // namespace sedsim
