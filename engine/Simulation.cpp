@@ -425,12 +425,12 @@ Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double frac
             break;
         }
         const int64_t dayStart = Calendar::absoluteMinute(day.year, day.month, day.day, 0);
+        if (!s.started) s.now = dayStart; // the pass starts at its first day, with a clean surface
         advanceTo(s, dayStart);
         if (!s.started) {
             s.started = true;
             s.year = day.year;
             s.month = day.month;
-            s.now = std::max(s.now, dayStart);
             showProgress(s);
         } else if (day.year != s.year || day.month != s.month) {
             const int elapsed = Calendar::monthsBetween(s.year, s.month, day.year, day.month);
