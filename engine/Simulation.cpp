@@ -24,7 +24,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -169,6 +169,15 @@ double Simulation::designTableAreaDisplay(int k, bool us) {
 }
 
 SimulationResult Simulation::run() {
+    try {
+        return runUnguarded();
+    } catch (...) {
+        host_.closeProgress(); // the window never outlives the call
+        throw;
+    }
+}
+
+SimulationResult Simulation::runUnguarded() {
     SimulationResult result;
     result.modelCount = static_cast<int>(catalogue_.models().size());
     result.oilModelCount = static_cast<int>(catalogue_.oilModels().size());
@@ -339,26 +348,25 @@ Simulation::PassOutcome Simulation::runDesignTable(State& s, std::vector<Simulat
         return PassOutcome::Done;
     }
 
+    // The calibration stretches (caller's thread) feed the remaining passes to the workers as soon as
+    // each is ready; once they are all made, the caller's thread works through the rest as well.
     std::vector<std::optional<State>> remainders(kDesignTablePasses);
-    s.stopAtCalibration = true;
-    for (int k = 1; k <= kDesignTablePasses; ++k) {
-        preparePass(s, k);
-        const PassOutcome o = runPass(s, designTableAreaAc(k, in_.us), kFullyImpervious, passes[k - 1]);
-        if (o == PassOutcome::RecordError) return o;
-        if (o == PassOutcome::Calibrated) {
-            remainders[k - 1].emplace(s);
-            remainders[k - 1]->stopAtCalibration = false;
-        }
-        // Done: the pass ran through without a calibration; its results are final.
-    }
-    s.stopAtCalibration = false;
-
-    std::atomic<int> next{0};
+    std::mutex mutex;
+    std::condition_variable ready;
+    int produced = 0;   // passes whose calibration stretch is done
+    int next = 0;       // next pass to take for its remainder
+    bool producing = true;
     std::exception_ptr failure;
-    std::mutex failureMutex;
     auto work = [&](bool callerThread) {
         try {
-            for (int k = next++; k < kDesignTablePasses; k = next++) {
+            while (true) {
+                int k;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    ready.wait(lock, [&] { return next < produced || !producing; });
+                    if (next >= produced) return; // nothing more will come
+                    k = next++;
+                }
                 if (!remainders[k]) continue;
                 State& st = *remainders[k];
                 st.showProgress = callerThread;
@@ -366,17 +374,61 @@ Simulation::PassOutcome Simulation::runDesignTable(State& s, std::vector<Simulat
                 remainders[k].reset();
             }
         } catch (...) {
-            std::lock_guard<std::mutex> lock(failureMutex);
+            std::lock_guard<std::mutex> lock(mutex);
             if (!failure) failure = std::current_exception();
-            next = kDesignTablePasses;
+            next = produced;
+            producing = false;
+            ready.notify_all();
         }
     };
     std::vector<std::thread> helpers;
     for (int t = 1; t < workerThreads_; ++t) helpers.emplace_back(work, false);
-    work(true);
+    auto stopHelpers = [&] {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            producing = false;
+        }
+        ready.notify_all();
+    };
+
+    PassOutcome outcome = PassOutcome::Done;
+    try {
+        s.stopAtCalibration = true;
+        for (int k = 1; k <= kDesignTablePasses; ++k) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (failure) break;
+            }
+            preparePass(s, k);
+            const PassOutcome o = runPass(s, designTableAreaAc(k, in_.us), kFullyImpervious, passes[k - 1]);
+            if (o == PassOutcome::RecordError) {
+                outcome = o;
+                std::lock_guard<std::mutex> lock(mutex);
+                next = produced; // drop what is queued
+                break;
+            }
+            if (o == PassOutcome::Calibrated) {
+                remainders[k - 1].emplace(s);
+                remainders[k - 1]->stopAtCalibration = false;
+            }
+            // Done: the pass ran through without a calibration; its results are final.
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                produced = k;
+            }
+            ready.notify_one();
+        }
+        s.stopAtCalibration = false;
+    } catch (...) {
+        stopHelpers();
+        for (std::thread& t : helpers) t.join();
+        throw;
+    }
+    stopHelpers();
+    if (outcome == PassOutcome::Done) work(true);
     for (std::thread& t : helpers) t.join();
     if (failure) std::rethrow_exception(failure);
-    return PassOutcome::Done;
+    return outcome;
 }
 
 void Simulation::resetPass(State& s, double areaAc, double fraction) {
