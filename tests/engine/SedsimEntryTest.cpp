@@ -166,6 +166,25 @@ TEST(SedsimEntry, HourlyValueReachesTheTimeLoopAsFourQuarterHoursAndMissingValue
     EXPECT_NE(report.find("    Average intensity =   0.40  in/h \r\n"), std::string::npos); // 4 x 0.10 in per 15 min
 }
 
+TEST(SedsimEntry, UpstreamStorageKeepsDrainingAfterTheSurfaceHasDried) {
+    EngineCall call("storage-drains");
+    call.rainfallFilePath = enginetest::fixture("storm_then_dry.ndc");
+    call.integers[0] = 1;
+    call.integers[4] = call.integers[5] = 1949;
+    call.site[1] = 100.0f;
+    call.storagePointCount = 2;
+    call.storage[1] = 1.0f;    // ac-ft
+    call.discharge[1] = 0.05f; // cfs: a slow outlet, days to empty
+    call.run();
+    ASSERT_EQ(call.summary.completed, 1);
+    const std::string temp = enginetest::readFile(call.folder / "temp.tsf");
+    // Three days after the storm the surface is long dry, yet the storage still releases water.
+    const size_t at = temp.find("1949/08/06 13:00\t");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(std::stod(temp.substr(at + 17, 12)), 0.0);
+    EXPECT_EQ(call.runoffTreated[0], 100.0f); // every litre leaves through the outlet, below every rate
+}
+
 TEST(SedsimEntry, LibraryExportsOnlyTheCRoutines) {
     const std::string command = std::string("nm -D --defined-only ") + TARNSIZE_BIN_DIR + "/libsedsim.so";
     std::FILE* pipe = popen(command.c_str(), "r");
