@@ -5,15 +5,16 @@
 
 namespace tarnsize {
 
-class Project;
+struct Project;
 class EditionSettings;
 
 // Applies the settings of project.Distributor: `edition` takes that distributor's settings (the
 // "unchanged" entries keep the previous distributor's values), the project takes its BrandName and its
-// default Units and Region; then the region is applied (catalogue, brand) and the units are applied
-// (relabelling and converting the record), and the help file is chosen for the distributor and region.
-// `installFolder` is the absolute installation folder (no trailing "/").
+// default Units and Region; then the region is applied (catalogue, brand: ApplyRegion) and the units
+// are applied (relabelling and converting the record from PreviousUnits: ApplyUnits), and the help
+// file is chosen for the distributor and the region. Paths (affiliate logo, help file) are taken in
+// project.InstallFolder.
 // Returns false and changes nothing when project.Distributor is not one of the four distributors.
-bool ApplyDistributor(Project& project, EditionSettings& edition, const QString& installFolder);
+bool ApplyDistributor(Project& project, EditionSettings& edition);
 
 }  // namespace tarnsize
