@@ -15,9 +15,11 @@ constexpr double kSedimentDensityBase = 750.0;     // kg/m3
 SettlingTankBank::SettlingTankBank(std::vector<ModelGeometry> models, std::vector<ParticleClass> classes,
                                    int maintenance_months)
     : models_(std::move(models)), classes_(std::move(classes)), maintenanceMonths_(maintenance_months) {
-  sedimentDensity_kg_per_m3_.reserve(classes_.size());
-  for (const ParticleClass& c : classes_)
-    sedimentDensity_kg_per_m3_.push_back(c.specific_gravity * kSedimentDensityPerSg + kSedimentDensityBase);
+  sedimentPerConcentration_m_.reserve(classes_.size());
+  for (const ParticleClass& c : classes_) {
+    const double density_kg_per_m3 = c.specific_gravity * kSedimentDensityPerSg + kSedimentDensityBase;
+    sedimentPerConcentration_m_.push_back(c.settling_velocity_m_per_s * kStepSeconds / density_kg_per_m3);
+  }
   tanks_.resize(models_.size());
   ledgers_.resize(models_.size());
   startPass();
@@ -30,6 +32,9 @@ void SettlingTankBank::resetTank(std::size_t model) {
   t.still = false;
   t.concentration.assign(classes_.size(), 0.0);
   t.settlingDepth_m.assign(classes_.size(), 0.0);
+  t.decay.assign(classes_.size(), 0.0);
+  t.gain.assign(classes_.size(), 0.0);
+  t.factorsFlow_L_per_s = -1.0;
 }
 
 void SettlingTankBank::startPass() {
@@ -84,26 +89,35 @@ double SettlingTankBank::mixedStep(std::size_t model, double q_L_per_s, double t
                                    std::span<const double> class_mass_kg) {
   Tank& tank = tanks_[model];
   tank.still = false;
-  const double flushing_per_s = treated_flow_L_per_s / (tank.volume_m3 * kLitresPerCubicMetre);
+  if (treated_flow_L_per_s != tank.factorsFlow_L_per_s || tank.depth_m != tank.factorsDepth_m ||
+      tank.volume_m3 != tank.factorsVolume_m3) {
+    const double flushing_per_s = treated_flow_L_per_s / (tank.volume_m3 * kLitresPerCubicMetre);
+    for (std::size_t k = 0; k < classes_.size(); ++k) {
+      const double removal_per_s = classes_[k].settling_velocity_m_per_s / tank.depth_m + flushing_per_s;
+      tank.decay[k] = std::exp(-kStepSeconds * removal_per_s);
+      tank.gain[k] = flushing_per_s / removal_per_s * (1.0 - tank.decay[k]);
+    }
+    tank.factorsFlow_L_per_s = treated_flow_L_per_s;
+    tank.factorsDepth_m = tank.depth_m;
+    tank.factorsVolume_m3 = tank.volume_m3;
+  }
   const double stepVolume_m3 = treated_flow_L_per_s * kStepSeconds / kLitresPerCubicMetre;
-  // Inflow concentration is the same for every model: the treated share m Q_t/q in the volume Q_t dt.
-  const double litresOfStepFlow = q_L_per_s * kStepSeconds;
-  double effluent_kg = 0.0;
+  // Inflow concentration is the same for every model: the treated share m Q_t/q in the volume Q_t dt,
+  // that is m / (q dt) (kg/m3).
+  const double concentrationPerKg = kLitresPerCubicMetre / (q_L_per_s * kStepSeconds);
+  const std::size_t withMass = std::min(class_mass_kg.size(), classes_.size());
+  double suspended = 0.0;
   double sediment_m = 0.0;
   for (std::size_t k = 0; k < classes_.size(); ++k) {
-    const double v = classes_[k].settling_velocity_m_per_s;
-    const double removal_per_s = v / tank.depth_m + flushing_per_s;
-    const double decay = std::exp(-kStepSeconds * removal_per_s);
-    const double mass_kg = k < class_mass_kg.size() ? class_mass_kg[k] : 0.0;
-    const double cin_kg_per_m3 = mass_kg * kLitresPerCubicMetre / litresOfStepFlow;
+    const double cin_kg_per_m3 = k < withMass ? class_mass_kg[k] * concentrationPerKg : 0.0;
     double& c = tank.concentration[k];
-    c = c * decay + (cin_kg_per_m3 * flushing_per_s / removal_per_s) * (1.0 - decay);
-    effluent_kg += stepVolume_m3 * c;
-    sediment_m += v * c * kStepSeconds / sedimentDensity_kg_per_m3_[k];
+    c = c * tank.decay[k] + cin_kg_per_m3 * tank.gain[k];
+    suspended += c;
+    sediment_m += sedimentPerConcentration_m_[k] * c;
   }
   tank.depth_m -= sediment_m;
   tank.volume_m3 -= sediment_m * models_[model].settling_area_m2;
-  return effluent_kg;
+  return stepVolume_m3 * suspended;
 }
 
 void SettlingTankBank::flowStep(double q_L_per_s, std::span<const double> treated_flow_L_per_s,

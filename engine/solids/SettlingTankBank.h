@@ -60,6 +60,13 @@ private:
     bool still = false;                   // no flow in the last step
     std::vector<double> concentration;    // c per class (kg/m3)
     std::vector<double> settlingDepth_m;  // z per class while still (m)
+    // Step factors of the last mixed step, reused while Q_t, H and V are unchanged (steady base
+    // flow): c = c x decay + c_in x gain per class.
+    double factorsFlow_L_per_s = -1.0;
+    double factorsDepth_m = -1.0;
+    double factorsVolume_m3 = -1.0;
+    std::vector<double> decay;
+    std::vector<double> gain;
   };
   void resetTank(std::size_t model);
   void stillSteps(Tank& tank, int64_t steps);
@@ -69,7 +76,9 @@ private:
 
   std::vector<ModelGeometry> models_;
   std::vector<ParticleClass> classes_;
-  std::vector<double> sedimentDensity_kg_per_m3_; // SG x 250 + 750 per class
+  // Sediment depth laid down per step per unit of tank concentration, v dt / (SG x 250 + 750)
+  // (m per kg/m3), per class.
+  std::vector<double> sedimentPerConcentration_m_;
   int maintenanceMonths_;
   int monthCounter_ = 0;
   std::vector<Tank> tanks_;

@@ -50,6 +50,7 @@ public:
   void setAreas(double impervious_area_acres, double total_area_acres);
 
   // Step q_L_per_s > 0 (L/s), runoff fraction phi = (q - q_dwf)/q in [0, 1], calendar month 1-12.
+  // Build-up/wash-off takes the step's depth over the impervious area from the whole flow q.
   // Returns the mass of the step per class (kg), same order and size as classes(); valid until the next
   // call. Accumulates the pass totals (flow volume q x 300 L, mass of all classes).
   std::span<const double> flowStep(double q_L_per_s, double phi, int month);
@@ -75,10 +76,12 @@ public:
   double totalVolume_L() const { return totalVolume_L_; }
   // 1e6 x total mass / total volume (mg/L); 0 when no volume.
   double averageEmc_mg_per_L() const;
-  // Winter precipitation per year of the sanding months (in): the measured value once calibrated,
-  // 25 in before (or when none was measured).
+  // Winter precipitation per year of the sanding months P_w (in): the rain of the sanding months over
+  // the calibration stretch divided by N/12 years, once calibrated; 25 in during the stretch, without a
+  // calibration (constant intensity), or when no rain fell in the sanding months.
   double winterPrecipitation_in() const;
-  // Sand concentration c_s of a sanding-month step (mg/L); 0 without sand load.
+  // Sand concentration c_s of a sanding-month step (mg/L): one season's sand S = Ai x load x 908 kg over
+  // one season's rain on the impervious area, S / (P_w x Ai x 102792.4 L per acre-inch); 0 without sand.
   double sandingConcentration_mg_per_L() const;
 
   const std::vector<ParticleClass>& classes() const { return classes_; }

@@ -66,6 +66,43 @@ TEST(SettlingTankBank, ReachesTheSteadyStateOfACompletelyMixedTankInEveryModel) 
   EXPECT_LT(bank.ledger(0).totals().tankRemovalPercent() + 40.0, bank.ledger(11).totals().tankRemovalPercent());
 }
 
+TEST(SettlingTankBank, MixesTwoHandCheckedStepsTheSecondWithTheDepthTheFirstLeft) {
+  const ModelGeometry g{18, 2.627, 1.57, 0.71, 3410};
+  std::vector<ParticleClass> classes{{40, 60, 2.65, 0, false}, {150, 40, 2.4, 0, false}};
+  computeSettlingVelocities(classes, false);
+  SettlingTankBank bank({g}, classes, 12);
+  const double q = 25.0, qt = 18.0; // 7 L/s by-pass
+  const double mass[] = {0.3, 0.2};
+  const double flows[] = {qt};
+
+  double h = g.settling_depth_m, v = g.chamber_volume_L / 1000.0;
+  double c[2] = {0.0, 0.0};
+  double effluent = 0.0;
+  for (int step = 0; step < 2; ++step) {
+    const double f = qt / (v * 1000.0);
+    double settled = 0.0;
+    for (int k = 0; k < 2; ++k) {
+      const double vk = classes[k].settling_velocity_m_per_s;
+      const double kk = vk / h + f;
+      const double cin = mass[k] * qt / q * 1000.0 / (qt * 300.0);
+      c[k] = c[k] * std::exp(-300.0 * kk) + cin * f / kk * (1.0 - std::exp(-300.0 * kk));
+      effluent += qt * 300.0 * c[k] * 0.001;
+      settled += vk * g.settling_area_m2 * c[k] * 300.0 / ((classes[k].specific_gravity * 250.0 + 750.0) * g.settling_area_m2);
+    }
+    h -= settled;
+    v -= settled * g.settling_area_m2;
+    bank.flowStep(q, flows, mass);
+    EXPECT_NEAR(bank.concentration_kg_per_m3(0, 0), c[0], c[0] * 1e-12) << "step " << step + 1;
+    EXPECT_NEAR(bank.concentration_kg_per_m3(0, 1), c[1], c[1] * 1e-12) << "step " << step + 1;
+    EXPECT_NEAR(bank.settlingDepth_m(0), h, 1e-15) << "step " << step + 1;
+  }
+  ASSERT_LT(h, g.settling_depth_m);
+  const ModelTotals& t = bank.ledger(0).totals();
+  EXPECT_NEAR(t.effluent_mass_kg, effluent, effluent * 1e-12);
+  EXPECT_NEAR(t.removed_mass_kg, 2.0 * 0.5 * qt / q - effluent, 1e-12);
+  EXPECT_NEAR(bank.chamberVolume_m3(0), v, 1e-15);
+}
+
 TEST(SettlingTankBank, SettlesAStillTankOutOfTheDepthAboveEachClass) {
   const std::vector<ModelGeometry> models{{8, 1.167, 1.52, 0.41, 1364}};
   const auto classes = oneClass(30.0);
