@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tsf {
 
-class TsfWriter {
+// Hidden from the dynamic symbol table: the engine library exports its C routines only.
+class __attribute__((visibility("hidden"))) TsfWriter {
 public:
     // Creates (or replaces) the file at `path`; nullptr when it cannot be created.
     static std::unique_ptr<TsfWriter> create(const std::string& path);
@@ -26,7 +28,7 @@ public:
     // characters of `flowUnitWord`.
     void writeFlowHeading(const std::string& flowUnitWord, int stepSeconds);
     // One flow line: time stamp TAB flow (in the heading's unit).
-    void writeFlow(const std::string& stamp, double flow);
+    void writeFlow(std::string_view stamp, double flow);
     // Writes a raw line (CR LF appended).
     void writeLine(const std::string& line);
     // Flushes and closes; false when anything failed to be written.
