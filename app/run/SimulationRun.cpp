@@ -126,7 +126,11 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     if (engine_.setHost()) engine_.setHost()(nullptr);
     arguments.copyBackInto(project);
 
+    const auto removeWorkingFiles = [&work] {
+        for (const QString& name : kWorkingFileNames) QFile::remove(work.filePath(name));
+    };
     if (host.error || outcome.summary.completed == 0) {
+        removeWorkingFiles();  // a failed run leaves no partial report behind
         outcome.status = RunOutcome::Status::EngineFailed;
         outcome.message = host.error ? host.error
                                      : Message{QStringLiteral("Simulation Failed"),
@@ -137,6 +141,7 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     const QString report = folders_.reportFilePath();
     const QString timeseries = folders_.timeseriesFilePath();
     if (!QFileInfo::exists(report) || !QFileInfo::exists(timeseries)) {
+        removeWorkingFiles();
         outcome.status = RunOutcome::Status::NoResults;
         outcome.message = Message{QStringLiteral("Simulation Failed"),
                                   QStringLiteral("The simulation engine wrote no report file in %1.").arg(work.absolutePath()),
