@@ -10,15 +10,15 @@ std::mutex& hostMutex() {
     static std::mutex m;
     return m;
 }
-SedsimHost& registeredHost() {
-    static SedsimHost host{};
+HostCallbacks& registeredHost() {
+    static HostCallbacks host{};
     return host;
 }
 } // namespace
 
-void EngineHost::registerHost(const SedsimHost* host) {
+void EngineHost::registerHost(const HostCallbacks* host) {
     std::lock_guard<std::mutex> lock(hostMutex());
-    registeredHost() = host ? *host : SedsimHost{};
+    registeredHost() = host ? *host : HostCallbacks{};
 }
 
 EngineHost EngineHost::current() {

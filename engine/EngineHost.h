@@ -3,11 +3,13 @@
 #ifndef SEDSIM_ENGINE_HOST_H
 #define SEDSIM_ENGINE_HOST_H
 
-#include "engine/sedsim.h"
+#include "engine/SedsimCall.h"
 
 #include <string>
 
 namespace sedsim {
+
+using sedsim_entry::HostCallbacks;
 
 class EngineHost {
 public:
@@ -16,7 +18,7 @@ public:
     static constexpr const char* kCloseButton = "Close";
 
     // Registers `host` (copied) for later calls; null restores the default.
-    static void registerHost(const SedsimHost* host);
+    static void registerHost(const HostCallbacks* host);
     // A snapshot of the registered host for one call.
     static EngineHost current();
 
@@ -29,7 +31,7 @@ public:
     void showError(const std::string& text);
 
 private:
-    SedsimHost host_{};
+    HostCallbacks host_{};
     bool progressOpen_ = false;
 };
 

@@ -1,11 +1,11 @@
 #include "engine/RunInputs.h"
 
-#include "engine/sedsim.h"
-
 #include <algorithm>
 
 namespace sedsim {
 namespace {
+constexpr int kMaxParticles = 30;     // rows of arguments 27-30
+constexpr int kMaxStoragePoints = 20; // points of arguments 31-32
 
 SiteParameters readSite(const float* p) {
     SiteParameters s;
@@ -51,13 +51,13 @@ void normaliseUnits(const RawArguments& raw, RunInputs& in) {
     const LoadingParameters loading{lp[0], lp[1], lp[2], lp[3], lp[4], lp[5],
                                     lp[6], lp[7], lp[8], lp[9], lp[10]};
 
-    const int particles = std::clamp(raw.particleCount, 0, SEDSIM_MAX_PARTICLES);
+    const int particles = std::clamp(raw.particleCount, 0, kMaxParticles);
     in.particles.clear();
     for (int j = 0; j < particles; ++j)
         in.particles.push_back({raw.specificGravity[j], raw.particleSize[j], raw.particlePercent[j]});
     in.integers.psdCount = std::clamp(in.integers.psdCount, 0, particles);
 
-    const int points = std::clamp(raw.storagePointCount, 0, SEDSIM_MAX_STORAGE_POINTS);
+    const int points = std::clamp(raw.storagePointCount, 0, kMaxStoragePoints);
     in.storageDisplay.assign(raw.storage, raw.storage + points);
     in.dischargeDisplay.assign(raw.discharge, raw.discharge + points);
     in.splitterOn = raw.diverterMaxFlow < kNoSplitter;

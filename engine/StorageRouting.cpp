@@ -1,5 +1,8 @@
 #include "engine/StorageRouting.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace sedsim {
 namespace {
 constexpr double kEmptyIndicationLps = 0.1; // L/s: at or below, the storage is empty and inflow passes on

@@ -9,7 +9,8 @@
 
 namespace tsf {
 
-class TsfWriter {
+// Hidden from the dynamic symbol table: the engine library exports its C routines only.
+class __attribute__((visibility("hidden"))) TsfWriter {
 public:
     // Creates (or replaces) the file at `path`; nullptr when it cannot be created.
     static std::unique_ptr<TsfWriter> create(const std::string& path);

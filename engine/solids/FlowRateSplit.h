@@ -27,10 +27,11 @@ public:
   double percentUpTo(int i) const;
 
 private:
-  // Steps whose flow is at most Q_i add their whole amount to rows >= i (difference array of the
-  // amounts); steps above Q_i add amount/Q, scaled by Q_i on reading (difference array of the ratios).
-  std::array<double, kRateCount + 1> wholeFrom_{};
-  std::array<double, kRateCount + 1> ratioUntil_{};
+  // A step is filed under the first row j whose rate is at least its flow (j = kRateCount when the
+  // flow is above every rate): rows >= j carry its whole amount, rows < j the share amount x Q_i/Q.
+  // Only non-negative sums per bucket are kept, so reading does not cancel large terms.
+  std::array<double, kRateCount + 1> wholeAmount_{}; // sum of amounts per bucket
+  std::array<double, kRateCount + 1> amountPerFlow_{}; // sum of amount/Q per bucket (s/L)
   double total_ = 0.0;
 };
 

@@ -107,6 +107,7 @@ private:
   double currentBuildup_kg_ = 0.0;
   double eventDepth_mm_ = 0.0;          // P
   double availableDepth_mm_ = 0.0;      // P_a
+  bool inEvent_ = false;                // a runoff step since the last dry step
   std::vector<double> surfaceMass_kg_;  // M_j
   std::vector<double> stepMass_kg_;     // the last step's result
   // Calibration.
