@@ -143,6 +143,8 @@ struct Project {
 
     // While true (a project file is being applied), ClearResults() does nothing.
     bool SuspendResultClearing = false;
+
+    friend bool operator==(const Project&, const Project&) = default;
 };
 
 // The three parameter arrays handed to the engine, filled from the project (FillEngineParameters).
