@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/GraphCommand.h"
 #include "common/Message.h"
 
 namespace tarnsize::cli {
@@ -44,6 +45,7 @@ int RunCommandLine(const QStringList& arguments, CliContext& context) {
     if (command == QLatin1String("stations")) return RunStationsCommand(rest, context);
     if (command == QLatin1String("new")) return RunNewCommand(rest, context);
     if (command == QLatin1String("size")) return RunSizeCommand(rest, context);
+    if (command == QLatin1String("graph")) return RunGraphCommand(rest.mid(1), context.out, context.err);
     return Fail(context, QString(),
                 QStringLiteral("unknown command \"%1\" (try tarnsize-cli --help)").arg(command), kExitUsage);
 }

@@ -1,6 +1,10 @@
 #include "run/ReportSections.h"
 
+#include "project/Project.h"
+
 #include <QFile>
+
+#include <algorithm>
 #include <QStringList>
 
 namespace tarnsize {
@@ -25,6 +29,13 @@ bool ReadLinesButLast(const QString& path, QStringList& lines) {
 double FieldValue(const QList<QStringView>& fields, int column) {
     if (column < 0 || column >= fields.size()) return 0.0;
     return LeadingNumber(fields.at(column));
+}
+
+void FillFrom(const TreatedFlowRates& rates, float* runoffTreated, float* removal, int count) {
+    for (int i = 0; i < count && i < rates.rowCount(); ++i) {
+        runoffTreated[i] = rates.runoffTreated[i];
+        removal[i] = rates.removal[i];
+    }
 }
 
 }  // namespace
@@ -102,6 +113,17 @@ TreatedFlowRates ReadTreatedFlowRates(const QString& reportFilePath, const QStri
         rates.removal.append(static_cast<float>(FieldValue(fields, 4)));
     }
     return rates;
+}
+
+void GetTreatedFlowRates(const QString& reportFilePath, Project& project) {
+    const TreatedFlowRates rates = ReadTreatedFlowRates(reportFilePath, kTssRemovalStart, kTssRemovalEnd);
+    FillFrom(rates, project.RunoffTreated.data(), project.ModelRemoval.data(),
+             std::clamp(project.ModelCount, 0, kMaxMainModels));
+}
+
+void GetOilTreatedFlowRates(const QString& reportFilePath, Project& project) {
+    const TreatedFlowRates rates = ReadTreatedFlowRates(reportFilePath, kOilTssRemovalStart, kOilTssRemovalEnd);
+    FillFrom(rates, project.OilRunoffTreated.data(), project.OilModelRemoval.data(), kOilModelCount);
 }
 
 }  // namespace tarnsize

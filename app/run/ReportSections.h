@@ -11,7 +11,7 @@
 
 namespace tarnsize {
 
-struct Project;
+struct Project;  // project/Project.h
 
 // The leading number of a text: blanks skipped, then an optional sign, digits, an optional
 // decimal point with digits and an optional exponent. A text without a leading number gives 0.
@@ -47,12 +47,12 @@ inline const QString kOilTssRemovalEnd = QStringLiteral("QLT TSS Removal End");
 TreatedFlowRates ReadTreatedFlowRates(const QString& reportFilePath, const QString& startMarker,
                                       const QString& endMarker);
 
-// Fill `RunoffTreated`, `ModelRemoval` and `TreatedFlow` of the main line (first `ModelCount`
+// Fill `RunoffTreated` and `ModelRemoval` of the main line (first `ModelCount`
 // rows at most) from "TSS Removal Start" ... "TSS Removal End"; entries without a row keep their
 // value. A missing report file changes nothing.
 void GetTreatedFlowRates(const QString& reportFilePath, Project& project);
 // The same for the oil line (7 models, "QLT TSS Removal Start" ... "QLT TSS Removal End") into
-// `OilRunoffTreated`, `OilModelRemoval` and `OilTreatedFlow`.
+// `OilRunoffTreated` and `OilModelRemoval`. (The treated flows: ReadTreatedFlowRates.)
 void GetOilTreatedFlowRates(const QString& reportFilePath, Project& project);
 
 }  // namespace tarnsize
