@@ -382,6 +382,15 @@ Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double frac
         result.runoffTreatedPercent.push_back(s.flowShare->percentTreated(m));
         result.overallRemovalPercent.push_back(s.tanks->ledger(m).totals().overallRemovalPercent());
     }
+    auto massOf = [](const solids::ModelTotals& t) {
+        return ModelMass{t.total_mass_kg, t.tank_inflow_mass_kg, t.effluent_mass_kg, t.removed_mass_kg,
+                         t.bypassed_mass_kg};
+    };
+    result.modelMasses.clear();
+    for (int m = 0; m < result.modelCount; ++m) result.modelMasses.push_back(massOf(s.tanks->ledger(m).totals()));
+    result.oilModelMasses.clear();
+    for (int m = 0; m < result.oilModelCount; ++m)
+        result.oilModelMasses.push_back(massOf(s.oilLine->ledger(m).totals()));
     result.oilRunoffTreatedPercent.clear();
     result.oilOverallRemovalPercent.clear();
     for (int m = 0; m < result.oilModelCount; ++m) {
@@ -466,7 +475,9 @@ void Simulation::computeStep(State& s, double rainFtPerS) {
 }
 
 void Simulation::flushQuarter(State& s) {
-    if (s.quarter >= 0 && !s.loading->calibrating()) {
+    // Design-table passes write no series: 74 areas of the same record in one flow series would mean
+    // nothing and grow the file by the whole record per pass; the files keep their headings.
+    if (s.quarter >= 0 && !s.loading->calibrating() && !s.designMode) {
         const double lps = s.quarterFlowSum / kStepsPerQuarterHour;
         const int64_t minute = s.quarter * kQuarterHourMinutes;
         const int64_t day = minute / static_cast<int64_t>(kMinutesPerDay);
@@ -488,7 +499,7 @@ void Simulation::flushQuarter(State& s) {
 }
 
 void Simulation::writeEvent(State& s, const report::RainfallEvent& event) {
-    if (s.loading->calibrating()) return;
+    if (s.loading->calibrating() || s.designMode) return;
     const double depth = in_.us ? event.depthIn : event.depthIn * units::kMillimetresPerInch;
     s.rainTsf->writeRainEvent(Calendar::timeStamp(event.first.absoluteMinute), depth,
                               Calendar::timeStamp(event.last.absoluteMinute));
