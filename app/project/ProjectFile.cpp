@@ -8,6 +8,7 @@
 #include "run/ModelCatalogue.h"
 #include "startup/ApplyDistributor.h"
 #include "startup/EditionSettings.h"
+#include "stations/StationFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -127,8 +128,7 @@ private:
 
 // The values a project file holds, checked, before any of them reaches the open project.
 struct FileContent {
-    Project values;           // the file's values in their fields
-    QString targetText;       // line 17 as written
+    Project values;  // the file's values in their fields
 };
 
 // Reads lines 5 onward into `content`; stops at the first fault.
@@ -154,7 +154,6 @@ bool readBody(LineReader& in, FileContent& content) {
         f.OptionalObjectiveValue = 0.0f;
     }
     if (!in.number(f.TargetTss, "TargetTss")) return false;
-    content.targetText = in.lastText().trimmed();
     if (!in.text(f.StationLocation, "StationLocation") || !in.text(f.StationState, "StationState") ||
         !in.text(f.StationCode, "StationCode") || !in.text(f.StationId, "StationId") ||
         !in.text(f.RainfallFileName, "RainfallFileName") || !in.text(f.Latitude, "Latitude") ||
@@ -253,6 +252,11 @@ void applyContent(Project& p, const FileContent& content, const QStringList& hea
     p.StationKey = f.RainfallFileName.endsWith(QLatin1String(".NDC"), Qt::CaseInsensitive)
                        ? f.RainfallFileName.chopped(4)
                        : f.RainfallFileName;
+    // The design-table file goes with the station (a name that would leave the folder gives none).
+    p.DesignTableFilePath = p.InstallFolder.isEmpty() || f.StationCode.isEmpty()
+                                ? QString()
+                                : StationFiles::DesignTableFilePath(p.InstallFolder, f.StationCode, f.StationId)
+                                      .value_or(QString());
     p.Latitude = f.Latitude;
     p.Longitude = f.Longitude;
     p.Elevation = f.Elevation;

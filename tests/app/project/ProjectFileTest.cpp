@@ -379,7 +379,9 @@ TEST(ProjectFile, QuarnellFileSwitchesTheDistributorBeforeItsOwnUnitsAndRegionAp
 
     Project p = openMetricProject();
     p.InstallFolder = dir.path();
+    p.DesignTableFilePath = dir.path() + "/ON0001.tbl";  // the station of the project open before
     ASSERT_FALSE(ReadProjectFile(p, path, hooks));
+    EXPECT_EQ(p.DesignTableFilePath, dir.path() + "/WA7473.tbl");
     EXPECT_EQ(steps, QStringList({"US United States Brennex quarnellcd.html", "Metric Canada Brennex quarnellcd.html"}));
     EXPECT_EQ(p.Units, "Metric");
     EXPECT_EQ(p.Region, "Canada");
