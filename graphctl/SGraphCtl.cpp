@@ -450,7 +450,7 @@ void SGraphCtl::paintChart(QChartView* view, QPaintDevice& device, const QRect& 
         painter.setRenderHint(QPainter::TextAntialiasing);
         view->scene()->render(&painter, QRectF(target), QRectF(QPointF(0, 0), QSizeF(target.size())));
     }
-    applyFonts(chart, static_cast<int>(screenGeometry.height()));
+    applyFonts(chart, std::max(height(), kMinimumChartSize));
     chart->resize(screenGeometry.size());
     chart->setPos(screenGeometry.topLeft());
     chart->layout()->activate();
