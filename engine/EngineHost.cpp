@@ -1,0 +1,59 @@
+#include "engine/EngineHost.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace sedsim {
+namespace {
+// The one process-wide setting of the library: the registered host (guarded, copied per call).
+std::mutex& hostMutex() {
+    static std::mutex m;
+    return m;
+}
+HostCallbacks& registeredHost() {
+    static HostCallbacks host{};
+    return host;
+}
+} // namespace
+
+void EngineHost::registerHost(const HostCallbacks* host) {
+    std::lock_guard<std::mutex> lock(hostMutex());
+    registeredHost() = host ? *host : HostCallbacks{};
+}
+
+EngineHost EngineHost::current() {
+    std::lock_guard<std::mutex> lock(hostMutex());
+    EngineHost h;
+    h.host_ = registeredHost();
+    return h;
+}
+
+void EngineHost::openProgress(const std::string& titleText, const std::string& left, const std::string& right,
+                              int rangeMin, int rangeMax) {
+    progressOpen_ = true;
+    if (host_.progress_open)
+        host_.progress_open(host_.context, kProgressWindowTitle, titleText.c_str(), left.c_str(), right.c_str(),
+                            rangeMin, rangeMax);
+}
+
+void EngineHost::updateProgress(const std::string& titleText, const std::string& caption,
+                                const std::string& valueText, int position) {
+    if (host_.progress_update)
+        host_.progress_update(host_.context, titleText.c_str(), caption.c_str(), valueText.c_str(), position);
+}
+
+void EngineHost::closeProgress() {
+    if (!progressOpen_) return;
+    progressOpen_ = false;
+    if (host_.progress_close) host_.progress_close(host_.context);
+}
+
+void EngineHost::showError(const std::string& text) {
+    if (host_.error_dialog) {
+        host_.error_dialog(host_.context, kErrorTitle, text.c_str(), kCloseButton);
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", kErrorTitle, text.c_str());
+}
+
+} // namespace sedsim

@@ -1,0 +1,121 @@
+#include "engine/RainfallRecordReader.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace sedsim {
+namespace {
+
+constexpr size_t kFirstGroupColumn = 30; // 0-based start of the first value group (column 31)
+constexpr size_t kGroupWidth = 12;
+constexpr int kQuarterHoursPerHour = 4;
+constexpr int kMinutesPerQuarterHour = 15;
+constexpr int kDailyTotalHour = 25;
+
+// The blank-padded field of `width` columns starting at 0-based `start`.
+std::string field(const std::string& line, size_t start, size_t width) {
+    if (start >= line.size()) return {};
+    return line.substr(start, width);
+}
+
+// A numeric field: blanks read as 0; anything else must be a whole number (integer) or a real number.
+bool parseNumber(const std::string& text, double& value, bool integer) {
+    size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos) {
+        value = 0;
+        return true;
+    }
+    size_t e = text.find_last_not_of(' ');
+    const std::string t = text.substr(b, e - b + 1);
+    char* end = nullptr;
+    errno = 0;
+    if (integer) {
+        long v = std::strtol(t.c_str(), &end, 10);
+        value = static_cast<double>(v);
+    } else {
+        value = std::strtod(t.c_str(), &end);
+    }
+    return errno == 0 && end == t.c_str() + t.size();
+}
+
+} // namespace
+
+std::unique_ptr<RainfallRecordReader> RainfallRecordReader::open(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return nullptr;
+    return std::make_unique<RainfallRecordReader>(s.str());
+}
+
+RainfallRecordReader::RainfallRecordReader(std::string text) : text_(std::move(text)) {}
+
+void RainfallRecordReader::rewind() {
+    pos_ = 0;
+    lineNumber_ = 0;
+    missing_ = 0;
+    error_.clear();
+}
+
+ReadStatus RainfallRecordReader::next(RainfallDay& day) {
+    while (pos_ < text_.size()) {
+        size_t end = text_.find('\n', pos_);
+        if (end == std::string::npos) end = text_.size();
+        std::string line = text_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        ++lineNumber_;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(' ') == std::string::npos) continue; // a blank line holds no day
+        if (!parseLine(line, day)) return ReadStatus::Error;
+        return ReadStatus::Day;
+    }
+    return ReadStatus::End;
+}
+
+bool RainfallRecordReader::parseLine(const std::string& line, RainfallDay& day) {
+    auto fail = [&](const char* what) {
+        error_ = "line " + std::to_string(lineNumber_) + ": " + what;
+        return false;
+    };
+    double year, month, dayOfMonth, count;
+    if (!parseNumber(field(line, 17, 4), year, true)) return fail("year (columns 18-21)");
+    if (!parseNumber(field(line, 21, 2), month, true)) return fail("month (columns 22-23)");
+    if (!parseNumber(field(line, 23, 4), dayOfMonth, true)) return fail("day (columns 24-27)");
+    if (!parseNumber(field(line, 27, 3), count, true)) return fail("value count (columns 28-30)");
+    // A date outside the calendar or more groups than a day holds would put values at made-up times.
+    if (month < 1 || month > 12 || dayOfMonth < 1 || dayOfMonth > 31) return fail("date outside the calendar");
+    if (count < 0 || count > kMaxGroups) return fail("value count (columns 28-30) above 97");
+
+    day.year = static_cast<int>(year);
+    day.month = static_cast<int>(month);
+    day.day = static_cast<int>(dayOfMonth);
+    day.values.clear();
+    const bool hourly = line.compare(0, 3, "HPD") == 0;
+    const int groups = static_cast<int>(count);
+    for (int g = 0; g < groups; ++g) {
+        const size_t at = kFirstGroupColumn + kGroupWidth * g;
+        double hour, minute, value;
+        if (!parseNumber(field(line, at, 2), hour, true)) return fail("hour of a value group");
+        if (!parseNumber(field(line, at + 2, 2), minute, true)) return fail("minute of a value group");
+        if (!parseNumber(field(line, at + 4, 6), value, false)) return fail("value of a value group");
+        if (g == groups - 1 && static_cast<int>(hour) == kDailyTotalHour) break; // daily total
+        if (value == kMissingValue) {
+            ++missing_;
+            continue;
+        }
+        if (value == 0) continue; // a dry quarter hour is simply not listed
+        const int minuteOfDay = static_cast<int>(hour) * 60 + static_cast<int>(minute);
+        if (hourly) {
+            for (int q = 0; q < kQuarterHoursPerHour; ++q)
+                day.values.push_back({minuteOfDay + q * kMinutesPerQuarterHour, value / kQuarterHoursPerHour});
+        } else {
+            day.values.push_back({minuteOfDay, value});
+        }
+    }
+    return true;
+}
+
+} // namespace sedsim

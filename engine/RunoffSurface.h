@@ -1,0 +1,72 @@
+// The drainage area as three non-linear reservoirs drained by Manning's equation: impervious with
+// depression storage (1), pervious with Horton infiltration (2), impervious without depression
+// storage (3). Working units: feet, seconds, cubic feet; the runoff handed on is in L/s.
+#ifndef SEDSIM_RUNOFF_SURFACE_H
+#define SEDSIM_RUNOFF_SURFACE_H
+
+#include "engine/HortonInfiltration.h"
+
+#include <array>
+
+namespace sedsim {
+
+struct SiteParameters;
+
+enum class SubAreaState { Dr1, Dr2, Wet };
+
+// Water volumes over the surface since the last reset, ft3.
+struct SurfaceTotals {
+    double rainFt3 = 0;
+    double runoffFt3 = 0;
+    double evaporationFt3 = 0;
+    double infiltrationFt3 = 0;
+};
+
+class RunoffSurface {
+public:
+    static constexpr double kStepS = 300.0;            // s, one computation step
+    static constexpr double kLitresPerCubicFoot = 28.317; // L/ft3 (runoff to L/s)
+
+    // `site`: working (US) site parameters. `areaAc` and `imperviousFraction` give the area split.
+    RunoffSurface(const SiteParameters& site, double areaAc, double imperviousFraction);
+
+    // Frozen ground: the whole area behaves as impervious (75 % with, 25 % without depression storage).
+    void setFrozen(bool frozen);
+    bool frozen() const { return frozen_; }
+
+    // One step of kStepS with rain intensity `rainFtPerS` (ft/s); evaporation applies only in dry steps.
+    // Returns the runoff from the surface, L/s.
+    double step(double rainFtPerS);
+
+    // True while any sub-area holds water or the infiltration capacity is still recovering.
+    bool active() const;
+    // Water on the surface now, ft3.
+    double storedFt3() const;
+    const SurfaceTotals& totals() const { return totals_; }
+    SubAreaState lastState(int subArea) const { return lastState_[subArea]; }
+    double depthFt(int subArea) const { return depth_[subArea]; }
+    double areaFt2(int subArea) const { return area_[subArea]; }
+    const HortonInfiltration& horton() const { return horton_; }
+    void reset();
+
+private:
+    void splitArea();
+    // Manning constant of a sub-area draining over `areaFt2`: -(1.486/n) sqrt(S) W / A; 0 for A = 0.
+    double manningConstant(double manningN, double areaFt2) const;
+
+    double totalAreaFt2_, imperviousFraction_;
+    double widthFt_, slope_, impN_, pervN_;
+    double evaporationFtPerS_;
+    std::array<double, 3> storageFt_{};  // depression storage per sub-area, ft
+    std::array<double, 3> area_{};       // ft2
+    std::array<double, 3> manningW_{};   // 1/(s ft^(2/3))
+    std::array<double, 3> depth_{};      // ft
+    std::array<SubAreaState, 3> lastState_{SubAreaState::Dr1, SubAreaState::Dr1, SubAreaState::Dr1};
+    HortonInfiltration horton_;
+    bool frozen_ = false;
+    SurfaceTotals totals_;
+};
+
+} // namespace sedsim
+
+#endif

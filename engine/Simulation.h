@@ -1,0 +1,77 @@
+// The driver of one engine call: the passes over the rainfall record (one normal pass with its
+// restart after the build-up calibration, or the 74 design-table passes), the 5-minute time loop that
+// ties runoff, loading, upstream storage, the flow share and the settling of every model together,
+// the time-series files, the progress window and the report.
+#ifndef SEDSIM_SIMULATION_H
+#define SEDSIM_SIMULATION_H
+
+#include "engine/Catalogue.h"
+#include "engine/EngineHost.h"
+#include "engine/RunInputs.h"
+#include "engine/report/ReportData.h"
+
+#include <cstdint>
+
+#include <string>
+#include <vector>
+
+namespace sedsim {
+
+// Outcome of a run.
+struct SimulationResult {
+    bool completed = false;
+    std::vector<double> runoffTreatedPercent; // per evaluated main-line model, %
+    std::vector<double> overallRemovalPercent; // per evaluated main-line model, %
+    std::vector<double> oilRunoffTreatedPercent; // per oil-line model, %
+    std::vector<double> oilOverallRemovalPercent;
+    // Water balance of the last pass, ft3.
+    double rainFt3 = 0, runoffFt3 = 0, evaporationFt3 = 0, infiltrationFt3 = 0, surfaceFt3 = 0;
+    double continuityErrorPercent = 0; // 100 x (rain - runoff - evap - infil - left) / rain; 0 without rain
+    int missingValueCount = 0;         // 99999 values met in the last pass (counted as dry)
+    int modelCount = 0;
+    int oilModelCount = 0;
+};
+
+class Simulation {
+public:
+    // `inputs`: normalised inputs of the call; `host`: the progress window and error dialogs.
+    Simulation(RunInputs inputs, EngineHost host);
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    // Runs the whole call: opens the record (or builds the synthetic year), creates the report file,
+    // "temp.tsf" and "rain.tsf" in the report file's folder (and the design-table file in that mode),
+    // runs the passes and writes the report. A missing record or an unreadable record line is shown as a
+    // "File Error" dialog and returns with completed = false. Never throws.
+    SimulationResult run();
+
+    // Drainage area of design-table pass k (1-74), acres; `us` chooses the US or the metric series.
+    static double designTableAreaAc(int pass, bool us);
+    // The same area in the caller's unit (ac or ha).
+    static double designTableAreaDisplay(int pass, bool us);
+    static constexpr int kDesignTablePasses = 74;
+
+private:
+    struct State;
+    enum class PassOutcome { Done, RecordError };
+    PassOutcome runPass(State& s, double areaAc, double imperviousFraction, SimulationResult& result);
+    void resetPass(State& s, double areaAc, double imperviousFraction);
+    // Steps (or jumps) from the current time to `minute` without rain.
+    void advanceTo(State& s, int64_t minute);
+    // One 5-minute step with rain `rainFtPerS` (ft/s): runoff, loading, storage, flow share, settling.
+    void computeStep(State& s, double rainFtPerS);
+    void flushQuarter(State& s);
+    void flushIdleSteps(State& s);
+    void writeEvent(State& s, const report::RainfallEvent& event);
+    void closeYear(State& s);
+    void showProgress(State& s);
+    report::ReportData assembleReport(State& s, const SimulationResult& result) const;
+    RunInputs in_;
+    EngineHost host_;
+    Catalogue catalogue_;
+};
+
+} // namespace sedsim
+
+#endif
