@@ -4,7 +4,6 @@
 
 namespace sedsim {
 namespace {
-constexpr double kManningExponent = 5.0 / 3.0;   // Manning depth exponent for sheet flow
 constexpr double kDerivativeFactor = 0.8333333;  // d/dD of (x + D/2)^(5/3) = (5/6)(x + D/2)^(2/3)
 constexpr double kNewtonStart = 1e-10;           // ft
 constexpr int kMaxNewtonIterations = 21;
@@ -22,8 +21,10 @@ double ReservoirStep::solveSubStep(double n, double w, double x, double h) {
             const double ratio = -a / b;
             return ratio <= 0 ? -x : (std::pow(ratio, 0.6) - x) * 0.5;
         }
-        const double f = d - a - b * std::pow(base, kManningExponent);
-        const double fPrime = 1 - b * kDerivativeFactor * std::pow(base, 2.0 / 3.0);
+        // base^(5/3) = base x base^(2/3): one power per iteration.
+        const double twoThirds = std::pow(base, 2.0 / 3.0);
+        const double f = d - a - b * base * twoThirds;
+        const double fPrime = 1 - b * kDerivativeFactor * twoThirds;
         const double next = d - f / fPrime;
         const bool converged = it > 0 && std::fabs(next - d) <= kRelativeTolerance * std::fabs(d);
         d = next;

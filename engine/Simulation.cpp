@@ -112,7 +112,11 @@ struct Simulation::State {
     int64_t now = 0;        // absolute minute of the next step's start
     bool started = false;   // a day has been read in this pass
     int year = 0, month = 0;
+    int64_t pendingIdleSteps = 0; // steps without flow not yet handed to the tanks (their still settling
+                                  // over n steps equals n single steps, so they are handed on together)
     int64_t quarter = -1;   // quarter hour of the flow being summed for "temp.tsf"
+    int64_t stampDay = -1;  // day number whose "yyyy/mm/dd " prefix is cached in stamp
+    std::string stamp;      // time stamp of the last flow line
     double quarterFlowSum = 0; // L/s summed over the quarter's steps
 };
 
@@ -301,6 +305,7 @@ void Simulation::resetPass(State& s, double areaAc, double fraction) {
     s.year = s.month = 0;
     s.quarter = -1;
     s.quarterFlowSum = 0;
+    s.pendingIdleSteps = 0;
 }
 
 Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double fraction, SimulationResult& result) {
@@ -339,6 +344,7 @@ Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double frac
             s.year = day.year;
             s.month = day.month;
             if (elapsed > 0) {
+                flushIdleSteps(s);
                 s.tanks->monthChanged(elapsed);
                 bool calibrated = s.loading->monthChanged(elapsed);
                 if (s.oilLoading && s.oilLoading->monthChanged(elapsed)) calibrated = true;
@@ -366,6 +372,7 @@ Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double frac
     }
     if (auto event = s.stats.finish()) writeEvent(s, *event);
     flushQuarter(s);
+    flushIdleSteps(s);
     if (s.started) closeYear(s);
 
     // Results of the pass.
@@ -408,8 +415,13 @@ void Simulation::advanceTo(State& s, int64_t minute) {
         const double days = static_cast<double>(steps * kStepMinutes) / kMinutesPerDay;
         s.loading->jumpDry(days);
         if (s.oilLoading) s.oilLoading->jumpDry(days);
-        s.tanks->idleSteps(steps);
+        s.pendingIdleSteps += steps;
     }
+}
+
+void Simulation::flushIdleSteps(State& s) {
+    if (s.pendingIdleSteps > 0) s.tanks->idleSteps(s.pendingIdleSteps);
+    s.pendingIdleSteps = 0;
 }
 
 void Simulation::computeStep(State& s, double rainFtPerS) {
@@ -430,6 +442,7 @@ void Simulation::computeStep(State& s, double rainFtPerS) {
     for (double m : masses) stepMass += m;
     if (routed > 0 || stepMass > 0) {
         s.flowShare->apply(routed);
+        flushIdleSteps(s);
         s.tanks->flowStep(routed, s.flowShare->treatedFlows(), masses);
         s.tables.addStep(routed, stepMass);
         if (s.oilLine) {
@@ -440,7 +453,7 @@ void Simulation::computeStep(State& s, double rainFtPerS) {
             s.oilTables.addStep(routed, oilMass);
         }
     } else {
-        s.tanks->idleSteps(1);
+        ++s.pendingIdleSteps;
     }
     // "temp.tsf": the flow conveyed to the device, averaged over each quarter hour.
     const int64_t quarter = s.now / kQuarterHourMinutes;
@@ -453,23 +466,38 @@ void Simulation::computeStep(State& s, double rainFtPerS) {
 }
 
 void Simulation::flushQuarter(State& s) {
-    if (s.quarter >= 0 && !s.loading->calibrating()) {
+    // Design-table passes write no series: 74 areas of the same record in one flow series would mean
+    // nothing and grow the file by the whole record per pass; the files keep their headings.
+    if (s.quarter >= 0 && !s.loading->calibrating() && !s.designMode) {
         const double lps = s.quarterFlowSum / kStepsPerQuarterHour;
-        s.tempTsf->writeFlow(Calendar::timeStamp(s.quarter * kQuarterHourMinutes),
-                             in_.us ? lps * kCfsPerLitrePerSecond : lps);
+        const int64_t minute = s.quarter * kQuarterHourMinutes;
+        const int64_t day = minute / static_cast<int64_t>(kMinutesPerDay);
+        if (day != s.stampDay) {
+            s.stamp = Calendar::timeStamp(day * static_cast<int64_t>(kMinutesPerDay));
+            s.stampDay = day;
+        }
+        const int minuteOfDay = static_cast<int>(minute - day * static_cast<int64_t>(kMinutesPerDay));
+        const int hour = minuteOfDay / 60, min = minuteOfDay % 60;
+        char* hm = s.stamp.data() + s.stamp.size() - 5; // "hh:mm"
+        hm[0] = static_cast<char>('0' + hour / 10);
+        hm[1] = static_cast<char>('0' + hour % 10);
+        hm[3] = static_cast<char>('0' + min / 10);
+        hm[4] = static_cast<char>('0' + min % 10);
+        s.tempTsf->writeFlow(s.stamp, in_.us ? lps * kCfsPerLitrePerSecond : lps);
     }
     s.quarter = -1;
     s.quarterFlowSum = 0;
 }
 
 void Simulation::writeEvent(State& s, const report::RainfallEvent& event) {
-    if (s.loading->calibrating()) return;
+    if (s.loading->calibrating() || s.designMode) return;
     const double depth = in_.us ? event.depthIn : event.depthIn * units::kMillimetresPerInch;
     s.rainTsf->writeRainEvent(Calendar::timeStamp(event.first.absoluteMinute), depth,
                               Calendar::timeStamp(event.last.absoluteMinute));
 }
 
 void Simulation::closeYear(State& s) {
+    flushIdleSteps(s);
     std::vector<report::ModelRunningTotals> totals;
     for (int m = 0; m < static_cast<int>(catalogue_.models().size()); ++m) {
         const ModelVolumes& v = s.flowShare->volumes()[m];

@@ -62,6 +62,7 @@ private:
     // One 5-minute step with rain `rainFtPerS` (ft/s): runoff, loading, storage, flow share, settling.
     void computeStep(State& s, double rainFtPerS);
     void flushQuarter(State& s);
+    void flushIdleSteps(State& s);
     void writeEvent(State& s, const report::RainfallEvent& event);
     void closeYear(State& s);
     void showProgress(State& s);

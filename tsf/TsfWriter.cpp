@@ -1,12 +1,16 @@
 #include "tsf/TsfWriter.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstring>
 
 namespace tsf {
 namespace {
 constexpr size_t kStationIdLength = 7;
 constexpr size_t kUnitWordLength = 5;
 constexpr size_t kBufferBytes = 1 << 16;
+constexpr int kFlowDigits = 5; // significant digits of a flow value
 } // namespace
 
 std::unique_ptr<TsfWriter> TsfWriter::create(const std::string& path) {
@@ -61,9 +65,19 @@ void TsfWriter::writeFlowHeading(const std::string& unitWord, int stepSeconds) {
     writeLine("Step=" + std::to_string(stepSeconds) + "s\t" + unitWord.substr(0, kUnitWordLength));
 }
 
-void TsfWriter::writeFlow(const std::string& stamp, double flow) {
+void TsfWriter::writeFlow(std::string_view stamp, double flow) {
     if (!file_) return;
-    if (std::fprintf(file_, "%s\t%.5g\r\n", stamp.c_str(), flow) < 0) ok_ = false;
+    // Five significant digits, formatted without the locale (the flow line is written for every quarter
+    // hour of a long record).
+    char line[96];
+    const size_t n = std::min(stamp.size(), sizeof line - 40);
+    std::memcpy(line, stamp.data(), n);
+    char* p = line + n;
+    *p++ = '\t';
+    p = std::to_chars(p, line + sizeof line - 2, flow, std::chars_format::general, kFlowDigits).ptr;
+    *p++ = '\r';
+    *p++ = '\n';
+    if (std::fwrite(line, 1, static_cast<size_t>(p - line), file_) != static_cast<size_t>(p - line)) ok_ = false;
 }
 
 } // namespace tsf

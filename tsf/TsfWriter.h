@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tsf {
 
@@ -27,7 +28,7 @@ public:
     // characters of `flowUnitWord`.
     void writeFlowHeading(const std::string& flowUnitWord, int stepSeconds);
     // One flow line: time stamp TAB flow (in the heading's unit).
-    void writeFlow(const std::string& stamp, double flow);
+    void writeFlow(std::string_view stamp, double flow);
     // Writes a raw line (CR LF appended).
     void writeLine(const std::string& line);
     // Flushes and closes; false when anything failed to be written.

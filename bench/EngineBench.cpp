@@ -1,0 +1,37 @@
+// The 31-year hourly record through the whole engine: a normal run (goal: under 1 s) and the
+// design-table mode with its 74 passes (goal: under 30 s). Run: build/bench/engine_bench
+#include "tests/engine/EngineCall.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+enginetest::EngineCall longRecordCall(const std::string& name) {
+    enginetest::EngineCall call(name);
+    call.rainfallFileName = "Record.dat";
+    call.rainfallFilePath = enginetest::sharedData("Record.dat");
+    call.integers[4] = 1949;
+    call.integers[5] = 1979;
+    return call;
+}
+
+void BM_ThirtyOneYearRecord(benchmark::State& state) {
+    enginetest::EngineCall call = longRecordCall("bench-normal");
+    for (auto _ : state) {
+        call.run();
+        if (call.summary.completed != 1) state.SkipWithError("run failed");
+    }
+}
+BENCHMARK(BM_ThirtyOneYearRecord)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ThirtyOneYearDesignTable(benchmark::State& state) {
+    enginetest::EngineCall call = longRecordCall("bench-design");
+    call.integers[11] = 1;
+    for (auto _ : state) {
+        call.run();
+        if (call.summary.completed != 1) state.SkipWithError("run failed");
+    }
+}
+BENCHMARK(BM_ThirtyOneYearDesignTable)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+} // namespace
