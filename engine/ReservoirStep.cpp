@@ -21,9 +21,8 @@ double ReservoirStep::solveSubStep(double n, double w, double x, double h) {
             const double ratio = -a / b;
             return ratio <= 0 ? -x : (std::pow(ratio, 0.6) - x) * 0.5;
         }
-        // base^(5/3) and base^(2/3) from one cube root.
-        const double root = std::cbrt(base);
-        const double twoThirds = root * root;
+        // base^(5/3) = base x base^(2/3): one power per iteration.
+        const double twoThirds = std::pow(base, 2.0 / 3.0);
         const double f = d - a - b * base * twoThirds;
         const double fPrime = 1 - b * kDerivativeFactor * twoThirds;
         const double next = d - f / fPrime;

@@ -466,7 +466,9 @@ void Simulation::computeStep(State& s, double rainFtPerS) {
 }
 
 void Simulation::flushQuarter(State& s) {
-    if (s.quarter >= 0 && !s.loading->calibrating()) {
+    // Design-table passes write no series: 74 areas of the same record in one flow series would mean
+    // nothing and grow the file by the whole record per pass; the files keep their headings.
+    if (s.quarter >= 0 && !s.loading->calibrating() && !s.designMode) {
         const double lps = s.quarterFlowSum / kStepsPerQuarterHour;
         const int64_t minute = s.quarter * kQuarterHourMinutes;
         const int64_t day = minute / static_cast<int64_t>(kMinutesPerDay);
@@ -488,7 +490,7 @@ void Simulation::flushQuarter(State& s) {
 }
 
 void Simulation::writeEvent(State& s, const report::RainfallEvent& event) {
-    if (s.loading->calibrating()) return;
+    if (s.loading->calibrating() || s.designMode) return;
     const double depth = in_.us ? event.depthIn : event.depthIn * units::kMillimetresPerInch;
     s.rainTsf->writeRainEvent(Calendar::timeStamp(event.first.absoluteMinute), depth,
                               Calendar::timeStamp(event.last.absoluteMinute));

@@ -6,6 +6,8 @@
 #include "project/Units.h"
 #include "psd/PsdLibrary.h"
 #include "run/ModelCatalogue.h"
+#include "startup/ApplyDistributor.h"
+#include "startup/EditionSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -454,6 +456,13 @@ std::optional<Message> ReadProjectFile(Project& project, const QString& path, co
     if (!readBody(in, content)) return in.error();
     applyContent(project, content, head, hooks);
     return std::nullopt;
+}
+
+std::optional<Message> ReadProjectFile(Project& project, const QString& path, EditionSettings& edition) {
+    ProjectFileHooks hooks;
+    hooks.applyDistributor = [&edition](Project& p) { ApplyDistributor(p, edition); };
+    hooks.regionApplied = [&edition](const Project& p) { edition.ChooseHelpFile(p.Region, p.InstallFolder); };
+    return ReadProjectFile(project, path, hooks);
 }
 
 }  // namespace tarnsize

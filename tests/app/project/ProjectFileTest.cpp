@@ -3,6 +3,10 @@
 #include "project/ProjectOperations.h"
 #include "project/Units.h"
 #include "run/ModelCatalogue.h"
+#include "startup/ApplyDistributor.h"
+#include "startup/EditionSettings.h"
+
+#include <QFileInfo>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -255,6 +259,19 @@ TEST(ProjectFile, RefusesAnotherEditionAndKeepsTheOpenProject) {
     EXPECT_EQ(warning->icon, MessageIcon::Warning);
     EXPECT_EQ(p, before);
     EXPECT_FALSE(distributorApplied);
+
+    EditionSettings edition;
+    edition.Apply("Dostra", dir.path());
+    const EditionSettings editionBefore = edition;
+    lines[3] = "CD";
+    lines[2] = "Quarnell";
+    lines[27] = "";  // TotalArea blank: the whole file is refused
+    writeLines(path, lines);
+    ASSERT_TRUE(ReadProjectFile(p, path, edition));
+    EXPECT_EQ(p, before);
+    EXPECT_EQ(edition.Distributor, editionBefore.Distributor);
+    EXPECT_EQ(edition.BrandName, editionBefore.BrandName);
+    EXPECT_EQ(edition.ShowOilLine, editionBefore.ShowOilLine);
 }
 
 TEST(ProjectFile, ReportsTheLineAndFieldOfAShortOrMalformedFileAndKeepsTheOpenProject) {
@@ -346,29 +363,62 @@ TEST(ProjectFile, QuarnellFileSwitchesTheDistributorBeforeItsOwnUnitsAndRegionAp
     saved.Region = "Canada";
     ASSERT_FALSE(WriteProjectFile(saved, path));
 
-    // The distributor settings as the program applies them (brand, default units and region, help file).
+    // The program's own distributor switch, watched between the two steps.
+    EditionSettings edition;
+    edition.Apply("Dostra", dir.path());
     QStringList steps;
-    QString helpFile;
     ProjectFileHooks hooks;
     hooks.applyDistributor = [&](Project& p) {
-        ASSERT_EQ(p.Distributor, "Quarnell");
-        p.BrandName = "Brennex";
-        p.Units = "US";
-        p.Region = "United States";
-        ApplyRegion(p);
-        ApplyUnits(p);
-        helpFile = "quarnellcd.html";
-        steps << "distributor " + p.Units + " " + p.Region + " " + p.BrandName + " " + helpFile;
+        ApplyDistributor(p, edition);
+        steps << p.Units + " " + p.Region + " " + p.BrandName + " " + QFileInfo(edition.HelpFile).fileName();
     };
-    hooks.regionApplied = [&](const Project& p) { steps << "region " + p.Units + " " + p.Region + " " + p.BrandName; };
+    hooks.regionApplied = [&](const Project& p) {
+        edition.ChooseHelpFile(p.Region, p.InstallFolder);
+        steps << p.Units + " " + p.Region + " " + p.BrandName + " " + QFileInfo(edition.HelpFile).fileName();
+    };
 
     Project p = openMetricProject();
+    p.InstallFolder = dir.path();
     ASSERT_FALSE(ReadProjectFile(p, path, hooks));
-    EXPECT_EQ(steps, QStringList({"distributor US United States Brennex quarnellcd.html", "region Metric Canada Brennex"}));
+    EXPECT_EQ(steps, QStringList({"US United States Brennex quarnellcd.html", "Metric Canada Brennex quarnellcd.html"}));
     EXPECT_EQ(p.Units, "Metric");
     EXPECT_EQ(p.Region, "Canada");
     EXPECT_EQ(p.ModelNames[0], "BRX 300");
     EXPECT_EQ(p.SecondRangeStart, 5);
+    EXPECT_EQ(edition.Distributor, "Quarnell");
     EXPECT_EQ(p.TotalArea, saved.TotalArea);  // the file's own values, not converted by the switches
     EXPECT_EQ(p.MaxConveyedFlow, saved.MaxConveyedFlow);
+    EXPECT_EQ(p.Storage, saved.Storage);
+}
+
+TEST(ProjectFile, OpeningWithTheEditionSettingsChoosesBrandAndHelpFileForTheFileRegion) {
+    struct Case { QString distributor, units, region, brand, helpFile; bool oilLine; };
+    const Case cases[] = {
+        {"Brennex", "Metric", "Europe", "Zumbrit", "zumbritcd.html", true},
+        {"Brennex", "US", "Asia", "Kavelint", "kavelintcd.html", true},
+        {"Pellory", "Metric", "Canada", "Brennex", "PelloryCD.html", true},
+        {"Dostra", "Metric", "Australia", "Kavelint", "DostraCD.html", false},
+        {"Ordwin", "US", "United States", "Brennex", "DostraCD.html", false},  // no settings of its own
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.bzp");
+        Project saved = fullProject();
+        saved.Distributor = c.distributor;
+        saved.Units = saved.PreviousUnits = c.units;
+        saved.Region = c.region;
+        ASSERT_FALSE(WriteProjectFile(saved, path));
+
+        EditionSettings edition;
+        edition.Apply("Dostra", dir.path());
+        edition.ChooseHelpFile("Australia", dir.path());
+        Project p = openMetricProject();
+        p.InstallFolder = dir.path();
+        ASSERT_FALSE(ReadProjectFile(p, path, edition)) << c.distributor.toStdString();
+        EXPECT_EQ(p.Distributor, c.distributor);
+        EXPECT_EQ(p.Units, c.units);
+        EXPECT_EQ(p.BrandName, c.brand) << c.distributor.toStdString();
+        EXPECT_EQ(edition.HelpFile, dir.path() + "/" + c.helpFile) << c.distributor.toStdString();
+        EXPECT_EQ(edition.ShowOilLine, c.oilLine) << c.distributor.toStdString();
+    }
 }
