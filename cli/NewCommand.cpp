@@ -111,7 +111,8 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
     if (selected.error) return Fail(context, kCommand, selected.error->oneLine());
 
     if (auto failure = WriteProjectFile(project, outPath)) return Fail(context, kCommand, failure->oneLine());
-    context.out << "Wrote " << QFileInfo(outPath).filePath() << ": " << project.StationLocation << " ("
+    context.out << "Wrote " << QFileInfo(outPath).filePath() << ": " << project.StationState << " station "
+                << project.StationId << " ("
                 << project.RainfallFileName << "), " << ShortestText(project.TotalArea) << " " << BareUnit(LabelsFor(project).AreaLabel)
                 << ", " << ShortestText(project.Imperviousness) << " % impervious, target "
                 << ShortestText(project.TargetTss) << " % TSS removal\n";

@@ -38,6 +38,13 @@ QJsonArray JsonModels(const DesignSummaryTable& table, const TreatedFlowRates& r
     return models;
 }
 
+// The station as the summary names it: its location, or its state/province and id when the
+// catalogue gives no location.
+QString StationText(const Project& project) {
+    if (!project.StationLocation.trimmed().isEmpty()) return project.StationLocation.trimmed();
+    return QStringLiteral("%1 station %2").arg(project.StationState.trimmed(), project.StationId.trimmed());
+}
+
 QJsonValue JsonName(const QString& name) { return name.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(name); }
 
 void PrintTable(QTextStream& out, const QString& title, const DesignSummaryTable& table) {
@@ -103,10 +110,12 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     if (!outcome.completed()) return Fail(context, kCommand, outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
     if (!outcome.derivedSeriesProblem.isEmpty()) {
         context.err << "tarnsize-cli size: warning: " << outcome.derivedSeriesProblem.oneLine() << '\n';
+        context.err.flush();
     }
 
     const bool showOil = startup->edition.ShowOilLine;
-    const double continuity = outcome.summary.continuity_error_percent;
+    // The engine's water balance, to the digits it can vouch for.
+    const double continuity = QString::number(outcome.summary.continuity_error_percent, 'g', 6).toDouble();
     const int missing = outcome.summary.missing_value_count;
     QTextStream& out = context.out;
     if (parser.isSet(json)) {
@@ -127,7 +136,7 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
         out << QJsonDocument(result).toJson(QJsonDocument::Indented);
     } else {
         out << "Project: " << (project.ProjectName.isEmpty() ? QFileInfo(projectPath).fileName() : project.ProjectName) << '\n';
-        out << "Station: " << project.StationLocation << " (" << project.RainfallFileName << "), "
+        out << "Station: " << StationText(project) << " (" << project.RainfallFileName << "), "
             << project.StartYear << " to " << project.EndYear << '\n';
         out << "Objective: TSS removal " << ShortestText(project.TargetTss) << " %";
         if (project.OptionalObjectiveType == kObjectiveRunoffVolume) {

@@ -18,6 +18,7 @@
 
 class QChart;
 class QChartView;
+class QPaintDevice;
 class QPrinter;
 class QStackedLayout;
 
@@ -30,7 +31,7 @@ class GraphChartView;
 struct AxisLimits {
     bool ManualMin = false;
     bool ManualMax = false;
-    double Min = 0;  // date/time axes: milliseconds since 1970-01-01 of the local wall-clock time
+    double Min = 0;  // date/time axes: milliseconds since the epoch at which local time shows the file's time
     double Max = 0;
 };
 
@@ -113,6 +114,8 @@ private:
     void applyFonts(QChart* chart, int pixelHeight);
     QChartView* visibleView() const;
     void renderImage(const QString& fileName, int width, int height, const char* format, int quality);
+    void paintVisibleChart(QPaintDevice& device, const QRect& target);
+    void paintChart(QChartView* view, QPaintDevice& device, const QRect& target);
     void showMessage(const tarnsize::Message& message);
     void mousePressed(int x);
     void mouseReleased(int x);
@@ -129,6 +132,7 @@ private:
     bool loaded_ = false;
     bool changed_ = false;
     int pressX_ = 0;
+    int subtitlePixels_ = 12;
 };
 
 }  // namespace plotmere

@@ -249,8 +249,8 @@ public:
             out.header({modelName}, "Flow", {"Cumulative TSS removal"}, s_.FlowUnit, {"%"});
             for (std::size_t r = 0; r < main.Flows.size(); ++r)
                 out.row(NumberText(external(main.Flows[r])), {FormatPattern(main.removal(r, m), "##.0")});
-            const float last = main.Flows.empty() ? 0.0f : main.removal(main.Flows.size() - 1, m);
-            out.row(extensionX, {FormatPattern(last, "##.0")});
+            if (reachesPastTable(main.Flows))
+                out.row(extensionX, {FormatPattern(main.removal(main.Flows.size() - 1, m), "##.0")});
         } else {
             const RemovalTable oil =
                 ReadRemovalTable(report_, "QLT Percent TSS Treated Start", "QLT Percent TSS Treated End");
@@ -264,14 +264,20 @@ public:
             for (std::size_t r = 0; r < rows; ++r)
                 out.row(NumberText(external(oil.Flows[r])),
                         {FormatPattern(main.removal(r, m), "##.0"), FormatPattern(oil.removal(r, o), "##.0")});
-            const float lastMain = rows == 0 ? 0.0f : main.removal(rows - 1, m);
-            const float lastOil = rows == 0 ? 0.0f : oil.removal(rows - 1, o);
-            out.row(extensionX, {FormatPattern(lastMain, "##.0"), FormatPattern(lastOil, "##.0")});
+            if (rows > 0 && reachesPastTable(oil.Flows))
+                out.row(extensionX, {FormatPattern(main.removal(rows - 1, m), "##.0"),
+                                     FormatPattern(oil.removal(rows - 1, o), "##.0")});
         }
         out.emptyLine();
     }
 
     float referenceFlow() const { return static_cast<float>(DerivedReferenceFlow(s_)); }
+
+    // The extension row at Q + 10 is written only when the table ends at or below Q: a row at
+    // Q + 10 below the last tabulated flow would draw the cumulative curve back to the left.
+    bool reachesPastTable(const std::vector<float>& flows) const {
+        return !flows.empty() && referenceFlow() >= external(flows.back());
+    }
 
 private:
     // Rows while fewer than three flat rows (a rise of at most 1 point) have been written.
@@ -297,7 +303,7 @@ private:
             out.header({name}, "Flow", {"Cumulative TSS removal (" + name + ")"}, s_.FlowUnit, {"%"});
             for (std::size_t r = 0; r < table.Flows.size(); ++r)
                 out.row(NumberText(external(table.Flows[r])), {FormatPattern(table.removal(r, m), "##.0")});
-            if (!table.Flows.empty() && q >= external(table.Flows.back()))
+            if (reachesPastTable(table.Flows))
                 out.row(NumberText(q + kExtensionOffset),
                         {FormatPattern(table.removal(table.Flows.size() - 1, m), "##.0")});
         }

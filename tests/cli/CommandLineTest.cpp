@@ -1,5 +1,6 @@
 #include "CliTestSupport.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -47,4 +48,21 @@ TEST(CommandLine, AWrongCommandLineIsOneLineOnStandardErrorAndWritesNothing) {
         EXPECT_TRUE(r.out.isEmpty()) << c.what;
     }
     EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
+}
+
+TEST(CommandLine, StationsListsTheCatalogueWithEachRecordFile) {
+    const CliResult r = RunCli({"stations"});
+    ASSERT_EQ(r.exitCode, kExitOk) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("ID  ")) << lines[0].toStdString();
+    const QStringList longStation = lines.filter(QRegularExpression("^3005 +Colorado .* 31 \\(1949-1979\\) +CO3005\\.ndc$"));
+    EXPECT_EQ(longStation.size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(lines.filter("(missing)").isEmpty()) << r.out.toStdString();
+
+    QTemporaryDir dir;
+    const CliResult missing = RunCli({"stations", "--install-dir", dir.filePath("nowhere")});
+    EXPECT_EQ(missing.exitCode, kExitFailure);
+    EXPECT_EQ(missing.errLines().size(), 1) << missing.err.toStdString();
+    EXPECT_TRUE(missing.out.isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "cli/ConsoleHost.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace tarnsize::cli;

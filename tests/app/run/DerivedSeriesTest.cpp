@@ -170,9 +170,9 @@ TEST(DerivedSeries, AppendsTheRainfallAndEveryDerivedBlockSoTheSeriesNumbersFoll
     ASSERT_EQ(tss.Series[0].Segments.size(), 2u);
     EXPECT_EQ(tss.Series[0].Segments[0].Id, "BRX 1000");
     EXPECT_EQ(tss.Series[0].Segments[1].Id, "QLT 750");
-    EXPECT_EQ(tss.Series[0].Segments[0].Values.size(), 31u);  // 30 rows and the row at Q + 10
-    EXPECT_NEAR(tss.Series[0].Segments[0].XValues.back(), 2 * 1000 * 75 / 360.0 + 10, kFlowTolerance);
-    EXPECT_EQ(tss.Series[0].Segments[0].Values[29], tss.Series[0].Segments[0].Values[30]);
+    // The table reaches 900 L/s, past Q + 10: no row at Q + 10 that would turn the curve back.
+    EXPECT_EQ(tss.Series[0].Segments[0].Values.size(), 30u);
+    EXPECT_EQ(tss.Series[0].Segments[0].XValues.back(), 900.0f);
 }
 
 TEST(DerivedSeries, EndsACumulativeCurveWithItsThirdFlatRow) {

@@ -265,3 +265,10 @@ TEST(EngineLibrary, AMissingLibraryIsAClearMessage) {
     EXPECT_TRUE(failure->text.contains(empty.path())) << failure->text.toStdString();
     EXPECT_EQ(library.run(), nullptr);
 }
+
+TEST(EngineLibrary, BindsTheBuiltEngineOfTheProgramFolderByName) {
+    EngineLibrary library(QStringLiteral(TARNSIZE_BIN_DIR));
+    EXPECT_FALSE(library.bind().has_value());
+    EXPECT_NE(library.run(), nullptr);
+    EXPECT_NE(library.setHost(), nullptr);
+}
