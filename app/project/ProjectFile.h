@@ -11,6 +11,8 @@
 
 namespace tarnsize {
 
+class EditionSettings;
+
 // The name a project is saved under or opened from: the file name's last extension (from its last "."
 // on) replaced by ".bzp" ("site" and "site.txt" give "site.bzp", "site.v2.bzp" stays). Dots in folder
 // names are not taken for an extension.
@@ -42,5 +44,10 @@ struct ProjectFileHooks {
 // (working files deleted). Returns the warning, or nothing on success.
 std::optional<Message> ReadProjectFile(Project& project, const QString& path,
                                        const ProjectFileHooks& hooks = {});
+
+// ReadProjectFile with the program's distributor settings: `edition` switches to the file's
+// distributor (ApplyDistributor) and chooses the help file again after the file's region. On failure
+// `edition` is unchanged too.
+std::optional<Message> ReadProjectFile(Project& project, const QString& path, EditionSettings& edition);
 
 }  // namespace tarnsize

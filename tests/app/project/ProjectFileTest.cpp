@@ -3,6 +3,10 @@
 #include "project/ProjectOperations.h"
 #include "project/Units.h"
 #include "run/ModelCatalogue.h"
+#include "startup/ApplyDistributor.h"
+#include "startup/EditionSettings.h"
+
+#include <QFileInfo>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -255,6 +259,19 @@ TEST(ProjectFile, RefusesAnotherEditionAndKeepsTheOpenProject) {
     EXPECT_EQ(warning->icon, MessageIcon::Warning);
     EXPECT_EQ(p, before);
     EXPECT_FALSE(distributorApplied);
+
+    EditionSettings edition;
+    edition.Apply("Dostra", dir.path());
+    const EditionSettings editionBefore = edition;
+    lines[3] = "CD";
+    lines[2] = "Quarnell";
+    lines[27] = "";  // TotalArea blank: the whole file is refused
+    writeLines(path, lines);
+    ASSERT_TRUE(ReadProjectFile(p, path, edition));
+    EXPECT_EQ(p, before);
+    EXPECT_EQ(edition.Distributor, editionBefore.Distributor);
+    EXPECT_EQ(edition.BrandName, editionBefore.BrandName);
+    EXPECT_EQ(edition.ShowOilLine, editionBefore.ShowOilLine);
 }
 
 TEST(ProjectFile, ReportsTheLineAndFieldOfAShortOrMalformedFileAndKeepsTheOpenProject) {
@@ -265,7 +282,7 @@ TEST(ProjectFile, ReportsTheLineAndFieldOfAShortOrMalformedFileAndKeepsTheOpenPr
 
     struct Case { const char* what; int keepLines; int line; QString replacement; QString expectedTail; };
     const Case cases[] = {
-        {"cut after 100 lines", 100, 0, "", "Line 101 (ParticleSize): the file ends before this line."},
+        {"cut after 100 lines", 100, 0, "", "Line 101 (ParticleSize(17)): the file ends before this line."},
         {"cut before the edition", 2, 0, "", "Line 3 (Distributor): the file ends before this line."},
         {"cut before the last value read", 162, 0, "", "Line 163 (PowerWinterEndMonth): the file ends before this line."},
         {"area not a number", 187, 28, "two acres", "Line 28 (TotalArea): \"two acres\" is not a number."},
@@ -273,6 +290,7 @@ TEST(ProjectFile, ReportsTheLineAndFieldOfAShortOrMalformedFileAndKeepsTheOpenPr
         {"too many particles", 187, 34, "31", "Line 34 (ParticleCount): 31 is outside 0 to 30."},
         {"more PSD rows than particles", 187, 35, "22", "Line 35 (PsdCount): 22 is outside 0 to 21."},
         {"blank integer", 187, 27, "", "Line 27 (StationRow): \"\" is not a whole number."},
+        {"storage not a number", 187, 127, "1,25", "Line 127 (Storage(3)): \"1,25\" is not a number."},
         {"unknown units", 187, 5, "Imperial", "Line 5 (Units): \"Imperial\" is neither Metric nor US."},
     };
     for (const Case& c : cases) {
@@ -306,7 +324,7 @@ TEST(ProjectFile, AcceptsExponentsIntegerTextsAndMissingResultLines) {
     EXPECT_EQ(p.OptionalObjectiveValue, 0.0f);
 }
 
-TEST(ProjectFile, ReportsAFailedSaveAndLeavesAnExistingFileWhole) {
+TEST(ProjectFile, ReportsAFileThatCannotBeSavedOrOpened) {
     QTemporaryDir dir;
     const std::optional<Message> missingFolder = WriteProjectFile(fullProject(), dir.filePath("no/such/x.bzp"));
     ASSERT_TRUE(missingFolder);
@@ -346,29 +364,64 @@ TEST(ProjectFile, QuarnellFileSwitchesTheDistributorBeforeItsOwnUnitsAndRegionAp
     saved.Region = "Canada";
     ASSERT_FALSE(WriteProjectFile(saved, path));
 
-    // The distributor settings as the program applies them (brand, default units and region, help file).
+    // The program's own distributor switch, watched between the two steps.
+    EditionSettings edition;
+    edition.Apply("Dostra", dir.path());
     QStringList steps;
-    QString helpFile;
     ProjectFileHooks hooks;
     hooks.applyDistributor = [&](Project& p) {
-        ASSERT_EQ(p.Distributor, "Quarnell");
-        p.BrandName = "Brennex";
-        p.Units = "US";
-        p.Region = "United States";
-        ApplyRegion(p);
-        ApplyUnits(p);
-        helpFile = "quarnellcd.html";
-        steps << "distributor " + p.Units + " " + p.Region + " " + p.BrandName + " " + helpFile;
+        ApplyDistributor(p, edition);
+        steps << p.Units + " " + p.Region + " " + p.BrandName + " " + QFileInfo(edition.HelpFile).fileName();
     };
-    hooks.regionApplied = [&](const Project& p) { steps << "region " + p.Units + " " + p.Region + " " + p.BrandName; };
+    hooks.regionApplied = [&](const Project& p) {
+        edition.ChooseHelpFile(p.Region, p.InstallFolder);
+        steps << p.Units + " " + p.Region + " " + p.BrandName + " " + QFileInfo(edition.HelpFile).fileName();
+    };
 
     Project p = openMetricProject();
+    p.InstallFolder = dir.path();
+    p.DesignTableFilePath = dir.path() + "/ON0001.tbl";  // the station of the project open before
     ASSERT_FALSE(ReadProjectFile(p, path, hooks));
-    EXPECT_EQ(steps, QStringList({"distributor US United States Brennex quarnellcd.html", "region Metric Canada Brennex"}));
+    EXPECT_EQ(p.DesignTableFilePath, dir.path() + "/WA7473.tbl");
+    EXPECT_EQ(steps, QStringList({"US United States Brennex quarnellcd.html", "Metric Canada Brennex quarnellcd.html"}));
     EXPECT_EQ(p.Units, "Metric");
     EXPECT_EQ(p.Region, "Canada");
     EXPECT_EQ(p.ModelNames[0], "BRX 300");
     EXPECT_EQ(p.SecondRangeStart, 5);
+    EXPECT_EQ(edition.Distributor, "Quarnell");
     EXPECT_EQ(p.TotalArea, saved.TotalArea);  // the file's own values, not converted by the switches
     EXPECT_EQ(p.MaxConveyedFlow, saved.MaxConveyedFlow);
+    EXPECT_EQ(p.Storage, saved.Storage);
+}
+
+TEST(ProjectFile, OpeningWithTheEditionSettingsChoosesBrandAndHelpFileForTheFileRegion) {
+    struct Case { QString distributor, units, region, brand, helpFile; bool oilLine; };
+    const Case cases[] = {
+        {"Brennex", "Metric", "Europe", "Zumbrit", "zumbritcd.html", true},
+        {"Brennex", "US", "Asia", "Kavelint", "kavelintcd.html", true},
+        {"Pellory", "Metric", "Canada", "Brennex", "PelloryCD.html", true},
+        {"Dostra", "Metric", "Australia", "Kavelint", "DostraCD.html", false},
+        {"Ordwin", "US", "United States", "Brennex", "DostraCD.html", false},  // no settings of its own
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.bzp");
+        Project saved = fullProject();
+        saved.Distributor = c.distributor;
+        saved.Units = saved.PreviousUnits = c.units;
+        saved.Region = c.region;
+        ASSERT_FALSE(WriteProjectFile(saved, path));
+
+        EditionSettings edition;
+        edition.Apply("Dostra", dir.path());
+        edition.ChooseHelpFile("Australia", dir.path());
+        Project p = openMetricProject();
+        p.InstallFolder = dir.path();
+        ASSERT_FALSE(ReadProjectFile(p, path, edition)) << c.distributor.toStdString();
+        EXPECT_EQ(p.Distributor, c.distributor);
+        EXPECT_EQ(p.Units, c.units);
+        EXPECT_EQ(p.BrandName, c.brand) << c.distributor.toStdString();
+        EXPECT_EQ(edition.HelpFile, dir.path() + "/" + c.helpFile) << c.distributor.toStdString();
+        EXPECT_EQ(edition.ShowOilLine, c.oilLine) << c.distributor.toStdString();
+    }
 }
