@@ -58,7 +58,7 @@ std::string Calendar::timeStamp(int64_t minute) {
     const int64_t dayNo = minute / kMinutesPerDay;
     const int minuteOfDay = static_cast<int>(minute % kMinutesPerDay);
     const CalendarDate d = dateOfDayNumber(dayNo);
-    char buf[32];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d", d.year, d.month, d.day, minuteOfDay / 60,
                   minuteOfDay % 60);
     return buf;

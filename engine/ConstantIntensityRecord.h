@@ -16,6 +16,7 @@ public:
     ReadStatus next(RainfallDay& day) override;
     void rewind() override;
     int missingValueCount() const override { return 0; }
+    std::unique_ptr<RainfallSource> clone() const override { return std::make_unique<ConstantIntensityRecord>(*this); }
 
 private:
     double depthHundredths_; // per quarter hour, hundredths of an inch

@@ -51,7 +51,17 @@ std::unique_ptr<RainfallRecordReader> RainfallRecordReader::open(const std::stri
     return std::make_unique<RainfallRecordReader>(s.str());
 }
 
-RainfallRecordReader::RainfallRecordReader(std::string text) : text_(std::move(text)) {}
+RainfallRecordReader::RainfallRecordReader(std::string text) : ownText_(std::move(text)), text_(&ownText_) {}
+
+std::unique_ptr<RainfallSource> RainfallRecordReader::clone() const {
+    std::unique_ptr<RainfallRecordReader> copy(new RainfallRecordReader());
+    copy->text_ = text_;
+    copy->pos_ = pos_;
+    copy->lineNumber_ = lineNumber_;
+    copy->missing_ = missing_;
+    copy->error_ = error_;
+    return copy;
+}
 
 void RainfallRecordReader::rewind() {
     pos_ = 0;
@@ -61,10 +71,11 @@ void RainfallRecordReader::rewind() {
 }
 
 ReadStatus RainfallRecordReader::next(RainfallDay& day) {
-    while (pos_ < text_.size()) {
-        size_t end = text_.find('\n', pos_);
-        if (end == std::string::npos) end = text_.size();
-        std::string line = text_.substr(pos_, end - pos_);
+    const std::string& text = *text_;
+    while (pos_ < text.size()) {
+        size_t end = text.find('\n', pos_);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos_, end - pos_);
         pos_ = end + 1;
         ++lineNumber_;
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -27,11 +27,15 @@ public:
     static std::unique_ptr<RainfallRecordReader> open(const std::string& path);
     // Reads records from text already in memory (tests).
     explicit RainfallRecordReader(std::string text);
+    RainfallRecordReader(const RainfallRecordReader&) = delete;
+    RainfallRecordReader& operator=(const RainfallRecordReader&) = delete;
 
     ReadStatus next(RainfallDay& day) override;
     void rewind() override;
     int missingValueCount() const override { return missing_; }
     std::string errorText() const override { return error_; }
+    // A clone reads the original's text: it must not outlive the reader it was cloned from.
+    std::unique_ptr<RainfallSource> clone() const override;
 
     static constexpr double kMissingValue = 99999.0; // hundredths of an inch: missing/accumulated marker
     static constexpr int kMaxGroups = 97;
@@ -39,7 +43,9 @@ public:
 private:
     bool parseLine(const std::string& line, RainfallDay& day);
 
-    std::string text_;
+    RainfallRecordReader() = default;
+    std::string ownText_;             // the whole file (empty in a clone)
+    const std::string* text_ = nullptr; // the text read: ownText_, or the original's in a clone
     size_t pos_ = 0;
     int lineNumber_ = 0;
     int missing_ = 0;

@@ -3,6 +3,7 @@
 #ifndef SEDSIM_RAINFALL_SOURCE_H
 #define SEDSIM_RAINFALL_SOURCE_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     // Values coded 99999 (missing or accumulated) met so far in the current read of the record.
     virtual int missingValueCount() const = 0;
     virtual std::string errorText() const { return {}; }
+    // An independent copy at the same position (design-table passes read the record side by side).
+    virtual std::unique_ptr<RainfallSource> clone() const = 0;
 };
 
 } // namespace sedsim

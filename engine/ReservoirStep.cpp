@@ -21,8 +21,9 @@ double ReservoirStep::solveSubStep(double n, double w, double x, double h) {
             const double ratio = -a / b;
             return ratio <= 0 ? -x : (std::pow(ratio, 0.6) - x) * 0.5;
         }
-        // base^(5/3) = base x base^(2/3): one power per iteration.
-        const double twoThirds = std::pow(base, 2.0 / 3.0);
+        // base^(5/3) = base x base^(2/3): one power per iteration, taken through exp and log (this loop
+        // runs for every wet sub-area step of a multi-decade record).
+        const double twoThirds = std::exp(std::log(base) * (2.0 / 3.0));
         const double f = d - a - b * base * twoThirds;
         const double fPrime = 1 - b * kDerivativeFactor * twoThirds;
         const double next = d - f / fPrime;

@@ -74,11 +74,9 @@ double RunoffSurface::step(double i) {
         totals_.rainFt3 += i * a * dt;
         double depth = depth_[k];
         double loss = e;
-        double infiltration = 0;
         if (k == kPervious) {
             if (i > 0 || depth > 0) {
-                infiltration = horton_.infiltrate(depth / dt + i - e, dt);
-                loss = infiltration + e;
+                loss = horton_.infiltrate(depth / dt + i - e, dt) + e;
             } else {
                 horton_.recover(dt);
             }
@@ -140,7 +138,6 @@ double RunoffSurface::step(double i) {
         } else {
             totals_.evaporationFt3 += loss * a * dt;
         }
-        (void)infiltration;
     }
     return runoffLps;
 }

@@ -24,6 +24,9 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace sedsim {
 namespace {
@@ -85,12 +88,39 @@ solids::LoadingParameters solidsLoading(const RunInputs& in) {
 
 } // namespace
 
-// Everything one call holds while it runs.
-struct Simulation::State {
-    // Call-wide.
-    std::unique_ptr<RainfallSource> source;
+// A rainfall source that copies by cloning, so that a State can be copied for a worker.
+class SourceHandle {
+public:
+    SourceHandle() = default;
+    SourceHandle(const SourceHandle& o) : p_(o.p_ ? o.p_->clone() : nullptr) {}
+    SourceHandle& operator=(const SourceHandle& o) {
+        p_ = o.p_ ? o.p_->clone() : nullptr;
+        return *this;
+    }
+    SourceHandle& operator=(std::unique_ptr<RainfallSource> p) {
+        p_ = std::move(p);
+        return *this;
+    }
+    RainfallSource* operator->() const { return p_.get(); }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    std::unique_ptr<RainfallSource> p_;
+};
+
+// The files of one call.
+struct __attribute__((visibility("hidden"))) Simulation::Outputs {
     std::unique_ptr<tsf::TsfWriter> tempTsf, rainTsf;
     report::DesignTableWriter designTable;
+};
+
+// Everything one pass series holds while it runs; copied for the workers of the design-table passes.
+struct __attribute__((visibility("hidden"))) Simulation::State {
+    // Call-wide.
+    SourceHandle source;
+    Outputs* out = nullptr;
+    bool showProgress = true; // only the caller's thread talks to the host
+    bool stopAtCalibration = false; // end the pass when the build-up calibration restarts it
     bool designMode = false;
     bool constantIntensity = false;
     std::vector<solids::ParticleClass> classes;
@@ -121,7 +151,8 @@ struct Simulation::State {
 };
 
 Simulation::Simulation(RunInputs inputs, EngineHost host)
-    : in_(std::move(inputs)), host_(host), catalogue_(Catalogue::select(in_.region, in_.distributor)) {}
+    : in_(std::move(inputs)), host_(host), catalogue_(Catalogue::select(in_.region, in_.distributor)),
+      workerThreads_(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
 
 Simulation::~Simulation() = default;
 
@@ -138,10 +169,21 @@ double Simulation::designTableAreaDisplay(int k, bool us) {
 }
 
 SimulationResult Simulation::run() {
+    try {
+        return runUnguarded();
+    } catch (...) {
+        host_.closeProgress(); // the window never outlives the call
+        throw;
+    }
+}
+
+SimulationResult Simulation::runUnguarded() {
     SimulationResult result;
     result.modelCount = static_cast<int>(catalogue_.models().size());
     result.oilModelCount = static_cast<int>(catalogue_.oilModels().size());
+    Outputs outputs;
     State s;
+    s.out = &outputs;
     s.designMode = in_.integers.designTableMode == 1;
     s.constantIntensity = in_.peakIntensityInPerH > 0;
 
@@ -166,14 +208,14 @@ SimulationResult Simulation::run() {
         std::fclose(report);
     }
     const std::string folder = folderOf(in_.reportFilePath);
-    s.tempTsf = tsf::TsfWriter::create(folder + "temp.tsf");
-    s.rainTsf = tsf::TsfWriter::create(folder + "rain.tsf");
-    if (!s.tempTsf || !s.rainTsf) {
+    s.out->tempTsf = tsf::TsfWriter::create(folder + "temp.tsf");
+    s.out->rainTsf = tsf::TsfWriter::create(folder + "rain.tsf");
+    if (!s.out->tempTsf || !s.out->rainTsf) {
         host_.showError("Error: cannot create the time-series files in " + (folder.empty() ? "." : folder));
         return result;
     }
-    s.rainTsf->writeRainHeading(in_.rainfallFileName, in_.us ? " in/h " : " mm/h ");
-    s.tempTsf->writeFlowHeading(in_.us ? "cfs" : "L/s", static_cast<int>(RunoffSurface::kStepS));
+    s.out->rainTsf->writeRainHeading(in_.rainfallFileName, in_.us ? " in/h " : " mm/h ");
+    s.out->tempTsf->writeFlowHeading(in_.us ? "cfs" : "L/s", static_cast<int>(RunoffSurface::kStepS));
 
     // Derived constants.
     s.dwfLps = in_.dryWeatherFlowCfs * kLitresPerSecondPerCfs;
@@ -183,7 +225,7 @@ SimulationResult Simulation::run() {
     std::vector<std::string> names;
     for (const std::string& n : catalogue_.allNames()) names.push_back(n);
     if (s.designMode) {
-        const std::string error = s.designTable.open(in_.designTableFilePath, names);
+        const std::string error = s.out->designTable.open(in_.designTableFilePath, names);
         if (!error.empty()) {
             host_.showError(error);
             return result;
@@ -237,38 +279,32 @@ SimulationResult Simulation::run() {
     // The passes.
     PassOutcome outcome = PassOutcome::Done;
     if (s.designMode) {
+        std::vector<SimulationResult> passes(kDesignTablePasses, result);
+        outcome = runDesignTable(s, passes);
         for (int k = 1; k <= kDesignTablePasses && outcome == PassOutcome::Done; ++k) {
-            const double area = designTableAreaAc(k, in_.us);
-            s.progressTitle = kDesignTitlePrefix + f62(designTableAreaDisplay(k, in_.us));
-            s.loading->setAreas(area, area);
-            if (s.oilLoading) s.oilLoading->setAreas(area, area);
-            if (k > 1) {
-                s.loading->startPass();
-                if (s.oilLoading) s.oilLoading->startPass();
-            }
-            outcome = runPass(s, area, kFullyImpervious, result);
-            if (outcome != PassOutcome::Done) break;
+            const SimulationResult& r = passes[k - 1];
             std::vector<double> treated(Catalogue::kFullModelCount, 0.0), removal(Catalogue::kFullModelCount, 0.0);
             for (int m = 0; m < result.modelCount; ++m) {
-                treated[m] = result.runoffTreatedPercent[m];
-                removal[m] = result.overallRemovalPercent[m];
+                treated[m] = r.runoffTreatedPercent[m];
+                removal[m] = r.overallRemovalPercent[m];
             }
-            const std::string error = s.designTable.appendRow(designTableAreaDisplay(k, in_.us), treated, removal);
+            const std::string error = s.out->designTable.appendRow(designTableAreaDisplay(k, in_.us), treated, removal);
             if (!error.empty()) {
                 host_.closeProgress();
                 host_.showError(error);
                 return result;
             }
         }
-        s.designTable.close();
+        if (outcome == PassOutcome::Done) result = passes.back();
+        s.out->designTable.close();
     } else {
         outcome = runPass(s, areaAc, impervious, result);
     }
     if (outcome == PassOutcome::RecordError) {
         host_.closeProgress();
         host_.showError(kNotNdc);
-        s.tempTsf->close();
-        s.rainTsf->close();
+        s.out->tempTsf->close();
+        s.out->rainTsf->close();
         return result;
     }
     if (!s.designMode) {
@@ -279,11 +315,120 @@ SimulationResult Simulation::run() {
             return result;
         }
     }
-    s.tempTsf->close();
-    s.rainTsf->close();
+    s.out->tempTsf->close();
+    s.out->rainTsf->close();
     host_.closeProgress();
     result.completed = true;
     return result;
+}
+
+// Design-table passes. Pass k depends on pass k-1 only through the calibrated build-up B, and the
+// calibration is made over the first N months of the pass. With more than one worker, the calibration
+// stretches run first, one after the other, on the caller's thread; each pass's state right after its
+// calibration restart is kept, and the remainders of the passes (the whole record each) then run side
+// by side. The loading's new pass start keeps only B, so the results equal those of running the
+// passes one after the other.
+Simulation::PassOutcome Simulation::runDesignTable(State& s, std::vector<SimulationResult>& passes) {
+    auto preparePass = [&](State& st, int k) {
+        const double area = designTableAreaAc(k, in_.us);
+        st.progressTitle = kDesignTitlePrefix + f62(designTableAreaDisplay(k, in_.us));
+        st.loading->setAreas(area, area);
+        if (st.oilLoading) st.oilLoading->setAreas(area, area);
+        if (k > 1) {
+            st.loading->startPass();
+            if (st.oilLoading) st.oilLoading->startPass();
+        }
+    };
+    if (workerThreads_ <= 1) {
+        for (int k = 1; k <= kDesignTablePasses; ++k) {
+            preparePass(s, k);
+            const PassOutcome o = runPass(s, designTableAreaAc(k, in_.us), kFullyImpervious, passes[k - 1]);
+            if (o != PassOutcome::Done) return o;
+        }
+        return PassOutcome::Done;
+    }
+
+    // The calibration stretches (caller's thread) feed the remaining passes to the workers as soon as
+    // each is ready; once they are all made, the caller's thread works through the rest as well.
+    std::vector<std::optional<State>> remainders(kDesignTablePasses);
+    std::mutex mutex;
+    std::condition_variable ready;
+    int produced = 0;   // passes whose calibration stretch is done
+    int next = 0;       // next pass to take for its remainder
+    bool producing = true;
+    std::exception_ptr failure;
+    auto work = [&](bool callerThread) {
+        try {
+            while (true) {
+                int k;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    ready.wait(lock, [&] { return next < produced || !producing; });
+                    if (next >= produced) return; // nothing more will come
+                    k = next++;
+                }
+                if (!remainders[k]) continue;
+                State& st = *remainders[k];
+                st.showProgress = callerThread;
+                runPass(st, designTableAreaAc(k + 1, in_.us), kFullyImpervious, passes[k]);
+                remainders[k].reset();
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!failure) failure = std::current_exception();
+            next = produced;
+            producing = false;
+            ready.notify_all();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < workerThreads_; ++t) helpers.emplace_back(work, false);
+    auto stopHelpers = [&] {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            producing = false;
+        }
+        ready.notify_all();
+    };
+
+    PassOutcome outcome = PassOutcome::Done;
+    try {
+        s.stopAtCalibration = true;
+        for (int k = 1; k <= kDesignTablePasses; ++k) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (failure) break;
+            }
+            preparePass(s, k);
+            const PassOutcome o = runPass(s, designTableAreaAc(k, in_.us), kFullyImpervious, passes[k - 1]);
+            if (o == PassOutcome::RecordError) {
+                outcome = o;
+                std::lock_guard<std::mutex> lock(mutex);
+                next = produced; // drop what is queued
+                break;
+            }
+            if (o == PassOutcome::Calibrated) {
+                remainders[k - 1].emplace(s);
+                remainders[k - 1]->stopAtCalibration = false;
+            }
+            // Done: the pass ran through without a calibration; its results are final.
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                produced = k;
+            }
+            ready.notify_one();
+        }
+        s.stopAtCalibration = false;
+    } catch (...) {
+        stopHelpers();
+        for (std::thread& t : helpers) t.join();
+        throw;
+    }
+    stopHelpers();
+    if (outcome == PassOutcome::Done) work(true);
+    for (std::thread& t : helpers) t.join();
+    if (failure) std::rethrow_exception(failure);
+    return outcome;
 }
 
 void Simulation::resetPass(State& s, double areaAc, double fraction) {
@@ -317,6 +462,7 @@ Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double frac
         if (s.oilLoading) s.oilLoading->restartAfterCalibration();
         resetPass(s, areaAc, fraction);
         restarted = true;
+        return s.stopAtCalibration;
     };
     while (true) {
         const ReadStatus status = s.source->next(day);
@@ -325,18 +471,18 @@ Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double frac
             bool calibrated = s.loading->recordEnded();
             if (s.oilLoading && s.oilLoading->recordEnded()) calibrated = true;
             if (calibrated && !restarted) {
-                restart();
+                if (restart()) return PassOutcome::Calibrated;
                 continue;
             }
             break;
         }
         const int64_t dayStart = Calendar::absoluteMinute(day.year, day.month, day.day, 0);
+        if (!s.started) s.now = dayStart; // the pass starts at its first day, with a clean surface
         advanceTo(s, dayStart);
         if (!s.started) {
             s.started = true;
             s.year = day.year;
             s.month = day.month;
-            s.now = std::max(s.now, dayStart);
             showProgress(s);
         } else if (day.year != s.year || day.month != s.month) {
             const int elapsed = Calendar::monthsBetween(s.year, s.month, day.year, day.month);
@@ -349,7 +495,7 @@ Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double frac
                 bool calibrated = s.loading->monthChanged(elapsed);
                 if (s.oilLoading && s.oilLoading->monthChanged(elapsed)) calibrated = true;
                 if (calibrated) {
-                    restart();
+                    if (restart()) return PassOutcome::Calibrated;
                     continue;
                 }
             }
@@ -492,7 +638,7 @@ void Simulation::flushQuarter(State& s) {
         hm[1] = static_cast<char>('0' + hour % 10);
         hm[3] = static_cast<char>('0' + min / 10);
         hm[4] = static_cast<char>('0' + min % 10);
-        s.tempTsf->writeFlow(s.stamp, in_.us ? lps * kCfsPerLitrePerSecond : lps);
+        s.out->tempTsf->writeFlow(s.stamp, in_.us ? lps * kCfsPerLitrePerSecond : lps);
     }
     s.quarter = -1;
     s.quarterFlowSum = 0;
@@ -501,7 +647,7 @@ void Simulation::flushQuarter(State& s) {
 void Simulation::writeEvent(State& s, const report::RainfallEvent& event) {
     if (s.loading->calibrating() || s.designMode) return;
     const double depth = in_.us ? event.depthIn : event.depthIn * units::kMillimetresPerInch;
-    s.rainTsf->writeRainEvent(Calendar::timeStamp(event.first.absoluteMinute), depth,
+    s.out->rainTsf->writeRainEvent(Calendar::timeStamp(event.first.absoluteMinute), depth,
                               Calendar::timeStamp(event.last.absoluteMinute));
 }
 
@@ -517,6 +663,7 @@ void Simulation::closeYear(State& s) {
 }
 
 void Simulation::showProgress(State& s) {
+    if (!s.showProgress) return;
     const bool calibrating = s.loading->calibrating();
     if (s.constantIntensity) {
         host_.updateProgress(s.progressTitle, calibrating ? kCalibratingCaption : kMonthCaption,

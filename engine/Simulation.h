@@ -54,7 +54,8 @@ public:
     // Runs the whole call: opens the record (or builds the synthetic year), creates the report file,
     // "temp.tsf" and "rain.tsf" in the report file's folder (and the design-table file in that mode),
     // runs the passes and writes the report. A missing record or an unreadable record line is shown as a
-    // "File Error" dialog and returns with completed = false. Never throws.
+    // "File Error" dialog and returns with completed = false. Only a failure of the machine itself
+    // (memory) throws; the progress window is closed first.
     SimulationResult run();
 
     // Drainage area of design-table pass k (1-74), acres; `us` chooses the US or the metric series.
@@ -63,9 +64,16 @@ public:
     static double designTableAreaDisplay(int pass, bool us);
     static constexpr int kDesignTablePasses = 74;
 
+    // Threads that run design-table passes side by side (default: the machine's cores); 1 runs them one
+    // after the other. Results are the same either way.
+    void setWorkerThreads(int threads) { workerThreads_ = threads < 1 ? 1 : threads; }
+
 private:
     struct State;
-    enum class PassOutcome { Done, RecordError };
+    struct Outputs;
+    SimulationResult runUnguarded();
+    enum class PassOutcome { Done, Calibrated, RecordError };
+    PassOutcome runDesignTable(State& s, std::vector<SimulationResult>& passes);
     PassOutcome runPass(State& s, double areaAc, double imperviousFraction, SimulationResult& result);
     void resetPass(State& s, double areaAc, double imperviousFraction);
     // Steps (or jumps) from the current time to `minute` without rain.
@@ -81,6 +89,7 @@ private:
     RunInputs in_;
     EngineHost host_;
     Catalogue catalogue_;
+    int workerThreads_ = 1;
 };
 
 } // namespace sedsim

@@ -90,7 +90,8 @@ typedef struct SedsimRunSummary {
     int32_t oil_model_count;         /* oil/sediment-line models evaluated (0 or 7) */
 } SedsimRunSummary;
 
-/* The same run as `sedsim`, with the summary written to *summary when it is not null. */
+/* The same run as `sedsim`, with the summary written to *summary when it is not null. The water balance
+ * and the missing-value count describe the last pass (in design-table mode: the last area). */
 SEDSIM_API void sedsim_ex(
     char* RainfallFilePath, int32_t RainfallFilePathLength,
     char* ReportFilePath, int32_t ReportFilePathLength,

@@ -49,9 +49,13 @@ std::string TsfWriter::stationIdOf(const std::string& name) {
 }
 
 void TsfWriter::writeRainHeading(const std::string& stationId, const std::string& unitWord) {
-    writeLine("IDs:\t" + stationIdOf(stationId));
+    std::string ids = "IDs:\t";
+    ids += stationIdOf(stationId);
+    writeLine(ids);
     writeLine("Time stamp\tRainfall");
-    writeLine("\t" + unitWord.substr(0, kUnitWordLength));
+    std::string unitLine = "\t";
+    unitLine.append(unitWord, 0, kUnitWordLength);
+    writeLine(unitLine);
 }
 
 void TsfWriter::writeRainEvent(const std::string& firstStamp, double depth, const std::string& lastStamp) {
@@ -62,7 +66,11 @@ void TsfWriter::writeRainEvent(const std::string& firstStamp, double depth, cons
 void TsfWriter::writeFlowHeading(const std::string& unitWord, int stepSeconds) {
     writeLine("IDs:\t Inflow");
     writeLine("Time stamp\tFlow");
-    writeLine("Step=" + std::to_string(stepSeconds) + "s\t" + unitWord.substr(0, kUnitWordLength));
+    std::string unitLine = "Step=";
+    unitLine += std::to_string(stepSeconds);
+    unitLine += "s\t";
+    unitLine.append(unitWord, 0, kUnitWordLength);
+    writeLine(unitLine);
 }
 
 void TsfWriter::writeFlow(std::string_view stamp, double flow) {

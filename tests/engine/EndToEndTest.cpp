@@ -135,10 +135,9 @@ TEST(EndToEnd, DesignTableModeWritesTheHeadingAnd74RowsUpToItsLastArea) {
         EXPECT_EQ(rows[74].substr(0, 8), us ? "  20.00," : "   7.40,");
         EXPECT_EQ(std::count(rows[74].begin(), rows[74].end(), ','), 24);
         EXPECT_EQ(enginetest::readFile(call.folder / "temp.out"), ""); // no report in this mode
-        EXPECT_NE(std::find(host.updates.begin(), host.updates.end(),
-                            std::string("Generating Lookup Table for Area ") + (us ? " 20.00" : "  7.40") +
-                                "|Calculating for year |2013|1"),
-                  host.updates.end());
+        const std::string lastTitle = std::string("Generating Lookup Table for Area ") + (us ? " 20.00|" : "  7.40|");
+        EXPECT_TRUE(std::any_of(host.updates.begin(), host.updates.end(),
+                                [&](const std::string& u) { return u.rfind(lastTitle, 0) == 0; }));
         // Larger areas at the same rates treat a smaller share of the runoff.
         EXPECT_GT(std::stod(rows[1].substr(8, 6)), std::stod(rows[74].substr(8, 6)));
     }

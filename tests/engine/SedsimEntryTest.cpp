@@ -150,6 +150,22 @@ TEST(SedsimEntry, TimeSeriesFilesCarryTheirHeadingsAndSplitEventsAfterMoreThan12
     EXPECT_NE(temp.find("2013/07/01 10:00\t"), std::string::npos);
 }
 
+TEST(SedsimEntry, HourlyValueReachesTheTimeLoopAsFourQuarterHoursAndMissingValuesAreDry) {
+    EngineCall call("hpd");
+    call.rainfallFilePath = enginetest::fixture("hpd.ndc");
+    call.rainfallFileName = "HPD.NDC";
+    call.integers[0] = 1;
+    call.integers[4] = call.integers[5] = 1949;
+    call.run();
+    ASSERT_EQ(call.summary.completed, 1);
+    EXPECT_EQ(call.summary.missing_value_count, 1);
+    // 0.40 in in the hour starting 13:00: one event from 13:00 to 13:45, not one 0.40 in quarter hour.
+    EXPECT_EQ(enginetest::readFile(call.folder / "rain.tsf"),
+              "IDs:\thpd\r\nTime stamp\tRainfall\r\n\t in/h\r\n1949/08/03 13:00\t0.4000\r\n1949/08/03 13:45\t0\r\n");
+    const std::string report = enginetest::readFile(call.folder / "temp.out");
+    EXPECT_NE(report.find("    Average intensity =   0.40  in/h \r\n"), std::string::npos); // 4 x 0.10 in per 15 min
+}
+
 TEST(SedsimEntry, LibraryExportsOnlyTheCRoutines) {
     const std::string command = std::string("nm -D --defined-only ") + TARNSIZE_BIN_DIR + "/libsedsim.so";
     std::FILE* pipe = popen(command.c_str(), "r");
