@@ -234,7 +234,7 @@ void SGraphCtl::applyTitles() {
         html += QStringLiteral("<br><span style=\"font-weight:normal; font-size:%1px\">%2</span>")
                     .arg(subtitlePixels_)
                     .arg(subTitle_.toHtmlEscaped());
-    visibleView()->chart()->setTitle(html);
+    visibleView()->chart()->setTitle("<div align=\"center\">" + html + "</div>");
 }
 
 void SGraphCtl::SetTitle(const QString& mainTitle, const QString& subTitle) {

@@ -1,5 +1,6 @@
 #include "app/run/DerivedSeries.h"
 #include "tsf/TimeseriesReader.h"
+#include "tsf/TsfWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,6 @@ DerivedSeriesSettings MetricSettings() {
 
 QString RunFixture(const QString& name) {
     return QString(TARNSIZE_SOURCE_DIR) + "/tests/app/run/data/run_metric/" + name;
-}
-
-void CopyRunFixture(const QTemporaryDir& dir) {
-    for (const char* name : {"temp.out", "temp.tsf", "rain.tsf"})
-        ASSERT_TRUE(QFile::copy(RunFixture(name), dir.filePath(name)));
 }
 
 tsf::TimeseriesFile Read(const QString& path) {
@@ -110,9 +106,29 @@ const tsf::Timeseries& SeriesNamed(const tsf::TimeseriesFile& file, const std::s
     return none;
 }
 
+// The engine's two time-series files, written by its own writer: a day of quarter-hour flows in L/s
+// and two rainfall events.
+void WriteEngineFiles(const QTemporaryDir& dir) {
+    auto flow = tsf::TsfWriter::create(dir.filePath("temp.tsf").toStdString());
+    ASSERT_TRUE(flow);
+    flow->writeFlowHeading("L/s", 300);
+    for (int k = 0; k < 96; ++k) {
+        const QString stamp = QStringLiteral("2003/07/15 %1:%2").arg(k / 4, 2, 10, QChar('0')).arg(15 * (k % 4), 2, 10, QChar('0'));
+        flow->writeFlow(stamp.toStdString(), k >= 30 && k <= 60 ? 40.0 * std::sin(M_PI * (k - 30) / 30) : 0.0);
+    }
+    ASSERT_TRUE(flow->close());
+    auto rain = tsf::TsfWriter::create(dir.filePath("rain.tsf").toStdString());
+    ASSERT_TRUE(rain);
+    rain->writeRainHeading(tsf::TsfWriter::stationIdOf("RECORD.NDC"), " mm/h ");
+    rain->writeRainEvent("2003/07/15 07:30", 12.7, "2003/07/15 10:00");
+    rain->writeRainEvent("2003/07/15 18:00", 3.1, "2003/07/15 19:15");
+    ASSERT_TRUE(rain->close());
+}
+
 TEST(DerivedSeries, AppendsTheRainfallAndEveryDerivedBlockSoTheSeriesNumbersFollowTheRunsLayout) {
     QTemporaryDir dir;
-    CopyRunFixture(dir);
+    ASSERT_TRUE(QFile::copy(RunFixture("temp.out"), dir.filePath("temp.out")));
+    WriteEngineFiles(dir);
     DerivedSeriesSettings settings = MetricSettings();
     settings.ShowOilLine = true;
     const auto message =
