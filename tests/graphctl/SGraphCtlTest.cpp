@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QProcess>
 #include <QValueAxis>
 
 namespace {
@@ -205,12 +207,42 @@ TEST(SGraphCtl, ExportsTheVisibleChartAtTheGivenSize) {
     // Exporting does not disturb the chart on screen.
     EXPECT_EQ(graph.timeseriesChart()->size(), onScreen);
 
+    // Without a quality the JPEG is written at quality 75.
+    graph.SaveAsJPG(dir.filePath("q75.jpg"), 800, 600, 75);
+    graph.SaveAsJPG(dir.filePath("q20.jpg"), 800, 600, 20);
+    const auto bytes = [&](const char* name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytes("default.jpg"), bytes("q75.jpg"));
+    EXPECT_NE(bytes("default.jpg"), bytes("q20.jpg"));
+
     try {
         graph.SaveAsPNG(dir.filePath("no/such/folder/x.png"));
         ADD_FAILURE() << "no error raised";
     } catch (const plotmere::GraphError& error) {
         EXPECT_EQ(error.number(), 51);
     }
+}
+
+TEST(SGraphCtl, PrintsTheTimeSeriesChartEvenWhenTheHistogramIsShown) {
+    QTemporaryDir dir;
+    plotmere::TimeseriesCache cache;
+    tarnsize::RecordingMessageSink sink;
+    SGraphCtl graph(nullptr, &cache);
+    graph.SetMessageSink(&sink);
+    graph.DisplayTimeseries(Fixture(), kLevel);
+    graph.DisplayHistogram(Fixture(), kRunoffVolume);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("graph.pdf"));
+    graph.PrintGraph(&printer);
+    QProcess text;
+    text.start("pdftotext", {dir.filePath("graph.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(10000)) << "pdftotext (poppler-utils) is needed";
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains("Level (m)")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Runoff Volume"));
 }
 
 TEST(SGraphCtl, ResetsTheTitlesAtEveryDisplay) {
