@@ -38,7 +38,7 @@ QValueAxis* ValueAxis(QChart* chart, Qt::Orientation orientation) {
 }
 
 void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    const Qt::MouseButtons held = type != QEvent::MouseButtonRelease ? Qt::MouseButtons(button) : Qt::NoButton;
     QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
@@ -180,6 +180,18 @@ TEST(SGraphCtl, ZoomsOutOnAReleaseWithinFiftyPixelsOfThePress) {
         SendMouse(graph.timeseriesView(), QEvent::MouseButtonRelease, Qt::RightButton, QPoint(release.x, y));
         EXPECT_EQ(!chart->isZoomed(), release.zoomsOut) << "release at " << release.x;
     }
+    // Dragging with the left button zooms into the dragged area; a left click shows the full extent.
+    chart->zoomReset();
+    const double fullXMax = ValueAxis(chart, Qt::Horizontal)->max();
+    SendMouse(graph.timeseriesView(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(100, y - 60));
+    SendMouse(graph.timeseriesView(), QEvent::MouseMove, Qt::LeftButton, QPoint(300, y + 60));
+    SendMouse(graph.timeseriesView(), QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(300, y + 60));
+    EXPECT_TRUE(chart->isZoomed());
+    EXPECT_LT(ValueAxis(chart, Qt::Horizontal)->max(), fullXMax);
+    SendMouse(graph.timeseriesView(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(200, y));
+    SendMouse(graph.timeseriesView(), QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(210, y));
+    EXPECT_FALSE(chart->isZoomed());
+    EXPECT_EQ(ValueAxis(chart, Qt::Horizontal)->max(), fullXMax);
 }
 
 TEST(SGraphCtl, ExportsTheVisibleChartAtTheGivenSize) {
