@@ -40,8 +40,10 @@ void ConsoleHost::show() {
     if (rangeMax_ > rangeMin_ && position_ > 0) {
         text += QStringLiteral("  [%1/%2]").arg(position_).arg(rangeMax_ - rangeMin_ + 1);
     }
+    // The engine reports every day; the line changes only with the caption, year or position.
+    const bool unchanged = text == line_ && shownWidth_ > 0;
     line_ = text;
-    if (!interactive_) return;
+    if (!interactive_ || unchanged) return;
     // Blank out what is left of a longer previous line.
     const qsizetype pad = qMax<qsizetype>(0, shownWidth_ - text.size());
     err_ << '\r' << text << QString(pad, QLatin1Char(' '));

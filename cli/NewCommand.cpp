@@ -114,7 +114,7 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
     context.out << "Wrote " << QFileInfo(outPath).filePath() << ": " << project.StationState << " station "
                 << project.StationId << " ("
                 << project.RainfallFileName << "), " << ShortestText(project.TotalArea) << " " << BareUnit(LabelsFor(project).AreaLabel)
-                << ", " << ShortestText(project.Imperviousness) << " % impervious, target "
+                << ", " << QString::number(imperviousValue, 'g', 7) << " % impervious, target "
                 << ShortestText(project.TargetTss) << " % TSS removal\n";
     context.out.flush();
     return kExitOk;

@@ -382,6 +382,15 @@ Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double frac
         result.runoffTreatedPercent.push_back(s.flowShare->percentTreated(m));
         result.overallRemovalPercent.push_back(s.tanks->ledger(m).totals().overallRemovalPercent());
     }
+    auto massOf = [](const solids::ModelTotals& t) {
+        return ModelMass{t.total_mass_kg, t.tank_inflow_mass_kg, t.effluent_mass_kg, t.removed_mass_kg,
+                         t.bypassed_mass_kg};
+    };
+    result.modelMasses.clear();
+    for (int m = 0; m < result.modelCount; ++m) result.modelMasses.push_back(massOf(s.tanks->ledger(m).totals()));
+    result.oilModelMasses.clear();
+    for (int m = 0; m < result.oilModelCount; ++m)
+        result.oilModelMasses.push_back(massOf(s.oilLine->ledger(m).totals()));
     result.oilRunoffTreatedPercent.clear();
     result.oilOverallRemovalPercent.clear();
     for (int m = 0; m < result.oilModelCount; ++m) {

@@ -17,6 +17,15 @@
 
 namespace sedsim {
 
+// Solids totals of one model over the last pass, kg.
+struct ModelMass {
+    double totalKg = 0;     // all mass reaching the model
+    double tankInflowKg = 0; // mass into the tank (treated share)
+    double effluentKg = 0;  // mass leaving the tank
+    double removedKg = 0;   // mass settled in the tank
+    double bypassedKg = 0;  // mass of the flow above the model's treated flow
+};
+
 // Outcome of a run.
 struct SimulationResult {
     bool completed = false;
@@ -24,6 +33,8 @@ struct SimulationResult {
     std::vector<double> overallRemovalPercent; // per evaluated main-line model, %
     std::vector<double> oilRunoffTreatedPercent; // per oil-line model, %
     std::vector<double> oilOverallRemovalPercent;
+    std::vector<ModelMass> modelMasses;    // per evaluated main-line model
+    std::vector<ModelMass> oilModelMasses; // per oil-line model
     // Water balance of the last pass, ft3.
     double rainFt3 = 0, runoffFt3 = 0, evaporationFt3 = 0, infiltrationFt3 = 0, surfaceFt3 = 0;
     double continuityErrorPercent = 0; // 100 x (rain - runoff - evap - infil - left) / rain; 0 without rain

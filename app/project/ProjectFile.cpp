@@ -8,6 +8,7 @@
 #include "run/ModelCatalogue.h"
 #include "startup/ApplyDistributor.h"
 #include "startup/EditionSettings.h"
+#include "stations/StationFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,15 +56,15 @@ public:
     const Message& error() const { return *error_; }
     int lineNumber() const { return next_ + 1; }
 
-    bool text(QString& out, const char* field) {
+    bool text(QString& out, const QString& field) {
         if (!take(field)) return false;
         out = current_;
         return true;
     }
-    bool skip(const char* field) { return take(field); }
+    bool skip(const QString& field) { return take(field); }
     // The text of the line just taken.
     const QString& lastText() const { return current_; }
-    bool number(float& out, const char* field, bool blankIsZero = false) {
+    bool number(float& out, const QString& field, bool blankIsZero = false) {
         if (!take(field)) return false;
         const QString t = current_.trimmed();
         if (blankIsZero && t.isEmpty()) {
@@ -78,7 +79,7 @@ public:
         return true;
     }
     // An integer line: a number rounded to the nearest integer (halves to even), within [lo, hi].
-    bool integer(int32_t& out, const char* field, int64_t lo = std::numeric_limits<int32_t>::min(),
+    bool integer(int32_t& out, const QString& field, int64_t lo = std::numeric_limits<int32_t>::min(),
                  int64_t hi = std::numeric_limits<int32_t>::max()) {
         if (!take(field)) return false;
         bool ok = false;
@@ -91,7 +92,7 @@ public:
         out = static_cast<int32_t>(whole);
         return true;
     }
-    bool integer16(int16_t& out, const char* field, int64_t lo = std::numeric_limits<int16_t>::min(),
+    bool integer16(int16_t& out, const QString& field, int64_t lo = std::numeric_limits<int16_t>::min(),
                    int64_t hi = std::numeric_limits<int16_t>::max()) {
         int32_t value = 0;
         if (!integer(value, field, lo, hi)) return false;
@@ -99,16 +100,16 @@ public:
         return true;
     }
     // Reports a fault of the line just taken.
-    bool fail(const char* field, const QString& reason) {
+    bool fail(const QString& field, const QString& reason) {
         error_ = Message{QString(),
                          kCantRead + kCrLf + kCrLf + path_ + kCrLf + kCrLf +
-                             QStringLiteral("Line %1 (%2): %3.").arg(next_).arg(QLatin1String(field), reason),
+                             QStringLiteral("Line %1 (%2): %3.").arg(next_).arg(field, reason),
                          MessageIcon::Warning};
         return false;
     }
 
 private:
-    bool take(const char* field) {
+    bool take(const QString& field) {
         if (error_) return false;
         if (next_ >= lines_.size()) {
             ++next_;
@@ -127,9 +128,13 @@ private:
 
 // The values a project file holds, checked, before any of them reaches the open project.
 struct FileContent {
-    Project values;           // the file's values in their fields
-    QString targetText;       // line 17 as written
+    Project values;  // the file's values in their fields
 };
+
+// The name of an array entry in a message, numbered from 1 as the file's entries are: "Storage(2)".
+QString entry(const char* field, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(field)).arg(index + 1);
+}
 
 // Reads lines 5 onward into `content`; stops at the first fault.
 bool readBody(LineReader& in, FileContent& content) {
@@ -154,7 +159,6 @@ bool readBody(LineReader& in, FileContent& content) {
         f.OptionalObjectiveValue = 0.0f;
     }
     if (!in.number(f.TargetTss, "TargetTss")) return false;
-    content.targetText = in.lastText().trimmed();
     if (!in.text(f.StationLocation, "StationLocation") || !in.text(f.StationState, "StationState") ||
         !in.text(f.StationCode, "StationCode") || !in.text(f.StationId, "StationId") ||
         !in.text(f.RainfallFileName, "RainfallFileName") || !in.text(f.Latitude, "Latitude") ||
@@ -169,16 +173,18 @@ bool readBody(LineReader& in, FileContent& content) {
         !in.integer(f.PsdCount, "PsdCount", 0, f.ParticleCount))
         return false;
     for (int i = 0; i < f.ParticleCount; ++i) {
-        if (!in.number(f.SpecificGravity[i], "SpecificGravity") || !in.number(f.ParticleSize[i], "ParticleSize") ||
-            !in.number(f.ParticlePercent[i], "ParticlePercent") ||
-            !in.number(f.SettlingVelocity[i], "SettlingVelocity"))
+        if (!in.number(f.SpecificGravity[i], entry("SpecificGravity", i)) ||
+            !in.number(f.ParticleSize[i], entry("ParticleSize", i)) ||
+            !in.number(f.ParticlePercent[i], entry("ParticlePercent", i)) ||
+            !in.number(f.SettlingVelocity[i], entry("SettlingVelocity", i)))
             return false;
     }
     if (!in.integer(f.LoadingMethod, "LoadingMethod") || !in.integer(f.Flocculation, "Flocculation") ||
         !in.integer(f.StoragePointCount, "StoragePointCount", 0, kMaxStoragePoints))
         return false;
     for (int i = 0; i < f.StoragePointCount; ++i) {
-        if (!in.number(f.Storage[i], "Storage") || !in.number(f.Discharge[i], "Discharge")) return false;
+        if (!in.number(f.Storage[i], entry("Storage", i)) || !in.number(f.Discharge[i], entry("Discharge", i)))
+            return false;
     }
     constexpr int kLastLoadingOption = 3;  // "Power Washoff (Winter Only)"
     return in.number(f.ImpDepressionStorage, "ImpDepressionStorage") &&
@@ -253,6 +259,11 @@ void applyContent(Project& p, const FileContent& content, const QStringList& hea
     p.StationKey = f.RainfallFileName.endsWith(QLatin1String(".NDC"), Qt::CaseInsensitive)
                        ? f.RainfallFileName.chopped(4)
                        : f.RainfallFileName;
+    // The design-table file goes with the station (a name that would leave the folder gives none).
+    p.DesignTableFilePath = p.InstallFolder.isEmpty() || f.StationCode.isEmpty()
+                                ? QString()
+                                : StationFiles::DesignTableFilePath(p.InstallFolder, f.StationCode, f.StationId)
+                                      .value_or(QString());
     p.Latitude = f.Latitude;
     p.Longitude = f.Longitude;
     p.Elevation = f.Elevation;

@@ -106,6 +106,14 @@ void ClearResults(Project& p) {
     DeleteRunWorkingFiles(p.InstallFolder);
 }
 
+bool ChangeUnits(Project& p, const QString& units) {
+    if (units == p.Units) return false;
+    p.Units = units;
+    ApplyUnits(p);
+    ClearResults(p);
+    return true;
+}
+
 void NewProject(Project& p, const QString& distributorDefaultUnits, const QDate& today) {
     // 1. New-project defaults.
     p.AnnualResults = 0;

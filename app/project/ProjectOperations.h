@@ -28,6 +28,10 @@ void ResetLoadingDefaults(Project& project);
 // working files deleted (errors ignored). Does nothing while `SuspendResultClearing` is set.
 void ClearResults(Project& project);
 
+// The Units list changed to `units`: when it differs from `Units`, the record is converted (ApplyUnits)
+// and the results are cleared. Returns whether anything changed.
+bool ChangeUnits(Project& project, const QString& units);
+
 // Deletes the working files of a run in `installFolder` ("temp.*", "temp*.jpg", "temp*.pdf",
 // "temp0*.doc") and in its "Rainfall" folder ("temp.*", "rain.tsf"). Errors are ignored; an empty
 // folder name deletes nothing.

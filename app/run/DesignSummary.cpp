@@ -34,6 +34,18 @@ QString DesignSummaryTable::recommendedName() const {
     return recommended >= 1 && recommended <= rows.size() ? rows[recommended - 1].name : QString();
 }
 
+QString DesignSummaryExplanation(bool resultsAvailable, const QString& brandName) {
+    if (!resultsAvailable) {
+        return QStringLiteral("Results are not available as the simulation has not been run. Please review the design "
+                              "steps to ensure you have set up the model to your satisfaction, return to step 8 and click "
+                              "on the Run Simulation button.");
+    }
+    return QStringLiteral("Highlighted in the table below, is the recommended ") + brandName +
+           QStringLiteral("\u00AE System that meets the treatment criteria identified.  In addition to the recommended "
+                          "unit, the annual TSS removal of other ") +
+           brandName + QStringLiteral("\u00AE Models are included for your information.");
+}
+
 DesignSummaryTable MainLineSummary(const Project& project, const QString& mainLineCode) {
     const int count = std::clamp(project.ModelCount, 0, kMaxMainModels);
     return BuildTable(mainLineCode, count, project.ModelNames.data(), project.ModelRemoval.data(),

@@ -35,4 +35,9 @@ DesignSummaryTable MainLineSummary(const Project& project, const QString& mainLi
 // `RecommendedOilModel`, headed "QLT Model".
 DesignSummaryTable OilLineSummary(const Project& project);
 
+// The explanation above the design summary tables: with results, "Highlighted in the table below,
+// is the recommended " + brand + "® System that meets ..." naming `brandName` twice; without
+// results, the text that asks for a run.
+QString DesignSummaryExplanation(bool resultsAvailable, const QString& brandName);
+
 }  // namespace tarnsize

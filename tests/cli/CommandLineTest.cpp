@@ -14,7 +14,7 @@ TEST(CommandLine, EveryCommandPrintsItsHelp) {
         EXPECT_TRUE(top.out.contains(QStringLiteral("  %1 ").arg(command))) << command;
     }
     struct Case { const char* command; const char* mentions; };
-    for (const Case& c : {Case{"stations", "--install-dir"}, Case{"new", "--runoff-target"}, Case{"size", "--work-dir"}}) {
+    for (const Case& c : {Case{"stations", "--install-dir"}, Case{"new", "--runoff-target"}, Case{"size", "--work-dir"}, Case{"graph", "--histogram"}}) {
         const CliResult help = RunCli({c.command, "--help"});
         EXPECT_EQ(help.exitCode, kExitOk) << c.command;
         EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: tarnsize-cli %1").arg(c.command))) << help.out.toStdString();

@@ -58,8 +58,9 @@ TEST_F(ShippedInstallation, EveryCatalogueRowFindsItsRecordFileWithTheSameYears)
         EXPECT_EQ(r.Timestep.toInt(), days.front().heading.startsWith("15M") ? 15 : 60);
         named << r.FileName + ".ndc";
     }
-    // Every shipped record has exactly one row.
-    QStringList files = QDir(folder.rainfallFolder()).entryList({"*.ndc"}, QDir::Files);
+    // Every shipped record (the source folder's, whatever else a run left beside the programs) has
+    // exactly one row.
+    QStringList files = QDir(QStringLiteral(TARNSIZE_SOURCE_DIR "/install/Rainfall")).entryList({"*.ndc"}, QDir::Files);
     named.sort();
     files.sort();
     EXPECT_EQ(named, files);
@@ -79,7 +80,7 @@ TEST_F(ShippedInstallation, RecordFilesAreCrLfWithoutOpenAccumulationsAndListedI
     QFile sources(folder.rainfallFolder() + "/SOURCES.md");
     ASSERT_TRUE(sources.open(QIODevice::ReadOnly));
     const QString sourcesText = QString::fromUtf8(sources.readAll());
-    for (const QString& name : QDir(folder.rainfallFolder()).entryList({"*.ndc"}, QDir::Files)) {
+    for (const QString& name : QDir(QStringLiteral(TARNSIZE_SOURCE_DIR "/install/Rainfall")).entryList({"*.ndc"}, QDir::Files)) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(sourcesText.contains(name));
         QFile file(folder.rainfallFolder() + "/" + name);
@@ -92,7 +93,9 @@ TEST_F(ShippedInstallation, RecordFilesAreCrLfWithoutOpenAccumulationsAndListedI
             for (const NdcGroup& g : day.groups) {
                 // No accumulation stays open; a closing total left unspread is explained in SOURCES.md.
                 EXPECT_FALSE(g.flag.startsWith('a')) << day.date.toString().toStdString();
-                if (g.flag.startsWith('A')) EXPECT_TRUE(sourcesText.contains(day.date.toString(Qt::ISODate)));
+                if (g.flag.startsWith('A')) {
+                    EXPECT_TRUE(sourcesText.contains(day.date.toString(Qt::ISODate)));
+                }
                 if (g.isDailyTotal() && g.flag.trimmed().isEmpty()) {
                     double sum = 0;
                     for (const NdcGroup& h : day.groups)

@@ -282,7 +282,7 @@ TEST(ProjectFile, ReportsTheLineAndFieldOfAShortOrMalformedFileAndKeepsTheOpenPr
 
     struct Case { const char* what; int keepLines; int line; QString replacement; QString expectedTail; };
     const Case cases[] = {
-        {"cut after 100 lines", 100, 0, "", "Line 101 (ParticleSize): the file ends before this line."},
+        {"cut after 100 lines", 100, 0, "", "Line 101 (ParticleSize(17)): the file ends before this line."},
         {"cut before the edition", 2, 0, "", "Line 3 (Distributor): the file ends before this line."},
         {"cut before the last value read", 162, 0, "", "Line 163 (PowerWinterEndMonth): the file ends before this line."},
         {"area not a number", 187, 28, "two acres", "Line 28 (TotalArea): \"two acres\" is not a number."},
@@ -290,6 +290,7 @@ TEST(ProjectFile, ReportsTheLineAndFieldOfAShortOrMalformedFileAndKeepsTheOpenPr
         {"too many particles", 187, 34, "31", "Line 34 (ParticleCount): 31 is outside 0 to 30."},
         {"more PSD rows than particles", 187, 35, "22", "Line 35 (PsdCount): 22 is outside 0 to 21."},
         {"blank integer", 187, 27, "", "Line 27 (StationRow): \"\" is not a whole number."},
+        {"storage not a number", 187, 127, "1,25", "Line 127 (Storage(3)): \"1,25\" is not a number."},
         {"unknown units", 187, 5, "Imperial", "Line 5 (Units): \"Imperial\" is neither Metric nor US."},
     };
     for (const Case& c : cases) {
@@ -323,7 +324,7 @@ TEST(ProjectFile, AcceptsExponentsIntegerTextsAndMissingResultLines) {
     EXPECT_EQ(p.OptionalObjectiveValue, 0.0f);
 }
 
-TEST(ProjectFile, ReportsAFailedSaveAndLeavesAnExistingFileWhole) {
+TEST(ProjectFile, ReportsAFileThatCannotBeSavedOrOpened) {
     QTemporaryDir dir;
     const std::optional<Message> missingFolder = WriteProjectFile(fullProject(), dir.filePath("no/such/x.bzp"));
     ASSERT_TRUE(missingFolder);
@@ -379,7 +380,9 @@ TEST(ProjectFile, QuarnellFileSwitchesTheDistributorBeforeItsOwnUnitsAndRegionAp
 
     Project p = openMetricProject();
     p.InstallFolder = dir.path();
+    p.DesignTableFilePath = dir.path() + "/ON0001.tbl";  // the station of the project open before
     ASSERT_FALSE(ReadProjectFile(p, path, hooks));
+    EXPECT_EQ(p.DesignTableFilePath, dir.path() + "/WA7473.tbl");
     EXPECT_EQ(steps, QStringList({"US United States Brennex quarnellcd.html", "Metric Canada Brennex quarnellcd.html"}));
     EXPECT_EQ(p.Units, "Metric");
     EXPECT_EQ(p.Region, "Canada");

@@ -178,6 +178,20 @@ TEST(ClearResults, EmptiesResultsAndDeletesWorkingFilesUnlessSuspended) {
     install.expectOnlyKeptFilesLeft();
 }
 
+TEST(ClearResults, AUnitsChangeClearsResultsOnlyWhenTheUnitsDiffer) {
+    InstallFolder install;
+    Project p = projectWithResults(install.dir.path());
+    p.Units = p.PreviousUnits = "US";
+    p.TotalArea = 1.0f;
+    EXPECT_FALSE(ChangeUnits(p, "US"));
+    EXPECT_TRUE(p.ResultsAvailable);
+    EXPECT_TRUE(install.has("Rainfall/temp.out"));
+    EXPECT_TRUE(ChangeUnits(p, "Metric"));
+    EXPECT_FLOAT_EQ(p.TotalArea, 0.4047f);
+    EXPECT_FALSE(p.ResultsAvailable);
+    install.expectOnlyKeptFilesLeft();
+}
+
 TEST(FillEngineParameters, FillsTheThreeArraysInTheEngineOrder) {
     Project p;
     int32_t* ints[] = {&p.LoadingMethod, &p.Flocculation, &p.MaintenanceMonths, &p.PsdCount, &p.StartYear,

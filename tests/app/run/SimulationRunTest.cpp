@@ -203,6 +203,9 @@ TEST_F(SimulationRunTest, TheChecksStopTheRunBeforeTheEngineWithTheirWarnings) {
          "Error - Rainfall Station Missing", "Please select a rainfall station in Step 4: Rainfall"},
         {"record file missing here and in the installation", [](Project& p) { p.RainfallFilePath = "/elsewhere/Rainfall/CO3005.ndc"; p.StationId = "3006"; },
          "Error - Rainfall Station Missing", "The selected rainfall station's data file does not exist."},
+        // A project file's code that would lead out of the Rainfall folder to a file that exists there.
+        {"station code leaving the Rainfall folder", [](Project& p) { p.RainfallFilePath = "/elsewhere/x.ndc"; p.StationCode = "../Rainfall/CO"; },
+         "Error - Rainfall Station Missing", "The selected rainfall station's data file does not exist."},
     };
     for (const Case& c : cases) {
         Project project = SiteProject(install);
@@ -271,4 +274,12 @@ TEST(EngineLibrary, BindsTheBuiltEngineOfTheProgramFolderByName) {
     EXPECT_FALSE(library.bind().has_value());
     EXPECT_NE(library.run(), nullptr);
     EXPECT_NE(library.setHost(), nullptr);
+}
+
+TEST(DesignSummary, ExplainsTheTablesWithTheBrandOrAsksForARun) {
+    EXPECT_EQ(DesignSummaryExplanation(true, "Kavelint"),
+              QString::fromUtf8("Highlighted in the table below, is the recommended Kavelint® System that meets the "
+                                "treatment criteria identified.  In addition to the recommended unit, the annual TSS "
+                                "removal of other Kavelint® Models are included for your information."));
+    EXPECT_TRUE(DesignSummaryExplanation(false, "Kavelint").startsWith("Results are not available as the simulation has not been run."));
 }
