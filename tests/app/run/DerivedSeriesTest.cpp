@@ -191,6 +191,52 @@ TEST(DerivedSeries, AppendsTheRainfallAndEveryDerivedBlockSoTheSeriesNumbersFoll
     EXPECT_EQ(tss.Series[0].Segments[0].XValues.back(), 900.0f);
 }
 
+TEST(DerivedSeries, EndsEachModelCurveOfAnEngineReportAtTheModelsOverallRemoval) {
+    // The engine's US report of the 31-year station: every flow of the site lies below the last
+    // tabulated flow, so a model's cumulative removal at that flow is its overall removal, which the
+    // "TSS Removal" table prints rounded to whole percent.
+    constexpr double kPercentTolerance = 0.55;  // whole-percent rounding of the report and "##.0"
+    const QString golden = QString(TARNSIZE_SOURCE_DIR) + "/tests/engine/data/golden_report_us.out";
+    if (!QFile::exists(golden)) GTEST_SKIP() << "the engine's golden report is not in this tree";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(golden, dir.filePath("temp.out")));
+    WriteFlowBlock(dir.filePath("temp.tsf"));
+    DerivedSeriesSettings us;
+    us.UnitsUS = true;
+    us.FlowUnit = "cfs";
+    us.DepthUnit = "in.";
+    us.MaxConveyedFlow = 3.0;  // cfs, as the report states
+    us.TotalArea = 2;          // ac
+    us.ModelNames = kCanadaModels;
+    EXPECT_TRUE(tarnsize::AddCumulativeRunoffToTSF(dir.filePath("temp.out"), dir.filePath("temp.tsf"), 2, -1, us)
+                    .isEmpty());
+
+    QFile report(golden);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly | QIODevice::Text));
+    QList<double> overall;
+    bool inTable = false;
+    for (const QByteArray& line : report.readAll().split('\n')) {
+        if (line == "TSS Removal End") break;
+        if (inTable) overall << line.split('\t').value(4).trimmed().toDouble();
+        inTable = inTable || line == "TSS Removal Start";
+    }
+    ASSERT_EQ(overall.size(), 12);
+
+    const auto file = Read(dir.filePath("temp.tsf"));
+    ASSERT_EQ(file.Series.size(), 7u + 12u);  // no "rain.tsf" beside it: no "Rainfall" series
+    for (int m = 0; m < 12; ++m) {
+        const auto& curve = file.Series[7 + m];
+        EXPECT_EQ(curve.SeriesName, "Cumulative TSS removal (" + kCanadaModels[m].toStdString() + ")");
+        EXPECT_EQ(curve.XUnits, "cfs");
+        ASSERT_EQ(curve.Segments[0].Values.size(), 30u) << m;  // the table ends above Q: no extension
+        EXPECT_NEAR(curve.Segments[0].Values.back(), overall[m], kPercentTolerance) << curve.SeriesName;
+    }
+    // US flows keep two decimals in "CumTss": 0.035 cfs is written .04.
+    EXPECT_EQ(SeriesNamed(file, "Cumulative TSS Removal").Segments[0].XValues.front(), 0.04f);
+    EXPECT_EQ(SeriesNamed(file, "Frequency of Occurence").XUnits, "in.");
+    EXPECT_EQ(Read(dir.filePath("tss.tsf")).Series[0].Segments[0].Id, "BRX 750");
+}
+
 TEST(DerivedSeries, EndsACumulativeCurveWithItsThirdFlatRow) {
     QTemporaryDir dir;
     // The treated share rises by 5, 3, 0.5, 0.4, 0.2 and 0.1 points over six rows.
