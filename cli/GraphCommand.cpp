@@ -63,6 +63,10 @@ int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     const QStringList limitNames = {"--xmin", "--xmax", "--ymin", "--ymax"};
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            out << "usage: tarnsize-cli " << GraphCommandUsage() << Qt::endl;
+            return kExitOk;
+        }
         if (arg == "--histogram") {
             histogram = true;
             continue;

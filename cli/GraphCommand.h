@@ -6,8 +6,9 @@
 //         [--width W] [--height H] [--xmin X] [--xmax X] [--ymin Y] [--ymax Y]
 //
 // INDEX is the 1-based series number; the image format follows the extension of OUT (png, jpg,
-// jpeg, bmp, svg); width and height are pixels (default 800 by 600); an axis limit left out is
-// automatic.
+// jpeg, bmp, svg); width and height are pixels of PNG, JPEG and BMP images (default 800 by 600; SVG
+// is 1152 by 864); an axis limit left out is automatic; an X limit of a date/time series may be a
+// date ("2003/07/15", "2003-07-15 14:00").
 #include <QStringList>
 #include <QTextStream>
 

@@ -234,7 +234,7 @@ void SGraphCtl::applyTitles() {
         html += QStringLiteral("<br><span style=\"font-weight:normal; font-size:%1px\">%2</span>")
                     .arg(subtitlePixels_)
                     .arg(subTitle_.toHtmlEscaped());
-    visibleView()->chart()->setTitle(html);
+    visibleView()->chart()->setTitle("<div align=\"center\">" + html + "</div>");
 }
 
 void SGraphCtl::SetTitle(const QString& mainTitle, const QString& subTitle) {
@@ -489,18 +489,12 @@ void SGraphCtl::PrintGraph() {
 }
 
 void SGraphCtl::PrintGraph(QPrinter* printer) {
-    // The time-series chart, at 4:3 in the page, laid out as a 1200 x 900 pixel picture.
-    constexpr int kPrintWidth = 1200, kPrintHeight = 900;  // px of the laid-out picture
-    QImage picture(kPrintWidth, kPrintHeight, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    paintChart(graphView_, picture, QRect(0, 0, kPrintWidth, kPrintHeight));
-    QPainter painter(printer);
-    const QRect page = painter.viewport();
-    QSize size(kPrintWidth, kPrintHeight);
+    // The time-series chart in 4:3 at the top left of the printable area, drawn as vectors.
+    constexpr int kPrintAspectWidth = 20000, kPrintAspectHeight = 15000;
+    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    QSize size(kPrintAspectWidth, kPrintAspectHeight);
     size.scale(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(QRect(page.topLeft(), size));
-    painter.setWindow(picture.rect());
-    painter.drawImage(0, 0, picture);
+    paintChart(graphView_, *printer, QRect(QPoint(0, 0), size));
 }
 
 }  // namespace plotmere

@@ -54,7 +54,8 @@ public:
     // date/time axis is drawn as levels between its time stamps; a series whose unit is "%" has a
     // fixed 0..100 Y axis. Limits (X in the series' X unit; for a date/time series a given xMin
     // makes the axis start at the first time stamp) are applied when not kNoLimit. graphType is
-    // accepted and has no effect. Resets the titles. Throws GraphError for a bad index.
+    // accepted and has no effect; X limits of a date/time series are days since 1970-01-01 (civil
+    // time). Resets the titles. Throws GraphError for a bad index or a segment that cannot be drawn.
     void DisplayTimeseries(const QString& filePath, int index = 1, bool reload = false, int graphType = 0,
                            double xMin = kNoLimit, double xMax = kNoLimit, double yMin = kNoLimit,
                            double yMax = kNoLimit);
@@ -69,8 +70,9 @@ public:
     // Main title and subtitle of the visible chart (call after displaying: a redraw resets them).
     void SetTitle(const QString& mainTitle, const QString& subTitle = QString());
 
-    // Prints the time-series chart: asks for a printer with the printer dialog (nothing is printed
-    // when it is cancelled), or prints on the given printer.
+    // Prints the time-series chart (whichever chart is visible), 4:3 at the top left of the page:
+    // asks for a printer with the printer dialog (nothing is printed when it is cancelled), or prints
+    // on the given printer.
     void PrintGraph();
     void PrintGraph(QPrinter* printer);
 

@@ -28,15 +28,17 @@ struct DerivedSeriesSettings {
 double DerivedReferenceFlow(const DerivedSeriesSettings& settings);
 
 // When "rain.tsf" exists in the folder of tsfFile, appends to tsfFile one empty line and then every
-// line of "rain.tsf" in order. A missing "rain.tsf" is skipped silently. Returns an empty message,
-// or a message naming the file when tsfFile cannot be written.
+// line of "rain.tsf" in order (lines end in CR LF). A missing "rain.tsf" is skipped silently, and a
+// missing tsfFile is not created. Returns an empty message, or a message naming the file when
+// "rain.tsf" cannot be read or tsfFile cannot be written.
 Message AppendRainTsf(const QString& tsfFile);
 
 // Appends the rainfall copy (AppendRainTsf), then, when both reportFile and tsfFile exist, the
 // blocks "CumVol", "CumTss", "RunVol"/"Influ", "MassTreated", "EvtFreq" and one block per model
 // (oil-line models too when ShowOilLine) to tsfFile, and writes "tss.tsf" in the folder of tsfFile.
 // recommendedModel / recommendedOilModel: 1-based model indexes, negative for none (the largest
-// model of the line is then shown in "tss.tsf"). A missing report or time-series file ends the
+// model of the line is then shown in "tss.tsf"). Each removal curve, "tss.tsf" included, gets a last
+// row at Q + 10 (L/s or cfs, see DerivedReferenceFlow) when its table ends at or below Q. A missing report or time-series file ends the
 // call after the rainfall copy without a message. Returns an empty message on success, or a
 // message naming the file that could not be written.
 Message AddCumulativeRunoffToTSF(const QString& reportFile, const QString& tsfFile, int recommendedModel,

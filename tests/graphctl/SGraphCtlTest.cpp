@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QProcess>
 #include <QValueAxis>
 
 namespace {
@@ -36,7 +38,7 @@ QValueAxis* ValueAxis(QChart* chart, Qt::Orientation orientation) {
 }
 
 void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    const Qt::MouseButtons held = type != QEvent::MouseButtonRelease ? Qt::MouseButtons(button) : Qt::NoButton;
     QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
@@ -178,6 +180,18 @@ TEST(SGraphCtl, ZoomsOutOnAReleaseWithinFiftyPixelsOfThePress) {
         SendMouse(graph.timeseriesView(), QEvent::MouseButtonRelease, Qt::RightButton, QPoint(release.x, y));
         EXPECT_EQ(!chart->isZoomed(), release.zoomsOut) << "release at " << release.x;
     }
+    // Dragging with the left button zooms into the dragged area; a left click shows the full extent.
+    chart->zoomReset();
+    const double fullXMax = ValueAxis(chart, Qt::Horizontal)->max();
+    SendMouse(graph.timeseriesView(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(100, y - 60));
+    SendMouse(graph.timeseriesView(), QEvent::MouseMove, Qt::LeftButton, QPoint(300, y + 60));
+    SendMouse(graph.timeseriesView(), QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(300, y + 60));
+    EXPECT_TRUE(chart->isZoomed());
+    EXPECT_LT(ValueAxis(chart, Qt::Horizontal)->max(), fullXMax);
+    SendMouse(graph.timeseriesView(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(200, y));
+    SendMouse(graph.timeseriesView(), QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(210, y));
+    EXPECT_FALSE(chart->isZoomed());
+    EXPECT_EQ(ValueAxis(chart, Qt::Horizontal)->max(), fullXMax);
 }
 
 TEST(SGraphCtl, ExportsTheVisibleChartAtTheGivenSize) {
@@ -205,12 +219,42 @@ TEST(SGraphCtl, ExportsTheVisibleChartAtTheGivenSize) {
     // Exporting does not disturb the chart on screen.
     EXPECT_EQ(graph.timeseriesChart()->size(), onScreen);
 
+    // Without a quality the JPEG is written at quality 75.
+    graph.SaveAsJPG(dir.filePath("q75.jpg"), 800, 600, 75);
+    graph.SaveAsJPG(dir.filePath("q20.jpg"), 800, 600, 20);
+    const auto bytes = [&](const char* name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytes("default.jpg"), bytes("q75.jpg"));
+    EXPECT_NE(bytes("default.jpg"), bytes("q20.jpg"));
+
     try {
         graph.SaveAsPNG(dir.filePath("no/such/folder/x.png"));
         ADD_FAILURE() << "no error raised";
     } catch (const plotmere::GraphError& error) {
         EXPECT_EQ(error.number(), 51);
     }
+}
+
+TEST(SGraphCtl, PrintsTheTimeSeriesChartEvenWhenTheHistogramIsShown) {
+    QTemporaryDir dir;
+    plotmere::TimeseriesCache cache;
+    tarnsize::RecordingMessageSink sink;
+    SGraphCtl graph(nullptr, &cache);
+    graph.SetMessageSink(&sink);
+    graph.DisplayTimeseries(Fixture(), kLevel);
+    graph.DisplayHistogram(Fixture(), kRunoffVolume);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("graph.pdf"));
+    graph.PrintGraph(&printer);
+    QProcess text;
+    text.start("pdftotext", {dir.filePath("graph.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(10000)) << "pdftotext (poppler-utils) is needed";
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains("Level (m)")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Runoff Volume"));
 }
 
 TEST(SGraphCtl, ResetsTheTitlesAtEveryDisplay) {

@@ -1,5 +1,6 @@
 #include "app/run/DerivedSeries.h"
 #include "tsf/TimeseriesReader.h"
+#include "tsf/TsfWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,6 @@ DerivedSeriesSettings MetricSettings() {
 
 QString RunFixture(const QString& name) {
     return QString(TARNSIZE_SOURCE_DIR) + "/tests/app/run/data/run_metric/" + name;
-}
-
-void CopyRunFixture(const QTemporaryDir& dir) {
-    for (const char* name : {"temp.out", "temp.tsf", "rain.tsf"})
-        ASSERT_TRUE(QFile::copy(RunFixture(name), dir.filePath(name)));
 }
 
 tsf::TimeseriesFile Read(const QString& path) {
@@ -110,9 +106,29 @@ const tsf::Timeseries& SeriesNamed(const tsf::TimeseriesFile& file, const std::s
     return none;
 }
 
+// The engine's two time-series files, written by its own writer: a day of quarter-hour flows in L/s
+// and two rainfall events.
+void WriteEngineFiles(const QTemporaryDir& dir) {
+    auto flow = tsf::TsfWriter::create(dir.filePath("temp.tsf").toStdString());
+    ASSERT_TRUE(flow);
+    flow->writeFlowHeading("L/s", 300);
+    for (int k = 0; k < 96; ++k) {
+        const QString stamp = QStringLiteral("2003/07/15 %1:%2").arg(k / 4, 2, 10, QChar('0')).arg(15 * (k % 4), 2, 10, QChar('0'));
+        flow->writeFlow(stamp.toStdString(), k >= 30 && k <= 60 ? 40.0 * std::sin(M_PI * (k - 30) / 30) : 0.0);
+    }
+    ASSERT_TRUE(flow->close());
+    auto rain = tsf::TsfWriter::create(dir.filePath("rain.tsf").toStdString());
+    ASSERT_TRUE(rain);
+    rain->writeRainHeading(tsf::TsfWriter::stationIdOf("RECORD.NDC"), " mm/h ");
+    rain->writeRainEvent("2003/07/15 07:30", 12.7, "2003/07/15 10:00");
+    rain->writeRainEvent("2003/07/15 18:00", 3.1, "2003/07/15 19:15");
+    ASSERT_TRUE(rain->close());
+}
+
 TEST(DerivedSeries, AppendsTheRainfallAndEveryDerivedBlockSoTheSeriesNumbersFollowTheRunsLayout) {
     QTemporaryDir dir;
-    CopyRunFixture(dir);
+    ASSERT_TRUE(QFile::copy(RunFixture("temp.out"), dir.filePath("temp.out")));
+    WriteEngineFiles(dir);
     DerivedSeriesSettings settings = MetricSettings();
     settings.ShowOilLine = true;
     const auto message =
@@ -173,6 +189,52 @@ TEST(DerivedSeries, AppendsTheRainfallAndEveryDerivedBlockSoTheSeriesNumbersFoll
     // The table reaches 900 L/s, past Q + 10: no row at Q + 10 that would turn the curve back.
     EXPECT_EQ(tss.Series[0].Segments[0].Values.size(), 30u);
     EXPECT_EQ(tss.Series[0].Segments[0].XValues.back(), 900.0f);
+}
+
+TEST(DerivedSeries, EndsEachModelCurveOfAnEngineReportAtTheModelsOverallRemoval) {
+    // The engine's US report of the 31-year station: every flow of the site lies below the last
+    // tabulated flow, so a model's cumulative removal at that flow is its overall removal, which the
+    // "TSS Removal" table prints rounded to whole percent.
+    constexpr double kPercentTolerance = 0.55;  // whole-percent rounding of the report and "##.0"
+    const QString golden = QString(TARNSIZE_SOURCE_DIR) + "/tests/engine/data/golden_report_us.out";
+    if (!QFile::exists(golden)) GTEST_SKIP() << "the engine's golden report is not in this tree";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(golden, dir.filePath("temp.out")));
+    WriteFlowBlock(dir.filePath("temp.tsf"));
+    DerivedSeriesSettings us;
+    us.UnitsUS = true;
+    us.FlowUnit = "cfs";
+    us.DepthUnit = "in.";
+    us.MaxConveyedFlow = 3.0;  // cfs, as the report states
+    us.TotalArea = 2;          // ac
+    us.ModelNames = kCanadaModels;
+    EXPECT_TRUE(tarnsize::AddCumulativeRunoffToTSF(dir.filePath("temp.out"), dir.filePath("temp.tsf"), 2, -1, us)
+                    .isEmpty());
+
+    QFile report(golden);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly | QIODevice::Text));
+    QList<double> overall;
+    bool inTable = false;
+    for (const QByteArray& line : report.readAll().split('\n')) {
+        if (line == "TSS Removal End") break;
+        if (inTable) overall << line.split('\t').value(4).trimmed().toDouble();
+        inTable = inTable || line == "TSS Removal Start";
+    }
+    ASSERT_EQ(overall.size(), 12);
+
+    const auto file = Read(dir.filePath("temp.tsf"));
+    ASSERT_EQ(file.Series.size(), 7u + 12u);  // no "rain.tsf" beside it: no "Rainfall" series
+    for (int m = 0; m < 12; ++m) {
+        const auto& curve = file.Series[7 + m];
+        EXPECT_EQ(curve.SeriesName, "Cumulative TSS removal (" + kCanadaModels[m].toStdString() + ")");
+        EXPECT_EQ(curve.XUnits, "cfs");
+        ASSERT_EQ(curve.Segments[0].Values.size(), 30u) << m;  // the table ends above Q: no extension
+        EXPECT_NEAR(curve.Segments[0].Values.back(), overall[m], kPercentTolerance) << curve.SeriesName;
+    }
+    // US flows keep two decimals in "CumTss": 0.035 cfs is written .04.
+    EXPECT_EQ(SeriesNamed(file, "Cumulative TSS Removal").Segments[0].XValues.front(), 0.04f);
+    EXPECT_EQ(SeriesNamed(file, "Frequency of Occurence").XUnits, "in.");
+    EXPECT_EQ(Read(dir.filePath("tss.tsf")).Series[0].Segments[0].Id, "BRX 750");
 }
 
 TEST(DerivedSeries, EndsACumulativeCurveWithItsThirdFlatRow) {
