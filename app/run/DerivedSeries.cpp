@@ -1,0 +1,360 @@
+#include "app/run/DerivedSeries.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace tarnsize {
+namespace {
+
+constexpr float kLitresPerCubicMetre = 1000.0f;         // L/m3: metric flows are shown in L/s
+constexpr float kDesignRainMmPerHour = 75.0f;           // mm/h: design rain intensity for Q from the area
+constexpr float kRationalMethodDivisor = 360.0f;        // Q (m3/s) = i (mm/h) x A (ha) / 360
+constexpr float kCfsPerAcre = 3.0f;                     // cfs/ac: US reference flow per acre
+constexpr float kExtensionOffset = 10.0f;               // L/s (metric) or cfs (US) past the reference flow
+constexpr float kFlatRise = 0.01f;                      // fraction: a rise of at most 1 point is flat
+constexpr int kFlatRowsEndingACurve = 3;
+
+// The platform's shortest decimal text of a single-precision number.
+QString NumberText(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return QString::fromLatin1(text, static_cast<int>(result.ptr - text));
+}
+
+// A number formatted with a digit pattern: "#" an optional digit, "0" a forced digit, "." the
+// decimal point (always printed); halves round away from zero; an integer part of 0 with no
+// forced digit prints nothing (0.4 with "#.##" gives ".4").
+QString FormatPattern(double value, const QString& pattern) {
+    const int point = pattern.indexOf('.');
+    const QString integerPattern = point < 0 ? pattern : pattern.left(point);
+    const QString decimalPattern = point < 0 ? QString() : pattern.mid(point + 1);
+    const int decimals = static_cast<int>(decimalPattern.size());
+    const double scale = std::pow(10.0, decimals);
+    const long long scaled = static_cast<long long>(std::llround(std::fabs(value) * scale));
+    const long long integerPart = decimals > 0 ? scaled / static_cast<long long>(scale) : scaled;
+    const long long fraction = decimals > 0 ? scaled % static_cast<long long>(scale) : 0;
+    const int forcedIntegerDigits = static_cast<int>(integerPattern.count('0'));
+    QString text;
+    if (integerPart != 0 || forcedIntegerDigits > 0)
+        text = QString::number(integerPart).rightJustified(forcedIntegerDigits, '0');
+    if (point >= 0) {
+        QString digits = QString::number(fraction).rightJustified(decimals, '0');
+        // Optional decimal digits ("#") drop their trailing zeros.
+        while (!digits.isEmpty() && decimalPattern.at(digits.size() - 1) == '#' && digits.endsWith('0'))
+            digits.chop(1);
+        text += '.' + digits;
+    }
+    if (value < 0 && scaled != 0) text.prepend('-');
+    return text;
+}
+
+// The leading number of a report field ("  12.5 cfs" gives 12.5; "*****" or an empty text gives 0).
+float LeadingNumber(QByteArrayView field) {
+    field = field.trimmed();
+    for (qsizetype length = field.size(); length > 0; --length) {
+        QByteArrayView head = field.first(length);
+        if (head.front() == '+') head = head.sliced(1);
+        float value = 0;
+        const auto result = std::from_chars(head.data(), head.data() + head.size(), value);
+        if (result.ec == std::errc{} && result.ptr == head.data() + head.size() && std::isfinite(value)) return value;
+    }
+    return 0;
+}
+
+// The lines of the report file, read once.
+class ReportLines {
+public:
+    explicit ReportLines(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return;
+        for (QByteArray line : file.readAll().split('\n')) {
+            if (line.endsWith('\r')) line.chop(1);
+            lines_.push_back(line);
+        }
+    }
+
+    // The lines strictly between a line equal to startMarker and the next line equal to endMarker.
+    QList<QByteArray> section(const char* startMarker, const char* endMarker) const {
+        QList<QByteArray> rows;
+        bool reading = false;
+        for (const QByteArray& line : lines_) {
+            if (!reading) {
+                reading = line == startMarker;
+            } else if (line == endMarker) {
+                break;
+            } else {
+                rows.push_back(line);
+            }
+        }
+        return rows;
+    }
+
+    // Column `column` (0-based, tab-separated) of every row of a section, as leading numbers.
+    std::vector<float> column(const char* startMarker, const char* endMarker, int column) const {
+        std::vector<float> values;
+        for (const QByteArray& row : section(startMarker, endMarker)) {
+            const QList<QByteArray> fields = row.split('\t');
+            values.push_back(column < fields.size() ? LeadingNumber(fields[column]) : 0.0f);
+        }
+        return values;
+    }
+
+private:
+    QList<QByteArray> lines_;
+};
+
+// A "Percent TSS Treated" table: per row the flow (internal unit) and per model the removal in %.
+struct RemovalTable {
+    std::vector<float> Flows;
+    std::vector<std::vector<float>> Removal;  // [row][model - 1]
+
+    float removal(std::size_t row, int model) const {
+        const auto& values = Removal[row];
+        return model >= 1 && model <= static_cast<int>(values.size()) ? values[model - 1] : 0.0f;
+    }
+};
+
+// Removal of model m = its first number over its third, in %; the table's first line is a header.
+RemovalTable ReadRemovalTable(const ReportLines& report, const char* startMarker, const char* endMarker) {
+    RemovalTable table;
+    const QList<QByteArray> rows = report.section(startMarker, endMarker);
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QList<QByteArray> fields = rows[r].split('\t');
+        table.Flows.push_back(LeadingNumber(fields[0]));
+        std::vector<float> removal;
+        for (qsizetype m = 1; 3 * m < fields.size(); ++m) {
+            const float removed = LeadingNumber(fields[3 * m - 2]);
+            const float total = LeadingNumber(fields[3 * m]);
+            removal.push_back(total != 0.0f ? removed / total * 100.0f : 0.0f);
+        }
+        table.Removal.push_back(std::move(removal));
+    }
+    return table;
+}
+
+float Percent(float part, float whole) { return whole != 0.0f ? part * 100.0f / whole : 0.0f; }
+
+// Writes the lines of the derived blocks (tab-separated, CR LF).
+class BlockWriter {
+public:
+    void emptyLine() { text_ += "\r\n"; }
+    void line(const QString& text) {
+        text_ += text.toLatin1();
+        text_ += "\r\n";
+    }
+    void header(const QStringList& ids, const QString& xName, const QStringList& names, const QString& xUnit,
+                const QStringList& units) {
+        line("IDs:\t" + ids.join('\t'));
+        line(xName + '\t' + names.join('\t'));
+        line(xUnit + '\t' + units.join('\t'));
+    }
+    // A data row; an X text that the pattern left empty would end the block, so it is written 0.
+    void row(const QString& x, const QStringList& values) {
+        line((x.isEmpty() ? QStringLiteral("0") : x) + '\t' + values.join('\t'));
+    }
+    const QByteArray& bytes() const { return text_; }
+
+private:
+    QByteArray text_;
+};
+
+Message WriteFailure(const QString& path) {
+    return Message{"Derived result series", "The file could not be written:\n\n" + path, MessageIcon::Warning,
+                   MessageButtons::Ok};
+}
+
+Message WriteBytes(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
+    QFile file(path);
+    if (!file.open(mode) || file.write(bytes) != bytes.size() || !file.flush()) return WriteFailure(path);
+    return {};
+}
+
+class Derivation {
+public:
+    Derivation(const ReportLines& report, const DerivedSeriesSettings& settings) : report_(report), s_(settings) {}
+
+    float external(float flow) const { return s_.UnitsUS ? flow : flow * kLitresPerCubicMetre; }
+    QString flowText(float flow, const char* metricPattern) const {
+        return FormatPattern(external(flow), s_.UnitsUS ? "#####.00" : metricPattern);
+    }
+
+    void writeTemp(BlockWriter& out) const {
+        const auto depthBins = report_.column("Rainfall Event Analysis Start", "Rainfall Event Analysis End", 0);
+        const auto eventShares = report_.column("Rainfall Event Analysis Start", "Rainfall Event Analysis End", 2);
+        const auto treatedShare = report_.column("Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 4);
+        const auto treatedVolume = report_.column("Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 1);
+        const auto totalVolume = report_.column("Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 3);
+        const auto flows = report_.column("Pollutograph Start", "Pollutograph End", 0);
+        const auto influent = report_.column("Pollutograph Start", "Pollutograph End", 1);
+        const auto effluent = report_.column("Pollutograph Start", "Pollutograph End", 2);
+        const auto massShare = report_.column("Pollutograph Start", "Pollutograph End", 4);
+        const std::size_t p = flows.size();
+        const QString flowUnit = s_.FlowUnit;
+
+        out.emptyLine();
+        out.emptyLine();
+        out.header({"CumVol"}, "Flow", {"Cumulative Runoff Volume"}, flowUnit, {"%"});
+        writeUntilFlat(out, flows, treatedShare, [&](std::size_t i) { return NumberText(external(flows[i])); });
+
+        out.emptyLine();
+        out.emptyLine();
+        out.header({"CumTss"}, "Flow", {"Cumulative TSS Removal"}, flowUnit, {"%"});
+        for (std::size_t i = 0; i + 1 < p && i < massShare.size(); ++i)
+            out.row(flowText(flows[i], "#####"), {NumberText(massShare[i])});
+
+        out.emptyLine();
+        out.header({"RunVol", "Influ"}, "Flow", {"Runoff Volume", "Long Term Pollutant Load"}, flowUnit, {"%", "%"});
+        const std::size_t volumeRows = std::min({p, treatedVolume.size(), totalVolume.size(), influent.size(), effluent.size()});
+        for (std::size_t i = 0; i < volumeRows; ++i) {
+            const float previousVolume = i > 0 ? treatedVolume[i - 1] : 0.0f;
+            const float previousInfluent = i > 0 ? influent[i - 1] : 0.0f;
+            const QString runoffShare = FormatPattern(Percent(treatedVolume[i] - previousVolume, totalVolume[i]), "#0.00");
+            const float loadShare =
+                FormatPattern(Percent(influent[i] - previousInfluent, influent[i] + effluent[i]), "#0.00").toFloat();
+            out.row(flowText(flows[i], "####"), {runoffShare, NumberText(loadShare)});
+        }
+
+        out.emptyLine();
+        out.emptyLine();
+        out.header({"MassTreated"}, "Flow", {"Annual Mass Transported"}, flowUnit, {"%"});
+        writeUntilFlat(out, flows, massShare, [&](std::size_t i) { return flowText(flows[i], "#####"); });
+
+        out.emptyLine();
+        out.header({"EvtFreq"}, "Rainfall Depth", {"Frequency of Occurence"}, s_.DepthUnit, {"%"});
+        for (std::size_t i = 0; i < depthBins.size() && i < eventShares.size(); ++i)
+            out.row(NumberText(depthBins[i]), {NumberText(eventShares[i])});
+
+        writeModelBlocks(out, ReadRemovalTable(report_, "Percent TSS Treated Start", "Percent TSS Treated End"),
+                         s_.ModelNames);
+        if (s_.ShowOilLine) {
+            writeModelBlocks(out, ReadRemovalTable(report_, "QLT Percent TSS Treated Start", "QLT Percent TSS Treated End"),
+                             s_.OilModelNames);
+            out.emptyLine();
+        }
+    }
+
+    void writeTss(BlockWriter& out, int recommendedModel, int recommendedOilModel) const {
+        const RemovalTable main = ReadRemovalTable(report_, "Percent TSS Treated Start", "Percent TSS Treated End");
+        const int modelCount = static_cast<int>(s_.ModelNames.size());
+        const int m = (recommendedModel >= 1 && recommendedModel <= modelCount) ? recommendedModel : modelCount;
+        const QString modelName = m >= 1 ? s_.ModelNames[m - 1] : QString();
+        const QString extensionX = NumberText(referenceFlow() + kExtensionOffset);
+        if (!s_.ShowOilLine) {
+            out.header({modelName}, "Flow", {"Cumulative TSS removal"}, s_.FlowUnit, {"%"});
+            for (std::size_t r = 0; r < main.Flows.size(); ++r)
+                out.row(NumberText(external(main.Flows[r])), {FormatPattern(main.removal(r, m), "##.0")});
+            if (reachesPastTable(main.Flows))
+                out.row(extensionX, {FormatPattern(main.removal(main.Flows.size() - 1, m), "##.0")});
+        } else {
+            const RemovalTable oil =
+                ReadRemovalTable(report_, "QLT Percent TSS Treated Start", "QLT Percent TSS Treated End");
+            const int oilCount = static_cast<int>(s_.OilModelNames.size());
+            const int o = (recommendedOilModel >= 1 && recommendedOilModel <= oilCount) ? recommendedOilModel : oilCount;
+            const QString oilName = o >= 1 ? s_.OilModelNames[o - 1] : QString();
+            out.header({modelName, oilName}, "Flow", {"Cumulative TSS removal", "Cumulative TSS removal"}, s_.FlowUnit,
+                       {"%", "%"});
+            // Rows of the oil table, each with the main table's row of the same number.
+            const std::size_t rows = std::min(oil.Flows.size(), main.Flows.size());
+            for (std::size_t r = 0; r < rows; ++r)
+                out.row(NumberText(external(oil.Flows[r])),
+                        {FormatPattern(main.removal(r, m), "##.0"), FormatPattern(oil.removal(r, o), "##.0")});
+            if (rows > 0 && reachesPastTable(oil.Flows))
+                out.row(extensionX, {FormatPattern(main.removal(rows - 1, m), "##.0"),
+                                     FormatPattern(oil.removal(rows - 1, o), "##.0")});
+        }
+        out.emptyLine();
+    }
+
+    float referenceFlow() const { return static_cast<float>(DerivedReferenceFlow(s_)); }
+
+    // The extension row at Q + 10 is written only when the table ends at or below Q: a row at
+    // Q + 10 below the last tabulated flow would draw the cumulative curve back to the left.
+    bool reachesPastTable(const std::vector<float>& flows) const {
+        return !flows.empty() && referenceFlow() >= external(flows.back());
+    }
+
+private:
+    // Rows while fewer than three flat rows (a rise of at most 1 point) have been written.
+    template <typename XText>
+    void writeUntilFlat(BlockWriter& out, const std::vector<float>& flows, const std::vector<float>& shares,
+                        XText xText) const {
+        int flatRows = 0;
+        float previous = 0.0f;
+        for (std::size_t i = 0; i < flows.size() && i < shares.size() && flatRows < kFlatRowsEndingACurve; ++i) {
+            out.row(xText(i), {NumberText(shares[i])});
+            flatRows = (shares[i] - previous) / 100.0f <= kFlatRise ? flatRows + 1 : 0;
+            previous = shares[i];
+        }
+    }
+
+    // One block per model: its removal over flow, extended past the reference flow Q when the table
+    // ends at or below Q (compared and offset in the external flow unit).
+    void writeModelBlocks(BlockWriter& out, const RemovalTable& table, const QStringList& names) const {
+        const float q = referenceFlow();
+        for (int m = 1; m <= names.size(); ++m) {
+            const QString& name = names[m - 1];
+            out.emptyLine();
+            out.header({name}, "Flow", {"Cumulative TSS removal (" + name + ")"}, s_.FlowUnit, {"%"});
+            for (std::size_t r = 0; r < table.Flows.size(); ++r)
+                out.row(NumberText(external(table.Flows[r])), {FormatPattern(table.removal(r, m), "##.0")});
+            if (reachesPastTable(table.Flows))
+                out.row(NumberText(q + kExtensionOffset),
+                        {FormatPattern(table.removal(table.Flows.size() - 1, m), "##.0")});
+        }
+    }
+
+    const ReportLines& report_;
+    const DerivedSeriesSettings& s_;
+};
+
+}  // namespace
+
+double DerivedReferenceFlow(const DerivedSeriesSettings& settings) {
+    const float maxFlow = static_cast<float>(settings.MaxConveyedFlow);
+    if (maxFlow != 0.0f) return settings.UnitsUS ? maxFlow : maxFlow * kLitresPerCubicMetre;
+    const float area = static_cast<float>(settings.TotalArea);
+    if (settings.UnitsUS) return area * kCfsPerAcre;
+    // Rational method on the whole area at 75 mm/h, in L/s: A x 1000 x 75 / 360.
+    return area * kLitresPerCubicMetre * kDesignRainMmPerHour / kRationalMethodDivisor;
+}
+
+Message AppendRainTsf(const QString& tsfFile) {
+    const QString rainPath = QFileInfo(tsfFile).absolutePath() + "/rain.tsf";
+    QFile rain(rainPath);
+    if (!rain.exists() || !QFileInfo::exists(tsfFile)) return {};
+    if (!rain.open(QIODevice::ReadOnly))
+        return Message{"Derived result series", "The file could not be read:\n\n" + rainPath, MessageIcon::Warning,
+                       MessageButtons::Ok};
+    QList<QByteArray> lines = rain.readAll().split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();  // the final line end
+    QByteArray bytes = "\r\n";
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r')) line.chop(1);
+        bytes += line + "\r\n";
+    }
+    return WriteBytes(tsfFile, bytes, QIODevice::WriteOnly | QIODevice::Append);
+}
+
+Message AddCumulativeRunoffToTSF(const QString& reportFile, const QString& tsfFile, int recommendedModel,
+                                 int recommendedOilModel, const DerivedSeriesSettings& settings) {
+    if (Message failed = AppendRainTsf(tsfFile); !failed.isEmpty()) return failed;
+    if (!QFileInfo::exists(reportFile) || !QFileInfo::exists(tsfFile)) return {};
+    const ReportLines report(reportFile);
+    const Derivation derivation(report, settings);
+    BlockWriter temp;
+    derivation.writeTemp(temp);
+    if (Message failed = WriteBytes(tsfFile, temp.bytes(), QIODevice::WriteOnly | QIODevice::Append); !failed.isEmpty())
+        return failed;
+    BlockWriter tss;
+    derivation.writeTss(tss, recommendedModel, recommendedOilModel);
+    return WriteBytes(QFileInfo(tsfFile).absolutePath() + "/tss.tsf", tss.bytes(),
+                      QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+}  // namespace tarnsize

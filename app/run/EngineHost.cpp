@@ -1,0 +1,64 @@
+#include "run/EngineHost.h"
+
+#include <QStringDecoder>
+
+namespace tarnsize {
+
+namespace {
+
+QString EngineText(const char* text) {
+    if (text == nullptr) return {};
+    // Single-byte engine texts; Latin-1 covers every character the engine writes.
+    return QString::fromLatin1(text);
+}
+
+EngineHost* HostOf(void* context) { return static_cast<EngineHost*>(context); }
+
+// Callbacks run inside the engine's C call: no exception may leave them.
+void ProgressOpen(void* context, const char* windowTitle, const char* titleText,
+                  const char* leftLabel, const char* rightLabel, int32_t rangeMin,
+                  int32_t rangeMax) {
+    try {
+        HostOf(context)->progressOpen(EngineText(windowTitle), EngineText(titleText),
+                                      EngineText(leftLabel), EngineText(rightLabel), rangeMin,
+                                      rangeMax);
+    } catch (...) {
+    }
+}
+
+void ProgressUpdate(void* context, const char* titleText, const char* caption,
+                    const char* valueText, int32_t position) {
+    try {
+        HostOf(context)->progressUpdate(EngineText(titleText), EngineText(caption),
+                                        EngineText(valueText), position);
+    } catch (...) {
+    }
+}
+
+void ProgressClose(void* context) {
+    try {
+        HostOf(context)->progressClose();
+    } catch (...) {
+    }
+}
+
+void ErrorDialog(void* context, const char* title, const char* text, const char* button) {
+    try {
+        HostOf(context)->errorDialog(EngineText(title), EngineText(text), EngineText(button));
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+SedsimHost SedsimHostFor(EngineHost* host) {
+    SedsimHost table{};
+    table.context = host;
+    table.progress_open = &ProgressOpen;
+    table.progress_update = &ProgressUpdate;
+    table.progress_close = &ProgressClose;
+    table.error_dialog = &ErrorDialog;
+    return table;
+}
+
+}  // namespace tarnsize

@@ -1,0 +1,179 @@
+#include "run/SimulationRun.h"
+
+#include "project/NumberFormat.h"
+#include "project/Units.h"
+#include "run/DerivedSeries.h"
+#include "run/EngineArguments.h"
+#include "run/EngineHost.h"
+#include "run/EngineLibrary.h"
+#include "run/Recommendation.h"
+#include "stations/StationFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tarnsize {
+
+namespace {
+
+const QString kReportFileName = QStringLiteral("temp.out");
+const QString kTimeseriesFileName = QStringLiteral("temp.tsf");
+// The run's working files in its working folder, removed before the engine runs so that a failed
+// run never shows the results of an earlier one.
+const QStringList kWorkingFileNames = {QStringLiteral("temp.out"), QStringLiteral("temp.tsf"),
+                                       QStringLiteral("rain.tsf"), QStringLiteral("tss.tsf")};
+
+// Forwards the engine's callbacks to the caller's host and keeps the first error dialog.
+class RecordingHost final : public EngineHost {
+public:
+    explicit RecordingHost(EngineHost* inner) : inner_(inner) {}
+    void progressOpen(const QString& windowTitle, const QString& titleText, const QString& leftLabel,
+                      const QString& rightLabel, int rangeMin, int rangeMax) override {
+        if (inner_) inner_->progressOpen(windowTitle, titleText, leftLabel, rightLabel, rangeMin, rangeMax);
+    }
+    void progressUpdate(const QString& titleText, const QString& caption, const QString& valueText,
+                        int position) override {
+        if (inner_) inner_->progressUpdate(titleText, caption, valueText, position);
+    }
+    void progressClose() override {
+        if (inner_) inner_->progressClose();
+    }
+    void errorDialog(const QString& title, const QString& text, const QString& button) override {
+        if (!error) error = Message{title, text, MessageIcon::Critical};
+        if (inner_) inner_->errorDialog(title, text, button);
+    }
+    std::optional<Message> error;
+
+private:
+    EngineHost* inner_;
+};
+
+}  // namespace
+
+QString RunFolders::workingFolder() const {
+    return workFolder.isEmpty() ? QDir(installFolder).filePath(QStringLiteral("Rainfall")) : workFolder;
+}
+QString RunFolders::reportFilePath() const { return QDir(workingFolder()).filePath(kReportFileName); }
+QString RunFolders::timeseriesFilePath() const { return QDir(workingFolder()).filePath(kTimeseriesFileName); }
+
+Message AreaOrImperviousnessMissing() {
+    return {QStringLiteral("Error - Area or Imperviousness Missing"),
+            QStringLiteral("Please input the area and imperviousness in Step 2: Site details"), MessageIcon::Warning};
+}
+Message RainfallStationMissing() {
+    return {QStringLiteral("Error - Rainfall Station Missing"),
+            QStringLiteral("Please select a rainfall station in Step 4: Rainfall"), MessageIcon::Warning};
+}
+Message RainfallStationFileMissing() {
+    return {QStringLiteral("Error - Rainfall Station Missing"),
+            QStringLiteral("The selected rainfall station's data file does not exist."), MessageIcon::Warning};
+}
+
+std::optional<Message> CheckRunInputs(Project& project, const QString& installFolder) {
+    if (!(project.ImperviousArea > 0.0f)) return AreaOrImperviousnessMissing();
+    if (project.RainfallFilePath.isEmpty()) return RainfallStationMissing();
+    if (QFileInfo(project.RainfallFilePath).isFile()) return std::nullopt;
+    // A project from another installation: the station's file in this installation's "Rainfall"
+    // folder. The described name drops the identifier's leading zeros; station files are named with
+    // it padded to four digits, so that name is tried as well (they differ for identifiers below
+    // 1000). Names that would leave the folder (taken from the project file) are refused.
+    const QString stems[] = {project.StationCode + StripLeadingZeros(project.StationId),
+                             StationFiles::FileStem(project.StationCode, project.StationId)};
+    bool rebuilt = false;
+    for (const QString& stem : stems) {
+        const std::optional<QString> candidate = StationFiles::RecordFilePath(installFolder, stem);
+        if (!candidate) continue;
+        if (!rebuilt) project.RainfallFilePath = *candidate;
+        rebuilt = true;
+        if (QFileInfo(*candidate).isFile()) {
+            project.RainfallFilePath = *candidate;
+            return std::nullopt;
+        }
+    }
+    return RainfallStationFileMissing();
+}
+
+SimulationRun::SimulationRun(EngineLibrary& engine, RunFolders folders, EngineHost* host)
+    : engine_(engine), folders_(std::move(folders)), host_(host) {}
+
+RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString& mainLineCode) {
+    RunOutcome outcome;
+    if (auto warning = CheckRunInputs(project, folders_.installFolder)) {
+        outcome.message = warning;
+        return outcome;
+    }
+    if (auto missing = engine_.bind()) {
+        outcome.message = missing;
+        return outcome;
+    }
+
+    const QDir work(folders_.workingFolder());
+    if (!work.exists() && !QDir().mkpath(work.absolutePath())) {
+        outcome.message = Message{QStringLiteral("Working Folder Missing"),
+                                  QStringLiteral("The working folder %1 cannot be created.").arg(work.absolutePath()),
+                                  MessageIcon::Critical};
+        return outcome;
+    }
+    for (const QString& name : kWorkingFileNames) QFile::remove(work.filePath(name));
+    project.ReportFilePath = folders_.reportFilePath();
+
+    RecordingHost host(host_);
+    const SedsimHost table = SedsimHostFor(&host);
+    if (engine_.setHost()) engine_.setHost()(&table);
+    EngineArguments arguments(project);
+    arguments.call(engine_.run(), &outcome.summary);
+    if (engine_.setHost()) engine_.setHost()(nullptr);
+    arguments.copyBackInto(project);
+
+    const auto removeWorkingFiles = [&work] {
+        for (const QString& name : kWorkingFileNames) QFile::remove(work.filePath(name));
+    };
+    if (host.error || outcome.summary.completed == 0) {
+        removeWorkingFiles();  // a failed run leaves no partial report behind
+        outcome.status = RunOutcome::Status::EngineFailed;
+        outcome.message = host.error ? host.error
+                                     : Message{QStringLiteral("Simulation Failed"),
+                                               QStringLiteral("The simulation engine did not complete the run."),
+                                               MessageIcon::Critical};
+        return outcome;
+    }
+    const QString report = folders_.reportFilePath();
+    const QString timeseries = folders_.timeseriesFilePath();
+    if (!QFileInfo::exists(report) || !QFileInfo::exists(timeseries)) {
+        removeWorkingFiles();
+        outcome.status = RunOutcome::Status::NoResults;
+        outcome.message = Message{QStringLiteral("Simulation Failed"),
+                                  QStringLiteral("The simulation engine wrote no report file in %1.").arg(work.absolutePath()),
+                                  MessageIcon::Critical};
+        return outcome;
+    }
+
+    GetTreatedFlowRates(report, project);
+    GetOilTreatedFlowRates(report, project);
+    outcome.mainRates = ReadTreatedFlowRates(report, kTssRemovalStart, kTssRemovalEnd);
+    outcome.oilRates = ReadTreatedFlowRates(report, kOilTssRemovalStart, kOilTssRemovalEnd);
+    project.RecommendedModel = RecommendModel(project, ModelLine::Main);
+    project.RecommendedOilModel = RecommendModel(project, ModelLine::Oil);
+
+    DerivedSeriesSettings settings;
+    settings.UnitsUS = project.Units == QLatin1String("US");
+    const UnitLabels labels = LabelsFor(project);
+    settings.FlowUnit = BareUnit(labels.FlowLabel);
+    settings.DepthUnit = BareUnit(labels.DepthLabel);
+    settings.MaxConveyedFlow = project.MaxConveyedFlow;
+    settings.TotalArea = project.TotalArea;
+    for (int i = 0; i < std::clamp(project.ModelCount, 0, kMaxMainModels); ++i) settings.ModelNames.append(project.ModelNames[i]);
+    for (const QString& name : project.OilModelNames) settings.OilModelNames.append(name);
+    settings.ShowOilLine = showOilLine;
+    outcome.derivedSeriesProblem = AddCumulativeRunoffToTSF(report, timeseries, project.RecommendedModel,
+                                                            project.RecommendedOilModel, settings);
+
+    project.ResultsAvailable = true;
+    outcome.mainTable = MainLineSummary(project, mainLineCode);
+    outcome.oilTable = OilLineSummary(project);
+    outcome.status = RunOutcome::Status::Completed;
+    return outcome;
+}
+
+}  // namespace tarnsize

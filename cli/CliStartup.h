@@ -1,0 +1,35 @@
+#pragma once
+// What every command sets up as the program does at start-up: the installation folder (program
+// folder, TARNSIZE_HOME, or --install-dir) and the start-up distributor "Dostra" of edition "CD"
+// applied to a project record.
+#include "cli/CommandLine.h"
+#include "project/Project.h"
+#include "startup/EditionSettings.h"
+#include "startup/InstallFolder.h"
+
+#include <optional>
+
+namespace tarnsize::cli {
+
+struct CliStartup {
+    InstallFolder install;
+    EditionSettings edition;
+    // The start-up project: "Dostra" applied, VersionText set. Its InstallFolder stays empty until a
+    // command needs it, so that setting up (New, Open) deletes no working files of a run that may be
+    // going on beside this one.
+    Project project;
+
+    // The main line's code for table headings ("BRX" while the edition names none).
+    QString mainLineCode() const;
+};
+
+// ApplyDistributor with the installation folder's paths (logo, help file); the record's
+// InstallFolder is left empty afterwards.
+void ApplyDistributorIn(Project& project, EditionSettings& edition, const QString& installFolder);
+
+// Resolves the installation folder from `installDirOption` (empty: not given), TARNSIZE_HOME and
+// the program folder, and applies the start-up distributor. Returns nothing and prints the one-line
+// error when the folder does not exist.
+std::optional<CliStartup> StartUp(CliContext& context, const QString& command, const QString& installDirOption);
+
+}  // namespace tarnsize::cli

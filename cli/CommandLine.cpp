@@ -1,0 +1,66 @@
+#include "cli/CommandLine.h"
+
+#include "cli/GraphCommand.h"
+#include "common/Message.h"
+
+namespace tarnsize::cli {
+
+namespace {
+
+const char* const kUsage =
+    "Usage: tarnsize-cli <command> [options]\n"
+    "\n"
+    "Sizes a separator for one drainage site by continuous simulation, without windows.\n"
+    "\n"
+    "Commands:\n"
+    "  stations   list the rainfall stations of the installation\n"
+    "  new        write a new project file for a site and a station\n"
+    "  size       run a project's simulation and print its design summary\n"
+    "  graph      render one series of a time-series file as an image\n"
+    "\n"
+    "Run 'tarnsize-cli <command> --help' for a command's options.\n";
+
+// The graph command parses its own options; its help is given here.
+const char* const kGraphHelp =
+    "Renders series INDEX (1-based) of the time-series file FILE.tsf as an image; the format follows the\n"
+    "extension of OUT (png, jpg, jpeg, bmp, svg). Width and height are pixels (default 800 by 600); an axis\n"
+    "limit left out is automatic. --histogram draws the series as a histogram.\n";
+
+}  // namespace
+
+int Fail(CliContext& context, const QString& command, const QString& text, int exitCode) {
+    Message line{QString(), text};
+    context.err << "tarnsize-cli";
+    if (!command.isEmpty()) context.err << ' ' << command;
+    context.err << ": " << line.oneLine() << '\n';
+    context.err.flush();
+    return exitCode;
+}
+
+int RunCommandLine(const QStringList& arguments, CliContext& context) {
+    const QStringList rest = arguments.mid(1);
+    if (rest.isEmpty()) {
+        return Fail(context, QString(), QStringLiteral("no command given (try tarnsize-cli --help)"), kExitUsage);
+    }
+    const QString command = rest.first();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        context.out << kUsage;
+        context.out.flush();
+        return kExitOk;
+    }
+    if (command == QLatin1String("stations")) return RunStationsCommand(rest, context);
+    if (command == QLatin1String("new")) return RunNewCommand(rest, context);
+    if (command == QLatin1String("size")) return RunSizeCommand(rest, context);
+    if (command == QLatin1String("graph")) {
+        if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
+            context.out << "Usage: tarnsize-cli " << GraphCommandUsage() << "\n\n" << kGraphHelp;
+            context.out.flush();
+            return kExitOk;
+        }
+        return RunGraphCommand(rest.mid(1), context.out, context.err);
+    }
+    return Fail(context, QString(),
+                QStringLiteral("unknown command \"%1\" (try tarnsize-cli --help)").arg(command), kExitUsage);
+}
+
+}  // namespace tarnsize::cli

@@ -1,0 +1,131 @@
+#include "cli/GraphCommand.h"
+
+#include "app/common/Message.h"
+#include "graphctl/SGraphCtl.h"
+#include "tsf/TimeStampText.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace tarnsize {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kDefaultWidth = 800;   // px
+constexpr int kDefaultHeight = 600;  // px
+constexpr int kLargestSide = 20000;  // px
+
+// Prints the graph control's messages on the error stream.
+class StreamMessageSink final : public MessageSink {
+public:
+    explicit StreamMessageSink(QTextStream& err) : err_(err) {}
+    MessageAnswer show(const Message& message) override {
+        err_ << message.oneLine() << Qt::endl;
+        return MessageAnswer::Ok;
+    }
+
+private:
+    QTextStream& err_;
+};
+
+// An axis limit: a number, or a date ("2003/07/15", "2003-07-15 14:00") as days since 1970-01-01.
+std::optional<double> ParseLimit(const QString& text) {
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (ok) return number;
+    const auto stamp = tsf::ParseTimeStamp(text.toStdString());
+    if (!stamp) return std::nullopt;
+    return static_cast<double>(stamp->time_since_epoch().count()) / 86400.0;
+}
+
+int Usage(QTextStream& err, const QString& problem) {
+    err << problem << Qt::endl << "usage: tarnsize-cli " << GraphCommandUsage() << Qt::endl;
+    return kExitUsage;
+}
+
+}  // namespace
+
+QString GraphCommandUsage() {
+    return "graph FILE.tsf INDEX OUT.(png|jpg|bmp|svg) [--histogram] [--title T] [--subtitle S] [--width W] "
+           "[--height H] [--xmin X] [--xmax X] [--ymin Y] [--ymax Y]";
+}
+
+int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QStringList positional;
+    bool histogram = false;
+    QString title = " ", subtitle;
+    int width = kDefaultWidth, height = kDefaultHeight;
+    double limits[4] = {plotmere::SGraphCtl::kNoLimit, plotmere::SGraphCtl::kNoLimit, plotmere::SGraphCtl::kNoLimit,
+                        plotmere::SGraphCtl::kNoLimit};
+    const QStringList limitNames = {"--xmin", "--xmax", "--ymin", "--ymax"};
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            out << "usage: tarnsize-cli " << GraphCommandUsage() << Qt::endl;
+            return kExitOk;
+        }
+        if (arg == "--histogram") {
+            histogram = true;
+            continue;
+        }
+        if (!arg.startsWith("--")) {
+            positional << arg;
+            continue;
+        }
+        if (i + 1 >= args.size()) return Usage(err, "The option " + arg + " needs a value.");
+        const QString value = args[++i];
+        if (arg == "--title") {
+            title = value;
+        } else if (arg == "--subtitle") {
+            subtitle = value;
+        } else if (arg == "--width" || arg == "--height") {
+            bool ok = false;
+            const int pixels = value.toInt(&ok);
+            if (!ok || pixels < 1 || pixels > kLargestSide)
+                return Usage(err, arg + " takes a number of pixels from 1 to " + QString::number(kLargestSide) + ".");
+            (arg == "--width" ? width : height) = pixels;
+        } else if (const qsizetype which = limitNames.indexOf(arg); which >= 0) {
+            const auto limit = ParseLimit(value);
+            if (!limit) return Usage(err, arg + " takes a number or a date, not \"" + value + "\".");
+            limits[which] = *limit;
+        } else {
+            return Usage(err, "Unknown option " + arg + ".");
+        }
+    }
+    if (positional.size() != 3) return Usage(err, "Give the time-series file, the series number and the image file.");
+    const QString& tsfPath = positional[0];
+    bool indexOk = false;
+    const int index = positional[1].toInt(&indexOk);
+    if (!indexOk || index < 1) return Usage(err, "The series number must be a whole number from 1, not \"" + positional[1] + "\".");
+    const QString& outPath = positional[2];
+    const QString suffix = QFileInfo(outPath).suffix().toLower();
+    if (!QStringList{"png", "jpg", "jpeg", "bmp", "svg"}.contains(suffix))
+        return Usage(err, "The image file must end in .png, .jpg, .bmp or .svg.");
+
+    StreamMessageSink sink(err);
+    plotmere::SGraphCtl graph;
+    graph.SetMessageSink(&sink);
+    graph.SetChanged(true);  // a display that draws sets it false
+    try {
+        if (histogram)
+            graph.DisplayHistogram(tsfPath, index, true, limits[0], limits[1], limits[2], limits[3]);
+        else
+            graph.DisplayTimeseries(tsfPath, index, true, 0, limits[0], limits[1], limits[2], limits[3]);
+        if (!graph.Loaded() || graph.Changed()) return kExitFailed;
+        graph.SetTitle(title, subtitle);
+        if (suffix == "png") graph.SaveAsPNG(outPath, width, height);
+        else if (suffix == "bmp") graph.SaveAsBMP(outPath, width, height);
+        else if (suffix == "svg") graph.SaveAsSVG(outPath);
+        else graph.SaveAsJPG(outPath, width, height);
+    } catch (const plotmere::GraphError& error) {
+        err << "Error (#" << error.number() << "): " << error.description() << Qt::endl;
+        return kExitFailed;
+    }
+    out << "Wrote " << outPath << Qt::endl;
+    return kExitOk;
+}
+
+}  // namespace tarnsize

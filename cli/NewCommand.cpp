@@ -1,0 +1,123 @@
+// tarnsize-cli new OUT.bzp --station ID --area A --imperviousness P --target T [--runoff-target R]
+//                  [--units Metric|US] [--psd CODE] [--name TEXT] [--install-dir DIR]
+// A new project with the start-up edition's defaults, the station selected as the rainfall step
+// selects it, written with the project-file writer.
+#include "cli/CliStartup.h"
+#include "cli/CommandLine.h"
+#include "cli/CommandOptions.h"
+#include "project/NumberFormat.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectOperations.h"
+#include "project/Units.h"
+#include "psd/PsdLibrary.h"
+#include "stations/StationCatalogue.h"
+#include "stations/StationSelection.h"
+#include "startup/InstallationDatabase.h"
+
+#include <QFileInfo>
+
+namespace tarnsize::cli {
+
+namespace {
+
+const QString kCommand = QStringLiteral("new");
+
+// The checks the wizard's steps make on what the user types (project details, site).
+constexpr double kMinTargetPercent = 1.0;
+constexpr double kMaxPercent = 100.0;
+
+}  // namespace
+
+int RunNewCommand(const QStringList& arguments, CliContext& context) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("OUT.bzp"), QStringLiteral("The project file to write."));
+    const QCommandLineOption station(QStringLiteral("station"), QStringLiteral("Rainfall station id (see tarnsize-cli stations)."), QStringLiteral("ID"));
+    const QCommandLineOption area(QStringLiteral("area"), QStringLiteral("Catchment area, ha (Metric) or ac (US)."), QStringLiteral("A"));
+    const QCommandLineOption imperviousness(QStringLiteral("imperviousness"), QStringLiteral("Impervious fraction, % (0 to 100)."), QStringLiteral("P"));
+    const QCommandLineOption target(QStringLiteral("target"), QStringLiteral("Required average annual TSS removal, % (1 to 100)."), QStringLiteral("T"));
+    const QCommandLineOption runoffTarget(QStringLiteral("runoff-target"), QStringLiteral("Also require this share of the annual runoff volume treated, % (0 to 100)."), QStringLiteral("R"));
+    const QCommandLineOption units(QStringLiteral("units"), QStringLiteral("Metric or US (default: the edition's, Metric)."), QStringLiteral("Metric|US"));
+    const QCommandLineOption psd(QStringLiteral("psd"), QStringLiteral("Particle size distribution code offered for the region (default: the edition's)."), QStringLiteral("CODE"));
+    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Project name."), QStringLiteral("TEXT"));
+    const QCommandLineOption installDir(QStringLiteral("install-dir"), QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."), QStringLiteral("DIR"));
+    parser.addOptions({station, area, imperviousness, target, runoffTarget, units, psd, name, installDir});
+    if (auto done = ParseCommand(parser, arguments, context, kCommand,
+                                 QStringLiteral("Writes a new project file for one site: the start-up edition's defaults, the "
+                                                "station's record, the site's area and imperviousness and the water quality "
+                                                "objective."),
+                                 1)) {
+        return *done;
+    }
+    for (const QCommandLineOption* required : {&station, &area, &imperviousness, &target}) {
+        if (!parser.isSet(*required)) {
+            return Fail(context, kCommand, QStringLiteral("--%1 is required (try tarnsize-cli new --help)").arg(required->names().first()), kExitUsage);
+        }
+    }
+    bool badNumber = false;
+    const double areaValue = NumberOption(parser, QStringLiteral("area"), context, kCommand, badNumber).value_or(0.0);
+    if (badNumber) return kExitUsage;
+    const double imperviousValue = NumberOption(parser, QStringLiteral("imperviousness"), context, kCommand, badNumber).value_or(0.0);
+    if (badNumber) return kExitUsage;
+    const double targetValue = NumberOption(parser, QStringLiteral("target"), context, kCommand, badNumber).value_or(0.0);
+    if (badNumber) return kExitUsage;
+    const std::optional<double> runoffValue = NumberOption(parser, QStringLiteral("runoff-target"), context, kCommand, badNumber);
+    if (badNumber) return kExitUsage;
+    if (areaValue < 0) return Fail(context, kCommand, QStringLiteral("--area must not be negative"), kExitUsage);
+    if (imperviousValue < 0 || imperviousValue > kMaxPercent) return Fail(context, kCommand, QStringLiteral("--imperviousness must be 0 to 100"), kExitUsage);
+    if (targetValue < kMinTargetPercent || targetValue > kMaxPercent) return Fail(context, kCommand, QStringLiteral("--target must be 1 to 100"), kExitUsage);
+    if (runoffValue && (*runoffValue < 0 || *runoffValue > kMaxPercent)) return Fail(context, kCommand, QStringLiteral("--runoff-target must be 0 to 100"), kExitUsage);
+    const QString unitsValue = parser.value(units);
+    if (parser.isSet(units) && unitsValue != QLatin1String("Metric") && unitsValue != QLatin1String("US")) {
+        return Fail(context, kCommand, QStringLiteral("--units must be Metric or US, not \"%1\"").arg(unitsValue), kExitUsage);
+    }
+    std::optional<int> psdCode;
+    if (parser.isSet(psd)) {
+        bool ok = false;
+        psdCode = parser.value(psd).toInt(&ok);
+        if (!ok) return Fail(context, kCommand, QStringLiteral("--psd needs a code number, not \"%1\"").arg(parser.value(psd)), kExitUsage);
+    }
+    const QString outPath = parser.positionalArguments().first();
+
+    std::optional<CliStartup> startup = StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+    if (!startup) return kExitFailure;
+    Project& project = startup->project;
+
+    NewProject(project, startup->edition.DefaultUnits);
+    if (parser.isSet(units) && unitsValue != project.Units) {
+        project.Units = unitsValue;
+        ApplyUnits(project);
+    }
+    if (psdCode && !FillPsdList(project, *psdCode)) {
+        QStringList offered;
+        for (const PsdListItem& item : PsdLibrary::listFor(project.Region, project.Distributor)) offered << QString::number(item.code);
+        return Fail(context, kCommand, QStringLiteral("particle size distribution %1 is not offered here (codes: %2)").arg(*psdCode).arg(offered.join(QStringLiteral(", "))), kExitUsage);
+    }
+    project.ProjectName = parser.value(name);
+    project.TargetTss = static_cast<float>(targetValue);
+    if (runoffValue) {
+        project.OptionalObjectiveType = kObjectiveRunoffVolume;
+        project.OptionalObjectiveValue = static_cast<float>(*runoffValue);
+    }
+    EditArea(project, QString::number(areaValue, 'g', 9));
+    EditImperviousness(project, QString::number(imperviousValue, 'g', 9));
+
+    InstallationDatabase database;
+    if (auto failure = database.open(startup->install.databasePath())) return Fail(context, kCommand, failure->oneLine());
+    const StationCatalogue catalogue(database);
+    project.InstallFolder = startup->install.path();
+    project.SuspendResultClearing = true;  // nothing to clear, and no working files to delete
+    const StationSelectionOutcome selected = SelectStationById(project, catalogue, parser.value(station));
+    project.SuspendResultClearing = false;
+    if (selected.error) return Fail(context, kCommand, selected.error->oneLine());
+
+    if (auto failure = WriteProjectFile(project, outPath)) return Fail(context, kCommand, failure->oneLine());
+    context.out << "Wrote " << QFileInfo(outPath).filePath() << ": " << project.StationState << " station "
+                << project.StationId << " ("
+                << project.RainfallFileName << "), " << ShortestText(project.TotalArea) << " " << BareUnit(LabelsFor(project).AreaLabel)
+                << ", " << QString::number(imperviousValue, 'g', 7) << " % impervious, target "
+                << ShortestText(project.TargetTss) << " % TSS removal\n";
+    context.out.flush();
+    return kExitOk;
+}
+
+}  // namespace tarnsize::cli

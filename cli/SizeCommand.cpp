@@ -1,0 +1,155 @@
+// tarnsize-cli size PROJECT.bzp [--install-dir DIR] [--work-dir DIR] [--json]
+// Reads the project, runs the checks and the engine, reads the results back and prints the design
+// summary of each line with the recommended model marked, the run's continuity error and the count
+// of missing record values met.
+#include "cli/CliStartup.h"
+#include "cli/CommandLine.h"
+#include "cli/CommandOptions.h"
+#include "cli/ConsoleHost.h"
+#include "project/NumberFormat.h"
+#include "project/ProjectFile.h"
+#include "run/EngineLibrary.h"
+#include "run/SimulationRun.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tarnsize::cli {
+
+namespace {
+
+const QString kCommand = QStringLiteral("size");
+
+// A float result as the number it reads as (0.014, not 0.014000000432).
+double JsonNumber(float value) { return ShortestText(value).toDouble(); }
+
+QJsonArray JsonModels(const DesignSummaryTable& table, const TreatedFlowRates& rates) {
+    QJsonArray models;
+    for (qsizetype i = 0; i < table.rows.size(); ++i) {
+        const DesignSummaryRow& row = table.rows[i];
+        QJsonObject model{{"name", row.name},
+                          {"tssRemoval", JsonNumber(row.removal)},
+                          {"runoffTreated", JsonNumber(row.runoffTreated)}};
+        if (i < rates.rowCount()) model.insert("treatedFlow", JsonNumber(rates.treatedFlow[i]));
+        models.append(model);
+    }
+    return models;
+}
+
+// The station as the summary names it: its location, or its state/province and id when the
+// catalogue gives no location.
+QString StationText(const Project& project) {
+    if (!project.StationLocation.trimmed().isEmpty()) return project.StationLocation.trimmed();
+    return QStringLiteral("%1 station %2").arg(project.StationState.trimmed(), project.StationId.trimmed());
+}
+
+QJsonValue JsonName(const QString& name) { return name.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(name); }
+
+void PrintTable(QTextStream& out, const QString& title, const DesignSummaryTable& table) {
+    out << title << '\n';
+    qsizetype nameWidth = table.header[0].size();
+    for (const DesignSummaryRow& row : table.rows) nameWidth = std::max(nameWidth, row.name.size());
+    out << "  " << table.header[0].leftJustified(nameWidth) << "  " << table.header[1] << "  " << table.header[2] << '\n';
+    for (const DesignSummaryRow& row : table.rows) {
+        out << (row.recommended ? "* " : "  ") << row.name.leftJustified(nameWidth) << "  "
+            << row.removalText.rightJustified(table.header[1].size()) << "  "
+            << row.runoffText.rightJustified(table.header[2].size());
+        if (row.recommended) out << "  <- recommended";
+        out << '\n';
+    }
+    out << "Recommended: "
+        << (table.recommended > 0 ? table.recommendedName() : QStringLiteral("none (no model meets the objective)"))
+        << "\n\n";
+}
+
+}  // namespace
+
+int RunSizeCommand(const QStringList& arguments, CliContext& context) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("PROJECT.bzp"), QStringLiteral("The project file to size."));
+    const QCommandLineOption installDir(QStringLiteral("install-dir"),
+                                        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
+                                        QStringLiteral("DIR"));
+    const QCommandLineOption workDir(QStringLiteral("work-dir"),
+                                     QStringLiteral("Folder for the working files temp.out, temp.tsf, rain.tsf and tss.tsf "
+                                                    "(default: the installation's Rainfall folder); give each run beside "
+                                                    "another its own."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the results as one JSON object."));
+    parser.addOptions({installDir, workDir, json});
+    if (auto done = ParseCommand(parser, arguments, context, kCommand,
+                                 QStringLiteral("Runs the project's simulation over its station's rainfall record and prints "
+                                                "the design summary: every model's TSS removal and treated runoff volume, the "
+                                                "recommended model marked, the continuity error and the missing record values."),
+                                 1)) {
+        return *done;
+    }
+    const QString projectPath = parser.positionalArguments().first();
+
+    std::optional<CliStartup> startup = StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+    if (!startup) return kExitFailure;
+    Project& project = startup->project;
+    const QString install = startup->install.path();
+
+    ProjectFileHooks hooks;
+    hooks.applyDistributor = [&](Project& p) { ApplyDistributorIn(p, startup->edition, install); };
+    hooks.regionApplied = [&](const Project& p) { startup->edition.ChooseHelpFile(p.Region, install); };
+    if (!QFileInfo(projectPath).isFile()) {
+        return Fail(context, kCommand, QStringLiteral("Can't read project file: %1 (no such file)").arg(projectPath));
+    }
+    if (auto warning = ReadProjectFile(project, projectPath, hooks)) return Fail(context, kCommand, warning->oneLine());
+    project.InstallFolder = install;
+
+    EngineLibrary engine(context.programFolder);
+    ConsoleHost host(context.err, context.interactive);
+    SimulationRun run(engine, RunFolders{install, parser.isSet(workDir) ? QFileInfo(parser.value(workDir)).absoluteFilePath() : QString()}, &host);
+    const RunOutcome outcome = run.run(project, startup->edition.ShowOilLine, startup->mainLineCode());
+    host.progressClose();
+    if (!outcome.completed()) return Fail(context, kCommand, outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
+    if (!outcome.derivedSeriesProblem.isEmpty()) {
+        context.err << "tarnsize-cli size: warning: " << outcome.derivedSeriesProblem.oneLine() << '\n';
+        context.err.flush();
+    }
+
+    const bool showOil = startup->edition.ShowOilLine;
+    // The engine's water balance, to the digits it can vouch for.
+    const double continuity = QString::number(outcome.summary.continuity_error_percent, 'g', 6).toDouble();
+    const int missing = outcome.summary.missing_value_count;
+    QTextStream& out = context.out;
+    if (parser.isSet(json)) {
+        QJsonObject result{
+            {"project", project.ProjectName},
+            {"station", project.StationLocation},
+            {"recordFile", project.RainfallFileName},
+            {"units", project.Units},
+            {"region", project.Region},
+            {"targetTss", JsonNumber(project.TargetTss)},
+            {"models", JsonModels(outcome.mainTable, outcome.mainRates)},
+            {"recommended", JsonName(outcome.mainTable.recommendedName())},
+            {"oilModels", showOil ? JsonModels(outcome.oilTable, outcome.oilRates) : QJsonArray()},
+            {"recommendedOil", showOil ? JsonName(outcome.oilTable.recommendedName()) : QJsonValue(QJsonValue::Null)},
+            {"continuityError", continuity},
+            {"missingValues", missing},
+        };
+        out << QJsonDocument(result).toJson(QJsonDocument::Indented);
+    } else {
+        out << "Project: " << (project.ProjectName.isEmpty() ? QFileInfo(projectPath).fileName() : project.ProjectName) << '\n';
+        out << "Station: " << StationText(project) << " (" << project.RainfallFileName << "), "
+            << project.StartYear << " to " << project.EndYear << '\n';
+        out << "Objective: TSS removal " << ShortestText(project.TargetTss) << " %";
+        if (project.OptionalObjectiveType == kObjectiveRunoffVolume) {
+            out << ", runoff volume treated " << ShortestText(project.OptionalObjectiveValue) << " %";
+        }
+        out << "\n\n";
+        PrintTable(out, project.BrandName + QStringLiteral(" ") + startup->mainLineCode() + QStringLiteral(" design summary"), outcome.mainTable);
+        if (showOil) PrintTable(out, QStringLiteral("Oil/sediment line design summary"), outcome.oilTable);
+        out << "Continuity error: " << QString::number(continuity, 'f', 3) << " %\n";
+        out << "Missing record values: " << missing << '\n';
+    }
+    out.flush();
+    return kExitOk;
+}
+
+}  // namespace tarnsize::cli

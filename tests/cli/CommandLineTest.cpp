@@ -1,0 +1,68 @@
+#include "CliTestSupport.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tarnsize::cli;
+using namespace tarnsize::cli::testing;
+
+TEST(CommandLine, EveryCommandPrintsItsHelp) {
+    const CliResult top = RunCli({"--help"});
+    EXPECT_EQ(top.exitCode, kExitOk);
+    for (const char* command : {"stations", "new", "size", "graph"}) {
+        EXPECT_TRUE(top.out.contains(QStringLiteral("  %1 ").arg(command))) << command;
+    }
+    struct Case { const char* command; const char* mentions; };
+    for (const Case& c : {Case{"stations", "--install-dir"}, Case{"new", "--runoff-target"}, Case{"size", "--work-dir"}, Case{"graph", "--histogram"}}) {
+        const CliResult help = RunCli({c.command, "--help"});
+        EXPECT_EQ(help.exitCode, kExitOk) << c.command;
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: tarnsize-cli %1").arg(c.command))) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains(c.mentions)) << c.command;
+        EXPECT_TRUE(help.err.isEmpty()) << c.command;
+    }
+}
+
+TEST(CommandLine, AWrongCommandLineIsOneLineOnStandardErrorAndWritesNothing) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("site.bzp");
+    const QStringList site{"--station", "3005", "--area", "2", "--imperviousness", "80", "--target", "80"};
+    struct Case { const char* what; QStringList arguments; const char* says; };
+    const Case cases[] = {
+        {"no command", {}, "no command given"},
+        {"unknown command", {"frobnicate"}, "unknown command \"frobnicate\""},
+        {"unknown option", QStringList{"size", "x.bzp", "--fast"}, "Unknown option 'fast'"},
+        {"size without a project", {"size"}, "expected 1 argument(s), got 0"},
+        {"new without its target", QStringList{"new", out, "--station", "3005", "--area", "2", "--imperviousness", "80"}, "--target is required"},
+        {"area not a number", QStringList{"new", out} + site + QStringList{"--area", "two"}, "--area needs a number, not \"two\""},
+        {"imperviousness above 100", QStringList{"new", out} + site + QStringList{"--imperviousness", "120"}, "--imperviousness must be 0 to 100"},
+        {"target 0", QStringList{"new", out} + site + QStringList{"--target", "0"}, "--target must be 1 to 100"},
+        {"units neither Metric nor US", QStringList{"new", out} + site + QStringList{"--units", "SI"}, "--units must be Metric or US"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = RunCli(c.arguments);
+        EXPECT_EQ(r.exitCode, kExitUsage) << c.what;
+        ASSERT_EQ(r.errLines().size(), 1) << c.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith("tarnsize-cli")) << c.what;
+        EXPECT_TRUE(r.err.contains(c.says)) << c.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << c.what;
+    }
+    EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
+}
+
+TEST(CommandLine, StationsListsTheCatalogueWithEachRecordFile) {
+    const CliResult r = RunCli({"stations"});
+    ASSERT_EQ(r.exitCode, kExitOk) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("ID  ")) << lines[0].toStdString();
+    const QStringList longStation = lines.filter(QRegularExpression("^3005 +Colorado .* 31 \\(1949-1979\\) +CO3005\\.ndc$"));
+    EXPECT_EQ(longStation.size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(lines.filter("(missing)").isEmpty()) << r.out.toStdString();
+
+    QTemporaryDir dir;
+    const CliResult missing = RunCli({"stations", "--install-dir", dir.filePath("nowhere")});
+    EXPECT_EQ(missing.exitCode, kExitFailure);
+    EXPECT_EQ(missing.errLines().size(), 1) << missing.err.toStdString();
+    EXPECT_TRUE(missing.out.isEmpty());
+}

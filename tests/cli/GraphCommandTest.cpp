@@ -1,0 +1,66 @@
+#include "cli/GraphCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+namespace {
+
+QString Fixture() { return QString(TARNSIZE_SOURCE_DIR) + "/tests/graphctl/data/graph_series.tsf"; }
+
+struct CommandRun {
+    int code = 0;
+    QString out, err;
+};
+
+CommandRun Graph(const QStringList& args) {
+    CommandRun run;
+    QTextStream out(&run.out), err(&run.err);
+    run.code = tarnsize::RunGraphCommand(args, out, err);
+    return run;
+}
+
+TEST(GraphCommand, RendersOneSeriesAtTheReportSize) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath("cumulative.png");
+    const CommandRun run = Graph({Fixture(), "2", png, "--title", "Cumulative TSS removal", "--subtitle", "BRX 300",
+                           "--width", "1800", "--height", "1000", "--xmax", "6"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(QImageReader(png).size(), QSize(1800, 1000));
+    const QString histogram = dir.filePath("runoff.bmp");
+    EXPECT_EQ(Graph({Fixture(), "3", histogram, "--histogram"}).code, 0);
+    EXPECT_EQ(QImageReader(histogram).size(), QSize(800, 600));
+    EXPECT_EQ(Graph({Fixture(), "1", dir.filePath("rain.svg")}).code, 0);
+    EXPECT_TRUE(QFileInfo(dir.filePath("rain.svg")).size() > 0);
+}
+
+TEST(GraphCommand, ReportsUsageErrorsReadFailuresAndBadSeriesNumbers) {
+    QTemporaryDir dir;
+    struct Case {
+        QStringList args;
+        int code;
+        QString errorText;
+    };
+    const QList<Case> cases = {
+        {{Fixture(), "2"}, 2, "Give the time-series file, the series number and the image file."},
+        {{Fixture(), "two", dir.filePath("a.png")}, 2, "The series number must be a whole number from 1"},
+        {{Fixture(), "2", dir.filePath("a.gif")}, 2, "must end in .png, .jpg, .bmp or .svg"},
+        {{Fixture(), "2", dir.filePath("a.png"), "--width"}, 2, "The option --width needs a value."},
+        {{Fixture(), "2", dir.filePath("a.png"), "--ymin", "low"}, 2, "--ymin takes a number or a date"},
+        {{Fixture(), "9", dir.filePath("a.png")}, 1, "Error (#9): Series 9 is not in the file"},
+        {{dir.filePath("missing.tsf"), "1", dir.filePath("a.png")}, 1,
+         "Timeseries Manager: Error occurred (#1) while trying to open file:"},
+        {{Fixture(), "1", dir.filePath("a.png"), "--histogram"}, 1, "occurred in RefreshSimpleGraph procedure:"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = Graph(c.args);
+        EXPECT_EQ(run.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.errorText)) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.png")));
+}
+
+}  // namespace
