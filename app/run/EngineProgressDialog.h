@@ -1,0 +1,39 @@
+#pragma once
+// The engine's progress window and error dialogs in the desktop program: a modeless progress dialog
+// without a Cancel button (a run cannot be cancelled) and a modal message box with one "Close" button.
+#include "run/EngineHost.h"
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QDialog;
+class QWidget;
+
+namespace tarnsize {
+
+class EngineProgressDialog final : public EngineHost {
+public:
+    explicit EngineProgressDialog(QWidget* parent);
+    ~EngineProgressDialog() override;
+
+    void progressOpen(const QString& windowTitle, const QString& titleText, const QString& leftLabel,
+                      const QString& rightLabel, int rangeMin, int rangeMax) override;
+    void progressUpdate(const QString& titleText, const QString& caption, const QString& valueText,
+                        int position) override;
+    void progressClose() override;
+    void errorDialog(const QString& title, const QString& text, const QString& button) override;
+
+private:
+    void pump();
+
+    QWidget* parent_;
+    std::unique_ptr<QDialog> dialog_;
+    QLabel* title_ = nullptr;
+    QLabel* left_ = nullptr;
+    QLabel* right_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+};
+
+}  // namespace tarnsize

@@ -1,0 +1,61 @@
+// The desktop window over the real engine: the bundled sample opened and run in a copy of the
+// installation (so that no other test's working files are touched).
+#include "graphctl/SGraphCtl.h"
+#include "project/Project.h"
+#include "startup/InstallFolder.h"
+#include "startup/StartupSession.h"
+#include "wizard/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tarnsize;
+
+namespace {
+
+const QString kBin = QStringLiteral(TARNSIZE_BIN_DIR);
+const QString kSample = QStringLiteral(TARNSIZE_SOURCE_DIR) + QStringLiteral("/install/Samples/Sample.bzp");
+
+// A minimal installation: the database and the sample's station record.
+bool MakeInstallation(const QString& folder) {
+    return QDir(folder).mkpath(QStringLiteral("Rainfall")) &&
+           QFile::copy(kBin + QStringLiteral("/Sizing.db"), folder + QStringLiteral("/Sizing.db")) &&
+           QFile::copy(kBin + QStringLiteral("/Rainfall/CO3005.ndc"), folder + QStringLiteral("/Rainfall/CO3005.ndc"));
+}
+
+}  // namespace
+
+TEST(MainWindow, RunsTheSampleAndHighlightsTheRecommendedModel) {
+    QTemporaryDir install;
+    ASSERT_TRUE(install.isValid());
+    ASSERT_TRUE(MakeInstallation(install.path()));
+    StartupSession session(InstallFolder::At(install.path()));
+    Project project;
+    ASSERT_FALSE(session.Start(project, install.path(), QStringLiteral("tarnsize-test")).has_value());
+
+    MainWindow window(session, project, kBin);
+    ASSERT_TRUE(window.openProject(kSample));
+    EXPECT_EQ(window.mainTable()->rowCount(), 0) << "no results before a run";
+
+    window.runSimulation();
+
+    ASSERT_TRUE(project.ResultsAvailable);
+    const QTableWidget* table = window.mainTable();
+    ASSERT_EQ(table->rowCount(), project.ModelCount);
+    ASSERT_GT(project.RecommendedModel, 0);
+    int highlighted = 0;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const bool marked = table->item(r, 0)->background().style() != Qt::NoBrush;
+        if (marked) {
+            ++highlighted;
+            EXPECT_EQ(r + 1, project.RecommendedModel);
+        }
+    }
+    EXPECT_EQ(highlighted, 1);
+    EXPECT_EQ(window.graph()->mainTitle(), QStringLiteral("Cumulative Volume of Runoff by Runoff Rate"));
+    EXPECT_TRUE(QFileInfo(install.path() + QStringLiteral("/temp.svg")).size() > 0);
+}
