@@ -180,6 +180,8 @@ double TssLoading::winterPrecipitation_in() const {
 // c_s = S / (P_w x Ai x 102792.4 L per acre-inch), S = Ai x load x 908 kg.
 double TssLoading::sandConcentration_kg_per_L() const {
   const double seasonSand_kg = imperviousArea_acres_ * parameters_.sand_load_tons_per_acre * kKgPerTon;
+  // No impervious area: no sand is spread (S = 0), so none is carried; the formula alone would give 0/0.
+  if (!(seasonSand_kg > 0.0)) return 0.0;
   return seasonSand_kg / (winterPrecipitation_in() * imperviousArea_acres_ * kLitresPerAcreInch);
 }
 
