@@ -147,7 +147,8 @@ std::span<const double> TssLoading::flowStep(double q_L_per_s, double phi, int m
     for (std::size_t j = 0; j < n; ++j) {
       if (classes_[j].winter_sand) continue;
       const double keep = classes_[j].diameter_um < parameters_.availability_size_um ? keepAll : keepAvailable;
-      const double remaining = surfaceMass_kg_[j] * keep;
+      // An empty surface stays empty, even where a factor is undefined (no impervious area: R_i infinite).
+      const double remaining = surfaceMass_kg_[j] > 0.0 ? surfaceMass_kg_[j] * keep : 0.0;
       stepMass_kg_[j] = surfaceMass_kg_[j] - remaining;
       surfaceMass_kg_[j] = remaining;
       left_kg += remaining;
