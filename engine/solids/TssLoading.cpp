@@ -147,7 +147,8 @@ std::span<const double> TssLoading::flowStep(double q_L_per_s, double phi, int m
     for (std::size_t j = 0; j < n; ++j) {
       if (classes_[j].winter_sand) continue;
       const double keep = classes_[j].diameter_um < parameters_.availability_size_um ? keepAll : keepAvailable;
-      const double remaining = surfaceMass_kg_[j] * keep;
+      // An empty surface stays empty, even where a factor is undefined (no impervious area: R_i infinite).
+      const double remaining = surfaceMass_kg_[j] > 0.0 ? surfaceMass_kg_[j] * keep : 0.0;
       stepMass_kg_[j] = surfaceMass_kg_[j] - remaining;
       surfaceMass_kg_[j] = remaining;
       left_kg += remaining;
@@ -180,6 +181,8 @@ double TssLoading::winterPrecipitation_in() const {
 // c_s = S / (P_w x Ai x 102792.4 L per acre-inch), S = Ai x load x 908 kg.
 double TssLoading::sandConcentration_kg_per_L() const {
   const double seasonSand_kg = imperviousArea_acres_ * parameters_.sand_load_tons_per_acre * kKgPerTon;
+  // No impervious area: no sand is spread (S = 0), so none is carried; the formula alone would give 0/0.
+  if (!(seasonSand_kg > 0.0)) return 0.0;
   return seasonSand_kg / (winterPrecipitation_in() * imperviousArea_acres_ * kLitresPerAcreInch);
 }
 

@@ -81,7 +81,8 @@ public:
   // calibration (constant intensity), or when no rain fell in the sanding months.
   double winterPrecipitation_in() const;
   // Sand concentration c_s of a sanding-month step (mg/L): one season's sand S = Ai x load x 908 kg over
-  // one season's rain on the impervious area, S / (P_w x Ai x 102792.4 L per acre-inch); 0 without sand.
+  // one season's rain on the impervious area, S / (P_w x Ai x 102792.4 L per acre-inch); 0 without sand
+  // or without impervious area (S = 0).
   double sandingConcentration_mg_per_L() const;
 
   const std::vector<ParticleClass>& classes() const { return classes_; }

@@ -274,3 +274,42 @@ TEST(TssWinterSanding, SandsOnlyInASeasonOverTheNewYearAtTheDefaultThenMeasuredC
   EXPECT_NEAR(loading.sandingConcentration_mg_per_L(), measuredCs * 1e6, 1e-9);
   EXPECT_NEAR(loading.flowStep(10.0, 1.0, 1)[2], measuredCs * 10.0 * 30.0 * 3.0, 1e-12);
 }
+
+// A site without impervious area gets no sand (S = 0): the concentration is 0, not 0/0.
+TEST(TssWinterSanding, PutsNoSandOnASiteWithoutImperviousArea) {
+  LoadingParameters p;
+  p.method = LoadingMethod::EventMeanConcentration;
+  p.emc_mg_per_L = 100.0;
+  p.sand_load_tons_per_acre = 0.5;
+  p.sand_start_month = 11;
+  p.sand_end_month = 3;
+  std::vector<ParticleClass> classes = stormwater({{75, 100}});
+  classes.push_back({400, 100, 2.65, 0.0, true});
+  TssLoading loading(p, classes, 0.0, 3.0, 12);
+  EXPECT_EQ(loading.sandingConcentration_mg_per_L(), 0.0);
+  const auto m = loading.flowStep(10.0, 1.0, 1);
+  EXPECT_EQ(m[1], 0.0);
+  EXPECT_NEAR(loading.averageEmc_mg_per_L(), 100.0, 1e-9);
+}
+
+// Without impervious area nothing builds up, so nothing washes off, even where the availability of an
+// infinite intensity is undefined (B = 0 times an infinite R_i^C).
+TEST(TssBuildupWashoff, WashesNothingOffASiteWithoutImperviousArea) {
+  LoadingParameters p;
+  p.buildup_power_per_day = 0.4;
+  p.washoff_exponent_per_mm = 0.2;
+  p.availability_a = 0.5;
+  p.availability_b = 0.0;
+  p.availability_c = 1.0;
+  p.availability_size_um = 100.0;
+  TssLoading loading(p, stormwater({{50, 40}, {200, 60}}), 0.0, 3.0, 12);
+  loading.jumpDry(3.0);
+  for (int step = 0; step < 2; ++step) {
+    const auto m = loading.flowStep(10.0, 1.0, 5);
+    EXPECT_EQ(m[0], 0.0) << step;
+    EXPECT_EQ(m[1], 0.0) << step;
+  }
+  loading.dryStep();
+  EXPECT_EQ(loading.currentBuildup_kg(), 0.0);
+  EXPECT_EQ(loading.averageEmc_mg_per_L(), 0.0);
+}
