@@ -318,3 +318,19 @@ TEST(DesignSummary, ExplainsTheTablesWithTheBrandOrAsksForARun) {
                                 "removal of other Kavelint® Models are included for your information."));
     EXPECT_TRUE(DesignSummaryExplanation(false, "Kavelint").startsWith("Results are not available as the simulation has not been run."));
 }
+
+TEST(DesignSummary, TitlesTheCumulativeRunoffGraphWithTheSite) {
+    Project project;
+    project.Units = "Metric";
+    project.Region = "Canada";
+    project.TotalArea = 2.5f;
+    project.ImperviousFraction = 0.8f;
+    project.StationLocation = "DENVER STAPLETON";
+    const GraphTitles titles = CumulativeRunoffGraphTitles(project);
+    EXPECT_EQ(titles.mainTitle, "Cumulative Volume of Runoff by Runoff Rate");
+    EXPECT_EQ(titles.subTitle, "For area:2.5 (ha), imperviousness:80%, rainfall station: DENVER STAPLETON");
+    project.Units = "US";
+    project.ImperviousFraction = 0.65f;
+    EXPECT_EQ(CumulativeRunoffGraphTitles(project).subTitle,
+              "For area:2.5 (ac), imperviousness:65%, rainfall station: DENVER STAPLETON");
+}
