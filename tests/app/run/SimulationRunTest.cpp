@@ -265,6 +265,29 @@ TEST_F(SimulationRunTest, AnEngineErrorEndsTheRunWithItsTextAndNoStaleResults) {
     EXPECT_FALSE(QFileInfo::exists(install + "/Rainfall/temp.out"));
 }
 
+TEST_F(SimulationRunTest, ARunThatFailsKeepsNoResultsOfTheRunBefore) {
+    // The run removes the working files of the run before it; its results go with them, whether the
+    // engine reports an error or returns without its files.
+    for (const bool dialog : {true, false}) {
+        Project project = SiteProject(install);
+        engine.failWithDialog = false;
+        engine.writeOutputs = WriteReportAndSeries;
+        ASSERT_TRUE(Run(project).completed());
+        ASSERT_EQ(project.RecommendedModel, 9);
+        engine.failWithDialog = dialog;
+        engine.writeOutputs = nullptr;
+        EXPECT_FALSE(Run(project).completed()) << dialog;
+        EXPECT_FALSE(project.ResultsAvailable) << dialog;
+        EXPECT_EQ(project.RecommendedModel, -1) << dialog;
+        EXPECT_EQ(project.RecommendedOilModel, -1) << dialog;
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(project.ModelRemoval[i], 0.0f) << dialog << " model " << i;
+            EXPECT_EQ(project.RunoffTreated[i], 0.0f) << dialog << " model " << i;
+        }
+        EXPECT_EQ(project.OilModelRemoval[6], 0.0f) << dialog;
+    }
+}
+
 TEST_F(SimulationRunTest, AWorkFolderTakesTheWorkingFilesAndAMissingReportIsNoResult) {
     QTemporaryDir work;
     Project project = SiteProject(install);
