@@ -20,12 +20,6 @@ const char* const kUsage =
     "\n"
     "Run 'tarnsize-cli <command> --help' for a command's options.\n";
 
-// The graph command parses its own options; its help is given here.
-const char* const kGraphHelp =
-    "Renders series INDEX (1-based) of the time-series file FILE.tsf as an image; the format follows the\n"
-    "extension of OUT (png, jpg, jpeg, bmp, svg). Width and height are pixels (default 800 by 600); an axis\n"
-    "limit left out is automatic. --histogram draws the series as a histogram.\n";
-
 }  // namespace
 
 int Fail(CliContext& context, const QString& command, const QString& text, int exitCode) {
@@ -51,14 +45,7 @@ int RunCommandLine(const QStringList& arguments, CliContext& context) {
     if (command == QLatin1String("stations")) return RunStationsCommand(rest, context);
     if (command == QLatin1String("new")) return RunNewCommand(rest, context);
     if (command == QLatin1String("size")) return RunSizeCommand(rest, context);
-    if (command == QLatin1String("graph")) {
-        if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
-            context.out << "Usage: tarnsize-cli " << GraphCommandUsage() << "\n\n" << kGraphHelp;
-            context.out.flush();
-            return kExitOk;
-        }
-        return RunGraphCommand(rest.mid(1), context.out, context.err);
-    }
+    if (command == QLatin1String("graph")) return RunGraphCommand(rest.mid(1), context.out, context.err);
     return Fail(context, QString(),
                 QStringLiteral("unknown command \"%1\" (try tarnsize-cli --help)").arg(command), kExitUsage);
 }

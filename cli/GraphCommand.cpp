@@ -41,9 +41,28 @@ std::optional<double> ParseLimit(const QString& text) {
     return static_cast<double>(stamp->time_since_epoch().count()) / 86400.0;
 }
 
+// A wrong command line: one line on the error stream, as the other commands report it.
 int Usage(QTextStream& err, const QString& problem) {
-    err << problem << Qt::endl << "usage: tarnsize-cli " << GraphCommandUsage() << Qt::endl;
+    err << "tarnsize-cli graph: " << problem << " (try tarnsize-cli graph --help)" << Qt::endl;
     return kExitUsage;
+}
+
+// What --help prints: the usage line, what the command does and its options.
+QString GraphCommandHelp() {
+    return "Usage: tarnsize-cli " + GraphCommandUsage() +
+           "\n\n"
+           "Renders series INDEX (1-based) of the time-series file FILE.tsf as an image; the format follows the\n"
+           "extension of OUT (png, jpg, jpeg, bmp, svg).\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help          Shows this help.\n"
+           "  --histogram         Draws the series as a histogram (numeric X) instead of a line chart.\n"
+           "  --title T           Main title of the chart.\n"
+           "  --subtitle S        Subtitle of the chart.\n"
+           "  --width W           Image width, pixels (PNG, JPEG, BMP; default 800).\n"
+           "  --height H          Image height, pixels (PNG, JPEG, BMP; default 600).\n"
+           "  --xmin X, --xmax X  X axis limits; a date (2003/07/15 or 2003-07-15 14:00) on a date/time axis.\n"
+           "  --ymin Y, --ymax Y  Y axis limits. A limit left out is automatic.\n";
 }
 
 }  // namespace
@@ -64,7 +83,8 @@ int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            out << "usage: tarnsize-cli " << GraphCommandUsage() << Qt::endl;
+            out << GraphCommandHelp();
+            out.flush();
             return kExitOk;
         }
         if (arg == "--histogram") {

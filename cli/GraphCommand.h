@@ -15,8 +15,9 @@
 namespace tarnsize {
 
 // args: the arguments after the word "graph". Needs a QApplication (offscreen platform will do).
-// Returns 0 when the image was written, 1 when the file could not be read or the image not written
-// (the message goes to err), 2 on a usage error (usage text to err).
+// Returns 0 when the image was written or --help (-h) printed the command's help on out, 1 when the
+// file could not be read or the image not written (the message goes to err), 2 on a usage error
+// (one line on err).
 int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // The usage line of the command.

@@ -1,11 +1,14 @@
 #include "app/run/DerivedSeries.h"
 
+#include "project/NumberFormat.h"
+#include "project/TextEncoding.h"
+#include "run/ReportSections.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -20,94 +23,16 @@ constexpr float kExtensionOffset = 10.0f;               // L/s (metric) or cfs (
 constexpr float kFlatRise = 0.01f;                      // fraction: a rise of at most 1 point is flat
 constexpr int kFlatRowsEndingACurve = 3;
 
-// The platform's shortest decimal text of a single-precision number.
-QString NumberText(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return QString::fromLatin1(text, static_cast<int>(result.ptr - text));
+// A number "as text": its shortest decimal text, in fixed notation (digit patterns: FormatPattern).
+QString NumberText(float value) { return ShortestText(value); }
+
+// One column of every row of a report section, read with the report's column reader.
+std::vector<float> ReportColumn(const QString& report, const QString& startMarker, const QString& endMarker,
+                                int column) {
+    QList<double> values;
+    GetDataFromOutput(report, startMarker, endMarker, column, values);
+    return std::vector<float>(values.begin(), values.end());
 }
-
-// A number formatted with a digit pattern: "#" an optional digit, "0" a forced digit, "." the
-// decimal point (always printed); halves round away from zero; an integer part of 0 with no
-// forced digit prints nothing (0.4 with "#.##" gives ".4").
-QString FormatPattern(double value, const QString& pattern) {
-    const int point = pattern.indexOf('.');
-    const QString integerPattern = point < 0 ? pattern : pattern.left(point);
-    const QString decimalPattern = point < 0 ? QString() : pattern.mid(point + 1);
-    const int decimals = static_cast<int>(decimalPattern.size());
-    const double scale = std::pow(10.0, decimals);
-    const long long scaled = static_cast<long long>(std::llround(std::fabs(value) * scale));
-    const long long integerPart = decimals > 0 ? scaled / static_cast<long long>(scale) : scaled;
-    const long long fraction = decimals > 0 ? scaled % static_cast<long long>(scale) : 0;
-    const int forcedIntegerDigits = static_cast<int>(integerPattern.count('0'));
-    QString text;
-    if (integerPart != 0 || forcedIntegerDigits > 0)
-        text = QString::number(integerPart).rightJustified(forcedIntegerDigits, '0');
-    if (point >= 0) {
-        QString digits = QString::number(fraction).rightJustified(decimals, '0');
-        // Optional decimal digits ("#") drop their trailing zeros.
-        while (!digits.isEmpty() && decimalPattern.at(digits.size() - 1) == '#' && digits.endsWith('0'))
-            digits.chop(1);
-        text += '.' + digits;
-    }
-    if (value < 0 && scaled != 0) text.prepend('-');
-    return text;
-}
-
-// The leading number of a report field ("  12.5 cfs" gives 12.5; "*****" or an empty text gives 0).
-float LeadingNumber(QByteArrayView field) {
-    field = field.trimmed();
-    for (qsizetype length = field.size(); length > 0; --length) {
-        QByteArrayView head = field.first(length);
-        if (head.front() == '+') head = head.sliced(1);
-        float value = 0;
-        const auto result = std::from_chars(head.data(), head.data() + head.size(), value);
-        if (result.ec == std::errc{} && result.ptr == head.data() + head.size() && std::isfinite(value)) return value;
-    }
-    return 0;
-}
-
-// The lines of the report file, read once.
-class ReportLines {
-public:
-    explicit ReportLines(const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return;
-        for (QByteArray line : file.readAll().split('\n')) {
-            if (line.endsWith('\r')) line.chop(1);
-            lines_.push_back(line);
-        }
-    }
-
-    // The lines strictly between a line equal to startMarker and the next line equal to endMarker.
-    QList<QByteArray> section(const char* startMarker, const char* endMarker) const {
-        QList<QByteArray> rows;
-        bool reading = false;
-        for (const QByteArray& line : lines_) {
-            if (!reading) {
-                reading = line == startMarker;
-            } else if (line == endMarker) {
-                break;
-            } else {
-                rows.push_back(line);
-            }
-        }
-        return rows;
-    }
-
-    // Column `column` (0-based, tab-separated) of every row of a section, as leading numbers.
-    std::vector<float> column(const char* startMarker, const char* endMarker, int column) const {
-        std::vector<float> values;
-        for (const QByteArray& row : section(startMarker, endMarker)) {
-            const QList<QByteArray> fields = row.split('\t');
-            values.push_back(column < fields.size() ? LeadingNumber(fields[column]) : 0.0f);
-        }
-        return values;
-    }
-
-private:
-    QList<QByteArray> lines_;
-};
 
 // A "Percent TSS Treated" table: per row the flow (internal unit) and per model the removal in %.
 struct RemovalTable {
@@ -121,16 +46,17 @@ struct RemovalTable {
 };
 
 // Removal of model m = its first number over its third, in %; the table's first line is a header.
-RemovalTable ReadRemovalTable(const ReportLines& report, const char* startMarker, const char* endMarker) {
+RemovalTable ReadRemovalTable(const QString& report, const QString& startMarker, const QString& endMarker) {
     RemovalTable table;
-    const QList<QByteArray> rows = report.section(startMarker, endMarker);
+    QStringList rows;
+    GetSectionLines(report, startMarker, endMarker, rows);
     for (qsizetype r = 1; r < rows.size(); ++r) {
-        const QList<QByteArray> fields = rows[r].split('\t');
-        table.Flows.push_back(LeadingNumber(fields[0]));
+        const QList<QStringView> fields = QStringView(rows[r]).split(u'\t');
+        table.Flows.push_back(static_cast<float>(LeadingNumber(fields[0])));
         std::vector<float> removal;
         for (qsizetype m = 1; 3 * m < fields.size(); ++m) {
-            const float removed = LeadingNumber(fields[3 * m - 2]);
-            const float total = LeadingNumber(fields[3 * m]);
+            const auto removed = static_cast<float>(LeadingNumber(fields[3 * m - 2]));
+            const auto total = static_cast<float>(LeadingNumber(fields[3 * m]));
             removal.push_back(total != 0.0f ? removed / total * 100.0f : 0.0f);
         }
         table.Removal.push_back(std::move(removal));
@@ -145,7 +71,7 @@ class BlockWriter {
 public:
     void emptyLine() { text_ += "\r\n"; }
     void line(const QString& text) {
-        text_ += text.toLatin1();
+        text_ += EncodeWindows1252(text);
         text_ += "\r\n";
     }
     void header(const QStringList& ids, const QString& xName, const QStringList& names, const QString& xUnit,
@@ -177,7 +103,7 @@ Message WriteBytes(const QString& path, const QByteArray& bytes, QIODevice::Open
 
 class Derivation {
 public:
-    Derivation(const ReportLines& report, const DerivedSeriesSettings& settings) : report_(report), s_(settings) {}
+    Derivation(const QString& report, const DerivedSeriesSettings& settings) : report_(report), s_(settings) {}
 
     float external(float flow) const { return s_.UnitsUS ? flow : flow * kLitresPerCubicMetre; }
     QString flowText(float flow, const char* metricPattern) const {
@@ -185,15 +111,15 @@ public:
     }
 
     void writeTemp(BlockWriter& out) const {
-        const auto depthBins = report_.column("Rainfall Event Analysis Start", "Rainfall Event Analysis End", 0);
-        const auto eventShares = report_.column("Rainfall Event Analysis Start", "Rainfall Event Analysis End", 2);
-        const auto treatedShare = report_.column("Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 4);
-        const auto treatedVolume = report_.column("Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 1);
-        const auto totalVolume = report_.column("Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 3);
-        const auto flows = report_.column("Pollutograph Start", "Pollutograph End", 0);
-        const auto influent = report_.column("Pollutograph Start", "Pollutograph End", 1);
-        const auto effluent = report_.column("Pollutograph Start", "Pollutograph End", 2);
-        const auto massShare = report_.column("Pollutograph Start", "Pollutograph End", 4);
+        const auto depthBins = ReportColumn(report_, "Rainfall Event Analysis Start", "Rainfall Event Analysis End", 0);
+        const auto eventShares = ReportColumn(report_, "Rainfall Event Analysis Start", "Rainfall Event Analysis End", 2);
+        const auto treatedShare = ReportColumn(report_, "Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 4);
+        const auto treatedVolume = ReportColumn(report_, "Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 1);
+        const auto totalVolume = ReportColumn(report_, "Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 3);
+        const auto flows = ReportColumn(report_, "Pollutograph Start", "Pollutograph End", 0);
+        const auto influent = ReportColumn(report_, "Pollutograph Start", "Pollutograph End", 1);
+        const auto effluent = ReportColumn(report_, "Pollutograph Start", "Pollutograph End", 2);
+        const auto massShare = ReportColumn(report_, "Pollutograph Start", "Pollutograph End", 4);
         const std::size_t p = flows.size();
         const QString flowUnit = s_.FlowUnit;
 
@@ -215,9 +141,10 @@ public:
             const float previousVolume = i > 0 ? treatedVolume[i - 1] : 0.0f;
             const float previousInfluent = i > 0 ? influent[i - 1] : 0.0f;
             const QString runoffShare = FormatPattern(Percent(treatedVolume[i] - previousVolume, totalVolume[i]), "#0.00");
-            const float loadShare =
-                FormatPattern(Percent(influent[i] - previousInfluent, influent[i] + effluent[i]), "#0.00").toFloat();
-            out.row(flowText(flows[i], "####"), {runoffShare, NumberText(loadShare)});
+            // Rounded to two decimals, then written as the number it reads as (12.5, not 12.50).
+            const QString loadShare =
+                FormatReprinted(Percent(influent[i] - previousInfluent, influent[i] + effluent[i]), "#0.00");
+            out.row(flowText(flows[i], "####"), {runoffShare, loadShare});
         }
 
         out.emptyLine();
@@ -309,7 +236,7 @@ private:
         }
     }
 
-    const ReportLines& report_;
+    const QString report_;
     const DerivedSeriesSettings& s_;
 };
 
@@ -345,8 +272,7 @@ Message AddCumulativeRunoffToTSF(const QString& reportFile, const QString& tsfFi
                                  int recommendedOilModel, const DerivedSeriesSettings& settings) {
     if (Message failed = AppendRainTsf(tsfFile); !failed.isEmpty()) return failed;
     if (!QFileInfo::exists(reportFile) || !QFileInfo::exists(tsfFile)) return {};
-    const ReportLines report(reportFile);
-    const Derivation derivation(report, settings);
+    const Derivation derivation(reportFile, settings);
     BlockWriter temp;
     derivation.writeTemp(temp);
     if (Message failed = WriteBytes(tsfFile, temp.bytes(), QIODevice::WriteOnly | QIODevice::Append); !failed.isEmpty())

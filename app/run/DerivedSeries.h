@@ -39,8 +39,9 @@ Message AppendRainTsf(const QString& tsfFile);
 // recommendedModel / recommendedOilModel: 1-based model indexes, negative for none (the largest
 // model of the line is then shown in "tss.tsf"). Each removal curve, "tss.tsf" included, gets a last
 // row at Q + 10 (L/s or cfs, see DerivedReferenceFlow) when its table ends at or below Q. A missing report or time-series file ends the
-// call after the rainfall copy without a message. Returns an empty message on success, or a
-// message naming the file that could not be written.
+// call after the rainfall copy without a message. The report's tables are read with
+// GetDataFromOutput and GetSectionLines (exact marker lines; the file's last line is never data).
+// Returns an empty message on success, or a message naming the file that could not be written.
 Message AddCumulativeRunoffToTSF(const QString& reportFile, const QString& tsfFile, int recommendedModel,
                                  int recommendedOilModel, const DerivedSeriesSettings& settings);
 

@@ -1,6 +1,7 @@
 #include "run/DesignSummary.h"
 
 #include "project/NumberFormat.h"
+#include "project/Units.h"
 
 namespace tarnsize {
 
@@ -44,6 +45,14 @@ QString DesignSummaryExplanation(bool resultsAvailable, const QString& brandName
            QStringLiteral("\u00AE System that meets the treatment criteria identified.  In addition to the recommended "
                           "unit, the annual TSS removal of other ") +
            brandName + QStringLiteral("\u00AE Models are included for your information.");
+}
+
+GraphTitles CumulativeRunoffGraphTitles(const Project& project) {
+    constexpr float kPercentPerFraction = 100.0f;
+    return {QStringLiteral("Cumulative Volume of Runoff by Runoff Rate"),
+            QStringLiteral("For area:") + ShortestText(project.TotalArea) + LabelsFor(project).AreaLabel +
+                QStringLiteral(", imperviousness:") + ShortestText(project.ImperviousFraction * kPercentPerFraction) +
+                QStringLiteral("%, rainfall station: ") + project.StationLocation};
 }
 
 DesignSummaryTable MainLineSummary(const Project& project, const QString& mainLineCode) {

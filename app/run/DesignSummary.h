@@ -40,4 +40,15 @@ DesignSummaryTable OilLineSummary(const Project& project);
 // results, the text that asks for a run.
 QString DesignSummaryExplanation(bool resultsAvailable, const QString& brandName);
 
+// The titles of the cumulative runoff graph that a completed run renders (series 3 of "temp.tsf"):
+// main title "Cumulative Volume of Runoff by Runoff Rate"; subtitle "For area:" + `TotalArea` +
+// `AreaLabel` + ", imperviousness:" + `ImperviousFraction` x 100 + "%, rainfall station: " +
+// `StationLocation`, numbers as their shortest text (2 ha, 80 %: "For area:2 (ha),
+// imperviousness:80%, rainfall station: ...").
+struct GraphTitles {
+    QString mainTitle;
+    QString subTitle;
+};
+GraphTitles CumulativeRunoffGraphTitles(const Project& project);
+
 }  // namespace tarnsize

@@ -1,8 +1,10 @@
 #include "run/EngineArguments.h"
 
 #include "project/ProjectOperations.h"
+#include "project/TextEncoding.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace tarnsize {
 
@@ -19,14 +21,19 @@ constexpr QString Project::*kTextFields[EngineArguments::kTextCount] = {
     &Project::Latitude,         &Project::Longitude,
 };
 // Arguments 1 to 3 are paths: passed in the file system's encoding so that the engine opens them.
+// The other texts are single-byte Windows-1252, the code page of the files the engine writes them
+// into (a character that code page lacks goes as "?").
 constexpr int kPathTextCount = 3;
 
 QByteArray EngineText(const QString& text, int index) {
-    return index < kPathTextCount ? QFile::encodeName(text) : text.toLatin1();
+    return index < kPathTextCount ? QFile::encodeName(text) : EncodeWindows1252(text);
 }
 
+// A text the engine changed, read back in the encoding it was sent in.
 QString ProjectText(const QByteArray& bytes, int index) {
-    return index < kPathTextCount ? QFile::decodeName(bytes) : QString::fromLatin1(bytes);
+    if (index < kPathTextCount) return QFile::decodeName(bytes);
+    QStringDecoder windows1252("windows-1252");
+    return windows1252.decode(bytes);
 }
 
 template <typename T, std::size_t N, std::size_t M>
@@ -38,7 +45,11 @@ void CopyInto(std::array<T, N>& to, const std::array<T, M>& from) {
 
 EngineArguments::EngineArguments(const Project& project)
     : scalesStorage_(project.Units == QLatin1String("Metric") && project.Region == QLatin1String("Australia")) {
-    for (int i = 0; i < kTextCount; ++i) texts_[i] = EngineText(project.*kTextFields[i], i);
+    for (int i = 0; i < kTextCount; ++i) {
+        projectTexts_[i] = project.*kTextFields[i];
+        texts_[i] = EngineText(projectTexts_[i], i);
+        sentTexts_[i] = texts_[i];
+    }
     elevation_ = project.Elevation;
     parameters_ = FillEngineParameters(project);
     particleCount_ = project.ParticleCount;
@@ -76,7 +87,10 @@ void EngineArguments::call(decltype(&sedsim_ex) routine, SedsimRunSummary* summa
 }
 
 void EngineArguments::copyBackInto(Project& project) const {
-    for (int i = 0; i < kTextCount; ++i) project.*kTextFields[i] = ProjectText(texts_[i], i);
+    // A text the engine handed back unchanged keeps the project's own text exactly, so that
+    // characters the code page lacks are not lost to "?".
+    for (int i = 0; i < kTextCount; ++i)
+        project.*kTextFields[i] = texts_[i] == sentTexts_[i] ? projectTexts_[i] : ProjectText(texts_[i], i);
     project.Elevation = elevation_;
     project.ParticleCount = particleCount_;
     project.StoragePointCount = storagePointCount_;

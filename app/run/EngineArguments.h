@@ -1,6 +1,7 @@
 #pragma once
 // The project flattened into the engine routine's 37 arguments, in the routine's order: 20 texts as
-// writable single-byte buffers (each passed with its length), then the numbers and arrays, each
+// writable single-byte buffers (each passed with its length; paths in the file system's encoding,
+// the other texts in Windows-1252), then the numbers and arrays, each
 // passed by address. After the call every text and number is copied back into the project, as the
 // engine may change them; storage is passed in ha-m for metric "Australia" projects (which hold it
 // in cu-m: divided by 10000 before the call, multiplied back after it).
@@ -27,7 +28,9 @@ public:
     void call(decltype(&sedsim_ex) routine, SedsimRunSummary* summary);
 
     // Copies the texts and numbers back into `project` (storage scaled back for metric "Australia";
-    // a storage value the engine handed back unchanged keeps the project's own value exactly), and
+    // a storage value or a text the engine handed back unchanged keeps the project's own value
+    // exactly; a changed text is read as it was sent: paths in the file system's encoding, the
+    // other texts as Windows-1252), and
     // the per-model results of arguments 36 and 37 into `RunoffTreated` and `ModelRemoval`.
     void copyBackInto(Project& project) const;
 
@@ -37,7 +40,9 @@ public:
 
 private:
     bool scalesStorage_ = false;
-    std::array<QByteArray, kTextCount> texts_;
+    std::array<QByteArray, kTextCount> texts_;      // the buffers the engine receives
+    std::array<QByteArray, kTextCount> sentTexts_;  // their bytes before the call
+    std::array<QString, kTextCount> projectTexts_;  // the project's own texts
     float elevation_ = 0;
     EngineParameters parameters_;
     int32_t particleCount_ = 0;

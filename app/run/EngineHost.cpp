@@ -1,6 +1,6 @@
 #include "run/EngineHost.h"
 
-#include <QStringDecoder>
+#include "project/TextEncoding.h"
 
 namespace tarnsize {
 
@@ -8,8 +8,9 @@ namespace {
 
 QString EngineText(const char* text) {
     if (text == nullptr) return {};
-    // Single-byte engine texts; Latin-1 covers every character the engine writes.
-    return QString::fromLatin1(text);
+    // The engine's own texts are single-byte Windows-1252; a text that quotes a path carries it in
+    // the file system's encoding (UTF-8), so valid UTF-8 is read as such.
+    return DecodeProjectText(QByteArray(text));
 }
 
 EngineHost* HostOf(void* context) { return static_cast<EngineHost*>(context); }

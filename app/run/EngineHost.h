@@ -26,7 +26,9 @@ public:
 };
 
 // The C callback table that forwards every engine callback to `host` (which must outlive the
-// engine call). Texts from the engine are read as single-byte Windows-1252 text.
+// engine call). Texts from the engine are read as Windows-1252, the engine's single-byte code page,
+// except that a text that is valid UTF-8 (an error text quoting a path in the file system's
+// encoding) is read as UTF-8.
 SedsimHost SedsimHostFor(EngineHost* host);
 
 }  // namespace tarnsize

@@ -67,12 +67,12 @@ double LeadingNumber(QStringView text) {
     return ok ? value : 0.0;
 }
 
-bool GetDataFromOutput(const QString& reportFilePath, const QString& startMarker,
-                       const QString& endMarker, int column, QList<double>& values) {
-    QStringList lines;
-    if (!ReadLinesButLast(reportFilePath, lines)) return false;
+bool GetSectionLines(const QString& reportFilePath, const QString& startMarker, const QString& endMarker,
+                     QStringList& lines) {
+    QStringList all;
+    if (!ReadLinesButLast(reportFilePath, all)) return false;
     bool inside = false;
-    for (const QString& line : lines) {
+    for (const QString& line : all) {
         if (!inside) {
             inside = line == startMarker;
             continue;
@@ -81,8 +81,16 @@ bool GetDataFromOutput(const QString& reportFilePath, const QString& startMarker
             inside = false;
             continue;
         }
-        values.append(FieldValue(QStringView(line).split(u'\t'), column));
+        lines.append(line);
     }
+    return true;
+}
+
+bool GetDataFromOutput(const QString& reportFilePath, const QString& startMarker,
+                       const QString& endMarker, int column, QList<double>& values) {
+    QStringList lines;
+    if (!GetSectionLines(reportFilePath, startMarker, endMarker, lines)) return false;
+    for (const QString& line : lines) values.append(FieldValue(QStringView(line).split(u'\t'), column));
     return true;
 }
 

@@ -7,6 +7,7 @@
 // line is never taken as data, nor as a marker. Lines may end in CR LF or LF.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace tarnsize {
@@ -16,6 +17,12 @@ struct Project;  // project/Project.h
 // The leading number of a text: blanks skipped, then an optional sign, digits, an optional
 // decimal point with digits and an optional exponent. A text without a leading number gives 0.
 double LeadingNumber(QStringView text);
+
+// The lines strictly between a line equal to `startMarker` and a line equal to `endMarker` (every
+// such section of the file, in file order), without their line ends, appended to `lines`. Returns
+// false when the file does not exist or cannot be opened (then `lines` is unchanged), true otherwise.
+bool GetSectionLines(const QString& reportFilePath, const QString& startMarker, const QString& endMarker,
+                     QStringList& lines);
 
 // Collects, from every line strictly between a line equal to `startMarker` and a line equal to
 // `endMarker`, the leading number of the tab-separated field at the 0-based `column` (a missing

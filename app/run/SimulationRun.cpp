@@ -49,6 +49,18 @@ private:
     EngineHost* inner_;
 };
 
+// The results of the last run, emptied with its working files: a run that does not complete shows
+// no results of the run before it.
+void ForgetResults(Project& project) {
+    project.ModelRemoval.fill(0.0f);
+    project.RunoffTreated.fill(0.0f);
+    project.OilModelRemoval.fill(0.0f);
+    project.OilRunoffTreated.fill(0.0f);
+    project.RecommendedModel = -1;
+    project.RecommendedOilModel = -1;
+    project.ResultsAvailable = false;
+}
+
 }  // namespace
 
 QString RunFolders::workingFolder() const {
@@ -116,6 +128,7 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
         return outcome;
     }
     for (const QString& name : kWorkingFileNames) QFile::remove(work.filePath(name));
+    ForgetResults(project);
     project.ReportFilePath = folders_.reportFilePath();
 
     RecordingHost host(host_);
@@ -126,8 +139,9 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     if (engine_.setHost()) engine_.setHost()(nullptr);
     arguments.copyBackInto(project);
 
-    const auto removeWorkingFiles = [&work] {
+    const auto removeWorkingFiles = [&work, &project] {
         for (const QString& name : kWorkingFileNames) QFile::remove(work.filePath(name));
+        ForgetResults(project);  // and whatever the engine left in the result arguments
     };
     if (host.error || outcome.summary.completed == 0) {
         removeWorkingFiles();  // a failed run leaves no partial report behind

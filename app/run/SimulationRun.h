@@ -66,7 +66,8 @@ public:
     // error dialogs; both must outlive the run.
     SimulationRun(EngineLibrary& engine, RunFolders folders, EngineHost* host = nullptr);
 
-    // Runs `project`: checks, stale working files removed, `ReportFilePath` set to the working
+    // Runs `project`: checks, stale working files removed with the results they held (results
+    // zeroed, recommendations -1, `ResultsAvailable` false), `ReportFilePath` set to the working
     // folder's "temp.out", the engine called, texts and numbers copied back, then (when the engine
     // completed and wrote both files) `RunoffTreated`, `ModelRemoval`, `OilRunoffTreated`,
     // `OilModelRemoval` from the report, `RecommendedModel`, `RecommendedOilModel`, the derived

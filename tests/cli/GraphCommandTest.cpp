@@ -59,8 +59,20 @@ TEST(GraphCommand, ReportsUsageErrorsReadFailuresAndBadSeriesNumbers) {
         const CommandRun run = Graph(c.args);
         EXPECT_EQ(run.code, c.code) << c.args.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(c.errorText)) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << "one line: " << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("a.png")));
+}
+
+TEST(GraphCommand, AnswersHelpItselfWhereverItStands) {
+    for (const QStringList& args : {QStringList{"--help"}, QStringList{"-h"}, QStringList{Fixture(), "2", "--help"}}) {
+        const CommandRun run = Graph(args);
+        EXPECT_EQ(run.code, 0) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.out.startsWith("Usage: tarnsize-cli graph FILE.tsf INDEX OUT")) << run.out.toStdString();
+        for (const char* option : {"--histogram", "--title", "--subtitle", "--width", "--height", "--xmin", "--ymax"})
+            EXPECT_TRUE(run.out.contains(option)) << option;
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
 }
 
 }  // namespace

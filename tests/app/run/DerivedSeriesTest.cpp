@@ -261,6 +261,24 @@ TEST(DerivedSeries, EndsACumulativeCurveWithItsThirdFlatRow) {
               (std::vector<float>{1, 2, 3, 4, 5}));
 }
 
+TEST(DerivedSeries, ReadsTheReportLikeTheColumnReaderNeverTakingItsLastLine) {
+    QTemporaryDir dir;
+    // A report cut off inside the pollutograph: its third row is the file's last line, which is never
+    // data, so P = 2 (no trailing empty row either).
+    Report report;
+    report.section("Pollutograph Start", "Pollutograph End", {}).completed(12);
+    report.lines.removeAll("Pollutograph Start");
+    report.lines.removeAll("Pollutograph End");
+    report.lines << "Pollutograph Start" << "   0.001\t  10\t  90\t 100\t  10"
+                 << "   0.002\t  30\t  70\t 100\t  30" << "   0.003\t  60\t  40\t 100\t  60";
+    WriteText(dir.filePath("temp.out"), report.lines.join("\r\n") + "\r\n");
+    WriteFlowBlock(dir.filePath("temp.tsf"));
+    tarnsize::AddCumulativeRunoffToTSF(dir.filePath("temp.out"), dir.filePath("temp.tsf"), 1, -1, MetricSettings());
+    const auto file = Read(dir.filePath("temp.tsf"));
+    EXPECT_EQ(SeriesNamed(file, "Cumulative TSS Removal").Segments[0].XValues, (std::vector<float>{1}));
+    EXPECT_EQ(SeriesNamed(file, "Annual Mass Transported").Segments[0].Values, (std::vector<float>{10, 30}));
+}
+
 TEST(DerivedSeries, WritesTheRunoffAndLoadSharesOfEachFlowBand) {
     QTemporaryDir dir;
     // Row 2 treats 250 of 1000 more: 25.00 %; it carries 125 of 125 + 875 kg more: 12.5 % (shortest text).

@@ -27,6 +27,7 @@ struct FakeEngine {
     int calls = 0;
     std::function<void(const QString& reportPath)> writeOutputs;  // the engine's files
     bool failWithDialog = false;
+    std::function<void(char* stationLocation, int32_t length)> editStationLocation;  // argument 18
     SedsimHost host{};
 };
 FakeEngine* fake = nullptr;
@@ -46,6 +47,7 @@ void FakeSedsim(char* t1, int32_t n1, char* t2, int32_t n2, char* t3, int32_t n3
     const int32_t lengths[] = {n1, n2, n3, n4, n5, n6, n7, n8, n9, n10, n11, n12, n13, n14, n15, n16, n17, n18, n19, n20};
     fake->texts.clear();
     for (int i = 0; i < 20; ++i) fake->texts.append(QByteArray(texts[i], lengths[i]));
+    if (fake->editStationLocation) fake->editStationLocation(t18, n18);
     fake->storagePoints = *storagePoints;
     std::copy(storage, storage + SEDSIM_MAX_STORAGE_POINTS, fake->storage);
     std::copy(site, site + SEDSIM_SITE_PARAMETER_COUNT, fake->site);
@@ -168,6 +170,21 @@ TEST_F(SimulationRunTest, TextsReachTheEngineInTheRoutinesOrderAndAreCopiedBack)
     EXPECT_EQ(project.Units, "Metric");
 }
 
+TEST_F(SimulationRunTest, TextsGoAsWindows1252AndComeBackWhole) {
+    Project project = SiteProject(install);
+    project.ProjectName = QString::fromUtf8("Café €5 Łódź");  // Ł and ź are not in the code page
+    project.StationLocation = QString::fromUtf8("Montréal");
+    engine.editStationLocation = [](char* text, int32_t length) {
+        if (length > 0) text[0] = '\x80';  // the engine writes the code page's euro sign
+    };
+    ASSERT_TRUE(Run(project).completed());
+    EXPECT_EQ(engine.texts[10], QByteArray("Caf\xE9 \x80" "5 ?\xF3" "d?"));
+    EXPECT_EQ(engine.texts[17], QByteArray("Montr\xE9" "al"));
+    // Untouched texts keep every character; a text the engine changed is read as Windows-1252.
+    EXPECT_EQ(project.ProjectName, QString::fromUtf8("Café €5 Łódź"));
+    EXPECT_EQ(project.StationLocation, QString::fromUtf8("€ontréal"));
+}
+
 TEST_F(SimulationRunTest, ReadsTheResultsFromTheReportAndRecommendsBothLines) {
     Project project = SiteProject(install);
     const RunOutcome outcome = Run(project);
@@ -248,6 +265,29 @@ TEST_F(SimulationRunTest, AnEngineErrorEndsTheRunWithItsTextAndNoStaleResults) {
     EXPECT_FALSE(QFileInfo::exists(install + "/Rainfall/temp.out"));
 }
 
+TEST_F(SimulationRunTest, ARunThatFailsKeepsNoResultsOfTheRunBefore) {
+    // The run removes the working files of the run before it; its results go with them, whether the
+    // engine reports an error or returns without its files.
+    for (const bool dialog : {true, false}) {
+        Project project = SiteProject(install);
+        engine.failWithDialog = false;
+        engine.writeOutputs = WriteReportAndSeries;
+        ASSERT_TRUE(Run(project).completed());
+        ASSERT_EQ(project.RecommendedModel, 9);
+        engine.failWithDialog = dialog;
+        engine.writeOutputs = nullptr;
+        EXPECT_FALSE(Run(project).completed()) << dialog;
+        EXPECT_FALSE(project.ResultsAvailable) << dialog;
+        EXPECT_EQ(project.RecommendedModel, -1) << dialog;
+        EXPECT_EQ(project.RecommendedOilModel, -1) << dialog;
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(project.ModelRemoval[i], 0.0f) << dialog << " model " << i;
+            EXPECT_EQ(project.RunoffTreated[i], 0.0f) << dialog << " model " << i;
+        }
+        EXPECT_EQ(project.OilModelRemoval[6], 0.0f) << dialog;
+    }
+}
+
 TEST_F(SimulationRunTest, AWorkFolderTakesTheWorkingFilesAndAMissingReportIsNoResult) {
     QTemporaryDir work;
     Project project = SiteProject(install);
@@ -257,6 +297,24 @@ TEST_F(SimulationRunTest, AWorkFolderTakesTheWorkingFilesAndAMissingReportIsNoRe
 
     engine.writeOutputs = nullptr;  // the engine returns without writing its files
     EXPECT_EQ(Run(project, work.path()).status, RunOutcome::Status::NoResults);
+}
+
+TEST(EngineHost, ReadsTheEnginesTextsAsWindows1252AndPathsInTheirOwnEncoding) {
+    struct Recorder final : EngineHost {
+        void progressOpen(const QString&, const QString& titleText, const QString&, const QString&, int, int) override {
+            texts << titleText;
+        }
+        void progressUpdate(const QString&, const QString& caption, const QString&, int) override { texts << caption; }
+        void progressClose() override {}
+        void errorDialog(const QString& title, const QString& text, const QString&) override { texts << title << text; }
+        QStringList texts;
+    } recorder;
+    const SedsimHost table = SedsimHostFor(&recorder);
+    table.progress_open(table.context, "Hydrology & TSS Simulation", "Calculating \x80 and \xE9", "1949", "1979", 1, 31);
+    table.error_dialog(table.context, "File Error", "Error: cannot create the report file /home/jos\xC3\xA9/temp.out",
+                       "Close");
+    EXPECT_EQ(recorder.texts, (QStringList{QString::fromUtf8("Calculating € and é"), "File Error",
+                                           QString::fromUtf8("Error: cannot create the report file /home/josé/temp.out")}));
 }
 
 TEST(EngineLibrary, AMissingLibraryIsAClearMessage) {
@@ -282,4 +340,20 @@ TEST(DesignSummary, ExplainsTheTablesWithTheBrandOrAsksForARun) {
                                 "treatment criteria identified.  In addition to the recommended unit, the annual TSS "
                                 "removal of other Kavelint® Models are included for your information."));
     EXPECT_TRUE(DesignSummaryExplanation(false, "Kavelint").startsWith("Results are not available as the simulation has not been run."));
+}
+
+TEST(DesignSummary, TitlesTheCumulativeRunoffGraphWithTheSite) {
+    Project project;
+    project.Units = "Metric";
+    project.Region = "Canada";
+    project.TotalArea = 2.5f;
+    project.ImperviousFraction = 0.8f;
+    project.StationLocation = "DENVER STAPLETON";
+    const GraphTitles titles = CumulativeRunoffGraphTitles(project);
+    EXPECT_EQ(titles.mainTitle, "Cumulative Volume of Runoff by Runoff Rate");
+    EXPECT_EQ(titles.subTitle, "For area:2.5 (ha), imperviousness:80%, rainfall station: DENVER STAPLETON");
+    project.Units = "US";
+    project.ImperviousFraction = 0.65f;
+    EXPECT_EQ(CumulativeRunoffGraphTitles(project).subTitle,
+              "For area:2.5 (ac), imperviousness:65%, rainfall station: DENVER STAPLETON");
 }
