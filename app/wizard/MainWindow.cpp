@@ -141,12 +141,9 @@ void MainWindow::runSimulation() {
     if (!outcome.derivedSeriesProblem.isEmpty()) sink_.show(outcome.derivedSeriesProblem);
 
     // The cumulative runoff volume of the run, also kept as "temp.svg" for the reports.
-    const UnitLabels labels = LabelsFor(project_);
+    const GraphTitles titles = CumulativeRunoffGraphTitles(project_);
     graph_->DisplayTimeseries(RunFolders{session_.installFolder().path(), QString()}.timeseriesFilePath(), 3, true);
-    graph_->SetTitle(QStringLiteral("Cumulative Volume of Runoff by Runoff Rate"),
-                     QStringLiteral("For area:") + ShortestText(project_.TotalArea) + labels.AreaLabel +
-                         QStringLiteral(", imperviousness:") + ShortestText(project_.ImperviousFraction * 100.0f) +
-                         QStringLiteral("%, rainfall station: ") + project_.StationLocation);
+    graph_->SetTitle(titles.mainTitle, titles.subTitle);
     graph_->SaveAsSVG(session_.installFolder().path() + QStringLiteral("/temp.svg"));
     showProject();
 }
