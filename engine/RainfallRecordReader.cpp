@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -43,6 +44,9 @@ bool parseNumber(const std::string& text, double& value, bool integer) {
 } // namespace
 
 std::unique_ptr<RainfallRecordReader> RainfallRecordReader::open(const std::string& path) {
+    // A folder (or anything else that is not a file) opens as a stream but reads as empty: it is no record.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     std::ostringstream s;

@@ -90,20 +90,24 @@ TEST(SedsimEntry, AsiaEvaluatesNineModelsAndLeavesTheLastThreeEntriesAsPassed) {
     EXPECT_GE(call.runoffTreated[8], 0.0f);
 }
 
-TEST(SedsimEntry, MissingRecordShowsTheFileErrorAndWritesNothing) {
-    HostRecord host;
-    enginetest::installRecordingHost(host);
-    EngineCall call("missing");
-    call.rainfallFilePath = (call.folder / "nowhere.ndc").string();
-    call.run();
-    EXPECT_EQ(call.summary.completed, 0);
-    ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(host.errors[0], "File Error|Error: File not Found in Rainfall Folder|Close");
-    EXPECT_FALSE(std::filesystem::exists(call.folder / "temp.out"));
-    EXPECT_FALSE(std::filesystem::exists(call.folder / "temp.tsf"));
-    EXPECT_FALSE(std::filesystem::exists(call.folder / "rain.tsf"));
-    EXPECT_EQ(call.runoffTreated[0], -1.0f);
-    sedsim_set_host(nullptr);
+TEST(SedsimEntry, MissingOrUnreadableRecordShowsTheFileErrorAndWritesNothing) {
+    // A path that names no file, and one that names a folder (it opens, but holds no record to read).
+    for (const std::string record : {"nowhere.ndc", "a-folder.ndc"}) {
+        HostRecord host;
+        enginetest::installRecordingHost(host);
+        EngineCall call("missing");
+        std::filesystem::create_directories(call.folder / "a-folder.ndc");
+        call.rainfallFilePath = (call.folder / record).string();
+        call.run();
+        EXPECT_EQ(call.summary.completed, 0) << record;
+        ASSERT_EQ(host.errors.size(), 1u) << record;
+        EXPECT_EQ(host.errors[0], "File Error|Error: File not Found in Rainfall Folder|Close");
+        EXPECT_FALSE(std::filesystem::exists(call.folder / "temp.out")) << record;
+        EXPECT_FALSE(std::filesystem::exists(call.folder / "temp.tsf")) << record;
+        EXPECT_FALSE(std::filesystem::exists(call.folder / "rain.tsf")) << record;
+        EXPECT_EQ(call.runoffTreated[0], -1.0f) << record;
+        sedsim_set_host(nullptr);
+    }
 }
 
 TEST(SedsimEntry, UnreadableRecordClosesTheProgressWindowThenShowsNotNdc) {
