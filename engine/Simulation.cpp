@@ -315,9 +315,14 @@ SimulationResult Simulation::runUnguarded() {
             return result;
         }
     }
-    s.out->tempTsf->close();
-    s.out->rainTsf->close();
+    // A write that failed (a full disk) leaves a cut series behind: the run is not complete.
+    const bool tempWritten = s.out->tempTsf->close();
+    const bool rainWritten = s.out->rainTsf->close();
     host_.closeProgress();
+    if (!tempWritten || !rainWritten) {
+        host_.showError("Error: cannot write the time-series file " + folder + (tempWritten ? "rain.tsf" : "temp.tsf"));
+        return result;
+    }
     result.completed = true;
     return result;
 }

@@ -124,6 +124,25 @@ TEST(SedsimEntry, UnreadableRecordClosesTheProgressWindowThenShowsNotNdc) {
     sedsim_set_host(nullptr);
 }
 
+TEST(SedsimEntry, TimeSeriesFileThatCannotBeWrittenIsAFileErrorNotACompletedRun) {
+    // "temp.tsf" opens, but every write to it fails (a full disk).
+    for (const char* name : {"temp.tsf", "rain.tsf"}) {
+        HostRecord host;
+        enginetest::installRecordingHost(host);
+        EngineCall call("full-disk");
+        std::filesystem::create_symlink("/dev/full", call.folder / name);
+        call.integers[0] = 1; // event mean concentration: every event and quarter hour is written
+        call.run();
+        EXPECT_EQ(call.summary.completed, 0) << name;
+        ASSERT_EQ(host.errors.size(), 1u) << name;
+        EXPECT_EQ(host.errors[0], "File Error|Error: cannot write the time-series file " + (call.folder / name).string() +
+                                      "|Close");
+        EXPECT_TRUE(host.closedBeforeError) << name;
+        EXPECT_EQ(call.runoffTreated[0], -1.0f) << name;
+        sedsim_set_host(nullptr);
+    }
+}
+
 TEST(SedsimEntry, WithoutAHostErrorsGoToStandardErrorWithTheirTitle) {
     sedsim_set_host(nullptr);
     EngineCall call("stderr");
