@@ -77,6 +77,19 @@ TEST(SedsimEntry, SplitterOfFiveLitresPerSecondCapsEveryModel) {
     EXPECT_EQ(call.diverterMaxFlow, 0.005f);
 }
 
+TEST(SedsimEntry, DryWeatherFlowJoinsTheRunoffThatEveryModelShares) {
+    EngineCall call = constantTenMillimetresPerHour("dry-weather-flow");
+    call.dryWeatherFlow = 0.01f; // m3/s: to cfs (x 35.714283), then to L/s (x 28.31658)
+    const double dryWeatherLps = 0.01 * 35.714283 * 28.31658; // 10.11 L/s
+    const double flowLps = kTenMmPerHourOnOneHectareLps + dryWeatherLps;
+    call.run();
+    ASSERT_EQ(call.summary.completed, 1);
+    for (int m = 0; m < 12; ++m)
+        EXPECT_NEAR(call.runoffTreated[m], 100.0 * std::min(kTreatmentRatesLps[m], flowLps) / flowLps, kPercentTolerance)
+            << "model " << m + 1;
+    EXPECT_EQ(call.dryWeatherFlow, 0.01f);
+}
+
 TEST(SedsimEntry, AsiaEvaluatesNineModelsAndLeavesTheLastThreeEntriesAsPassed) {
     EngineCall call = constantTenMillimetresPerHour("asia");
     call.region = "Asia";
