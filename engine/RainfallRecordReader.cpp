@@ -36,6 +36,8 @@ bool parseNumber(const std::string& text, double& value, bool integer) {
         long v = std::strtol(t.c_str(), &end, 10);
         value = static_cast<double>(v);
     } else {
+        // A real number in decimal notation: "nan", "inf" and hexadecimal forms are letters in the field.
+        if (t.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
         value = std::strtod(t.c_str(), &end);
     }
     return errno == 0 && end == t.c_str() + t.size();
