@@ -66,6 +66,16 @@ TEST(SedsimEntry, ConstantRainTreatsEveryModelUpToItsRateAndHandsBackTheConverte
     sedsim_set_host(nullptr);
 }
 
+TEST(SedsimEntry, TextsPassedFromReadOnlyMemoryAreLeftUntouched) {
+    // The engine never changes a text, so handing them back must not write to the caller's memory.
+    EngineCall call = constantTenMillimetresPerHour("read-only-texts");
+    call.textsReadOnly = true;
+    call.run();
+    ASSERT_EQ(call.summary.completed, 1);
+    EXPECT_EQ(call.textsAfter[9], "Metric");
+    EXPECT_EQ(call.textsAfter[10], "Test site");
+}
+
 TEST(SedsimEntry, SplitterOfFiveLitresPerSecondCapsEveryModel) {
     EngineCall call = constantTenMillimetresPerHour("splitter");
     call.diverterMaxFlow = 0.005f; // m3/s
