@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -35,6 +36,8 @@ bool parseNumber(const std::string& text, double& value, bool integer) {
         long v = std::strtol(t.c_str(), &end, 10);
         value = static_cast<double>(v);
     } else {
+        // A real number in decimal notation: "nan", "inf" and hexadecimal forms are letters in the field.
+        if (t.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
         value = std::strtod(t.c_str(), &end);
     }
     return errno == 0 && end == t.c_str() + t.size();
@@ -43,6 +46,9 @@ bool parseNumber(const std::string& text, double& value, bool integer) {
 } // namespace
 
 std::unique_ptr<RainfallRecordReader> RainfallRecordReader::open(const std::string& path) {
+    // A folder (or anything else that is not a file) opens as a stream but reads as empty: it is no record.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     std::ostringstream s;

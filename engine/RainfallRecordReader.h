@@ -23,7 +23,7 @@ namespace sedsim {
 // start at its own time stamp.
 class RainfallRecordReader : public RainfallSource {
 public:
-    // Opens `path`; nullptr when the file cannot be opened or read.
+    // Opens `path`; nullptr when it is not a file or cannot be opened or read.
     static std::unique_ptr<RainfallRecordReader> open(const std::string& path);
     // Reads records from text already in memory (tests).
     explicit RainfallRecordReader(std::string text);

@@ -50,6 +50,12 @@ void RunoffSurface::splitArea() {
     manningW_ = {wImp, manningConstant(pervN_, area_[kPervious]), wImp};
 }
 
+bool RunoffSurface::isFrozenMonth(int month, int startMonth, int endMonth) {
+    if (startMonth <= 0) return false;
+    if (startMonth <= endMonth) return month >= startMonth && month <= endMonth;
+    return month >= startMonth || month <= endMonth;
+}
+
 void RunoffSurface::setFrozen(bool frozen) {
     if (frozen == frozen_) return;
     frozen_ = frozen;

@@ -30,6 +30,10 @@ public:
     // `site`: working (US) site parameters. `areaAc` and `imperviousFraction` give the area split.
     RunoffSurface(const SiteParameters& site, double areaAc, double imperviousFraction);
 
+    // True when `month` (1-12) is a frozen-ground month of the season `startMonth`..`endMonth`: none when
+    // the start month is 0 or less; a start later than the end runs over the new year (an end month of 0
+    // thus means from the start month to December).
+    static bool isFrozenMonth(int month, int startMonth, int endMonth);
     // Frozen ground: the whole area behaves as impervious (75 % with, 25 % without depression storage).
     void setFrozen(bool frozen);
     bool frozen() const { return frozen_; }

@@ -36,21 +36,30 @@ public:
         if (dwf_) savedDwf_ = *dwf_;
         if (peak_) savedPeak_ = *peak_;
     }
+    // Writes back only what differs: an argument the run left alone may sit in the caller's read-only
+    // memory (constant texts and tables of a C caller).
     ~ArgumentGuard() {
-        for (int t = 0; t < sedsim_entry::kTextCount; ++t)
-            if (!savedTexts_[t].empty()) std::memcpy(texts_[t], savedTexts_[t].data(), savedTexts_[t].size());
-        if (!savedVelocity_.empty()) std::memcpy(velocity_, savedVelocity_.data(), savedVelocity_.size() * sizeof(float));
-        if (!savedStorage_.empty()) std::memcpy(storage_, savedStorage_.data(), savedStorage_.size() * sizeof(float));
-        if (!savedDischarge_.empty())
-            std::memcpy(discharge_, savedDischarge_.data(), savedDischarge_.size() * sizeof(float));
-        if (diverter_) *diverter_ = savedDiverter_;
-        if (dwf_) *dwf_ = savedDwf_;
-        if (peak_) *peak_ = savedPeak_;
+        for (int t = 0; t < sedsim_entry::kTextCount; ++t) restore(texts_[t], savedTexts_[t]);
+        restore(velocity_, savedVelocity_);
+        restore(storage_, savedStorage_);
+        restore(discharge_, savedDischarge_);
+        restore(diverter_, savedDiverter_);
+        restore(dwf_, savedDwf_);
+        restore(peak_, savedPeak_);
     }
     ArgumentGuard(const ArgumentGuard&) = delete;
     ArgumentGuard& operator=(const ArgumentGuard&) = delete;
 
 private:
+    template <typename T>
+    static void restore(T* target, const std::vector<T>& saved) {
+        if (target && !saved.empty() && std::memcmp(target, saved.data(), saved.size() * sizeof(T)) != 0)
+            std::memcpy(target, saved.data(), saved.size() * sizeof(T));
+    }
+    static void restore(float* target, float saved) {
+        if (target && std::memcmp(target, &saved, sizeof saved) != 0) *target = saved;
+    }
+
     char* texts_[sedsim_entry::kTextCount];
     std::vector<char> savedTexts_[sedsim_entry::kTextCount];
     float* velocity_;

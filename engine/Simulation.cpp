@@ -12,7 +12,6 @@
 #include "engine/report/ReportData.h"
 #include "engine/report/ReportWriter.h"
 #include "engine/solids/FlowRateTables.h"
-#include "engine/solids/MonthRange.h"
 #include "engine/solids/OilSedimentLine.h"
 #include "engine/solids/SettlingTankBank.h"
 #include "engine/solids/SettlingVelocity.h"
@@ -315,9 +314,14 @@ SimulationResult Simulation::runUnguarded() {
             return result;
         }
     }
-    s.out->tempTsf->close();
-    s.out->rainTsf->close();
+    // A write that failed (a full disk) leaves a cut series behind: the run is not complete.
+    const bool tempWritten = s.out->tempTsf->close();
+    const bool rainWritten = s.out->rainTsf->close();
     host_.closeProgress();
+    if (!tempWritten || !rainWritten) {
+        host_.showError("Error: cannot write the time-series file " + folder + (tempWritten ? "rain.tsf" : "temp.tsf"));
+        return result;
+    }
     result.completed = true;
     return result;
 }
@@ -501,8 +505,8 @@ Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double frac
             }
             showProgress(s);
         }
-        s.surface->setFrozen(solids::inMonthRange(day.month, in_.integers.frozenStartMonth,
-                                                  in_.integers.frozenEndMonth));
+        s.surface->setFrozen(RunoffSurface::isFrozenMonth(day.month, in_.integers.frozenStartMonth,
+                                                          in_.integers.frozenEndMonth));
         for (const QuarterHourValue& v : day.values) {
             const int64_t at = dayStart + v.minuteOfDay;
             advanceTo(s, at);

@@ -54,8 +54,9 @@ public:
     // Runs the whole call: opens the record (or builds the synthetic year), creates the report file,
     // "temp.tsf" and "rain.tsf" in the report file's folder (and the design-table file in that mode),
     // runs the passes and writes the report. A missing record or an unreadable record line is shown as a
-    // "File Error" dialog and returns with completed = false. Only a failure of the machine itself
-    // (memory) throws; the progress window is closed first.
+    // "File Error" dialog and returns with completed = false; so is an output file that cannot be created
+    // or written in full. Only a failure of the machine itself (memory) throws; the progress window is
+    // closed first.
     SimulationResult run();
 
     // Drainage area of design-table pass k (1-74), acres; `us` chooses the US or the metric series.

@@ -5,8 +5,11 @@
 
 #include "engine/sedsim.h"
 
+#include <sys/mman.h>
+
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,18 +121,36 @@ struct EngineCall {
                              stationLocation, latitude, longitude};
         std::vector<char> b[20];
         for (int i = 0; i < 20; ++i) b[i].assign(t[i].begin(), t[i].end()), b[i].push_back('\0');
+        // With textsReadOnly the texts are passed from a read-only page, as constant texts of a C caller.
+        char* readOnly = nullptr;
+        size_t readOnlyBytes = 0;
+        char* texts[20];
+        for (int i = 0; i < 20; ++i) texts[i] = b[i].data();
+        if (textsReadOnly) {
+            for (int i = 0; i < 20; ++i) readOnlyBytes += b[i].size();
+            readOnly = static_cast<char*>(
+                mmap(nullptr, readOnlyBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+            char* at = readOnly;
+            for (int i = 0; i < 20; ++i) {
+                std::memcpy(at, b[i].data(), b[i].size());
+                texts[i] = at;
+                at += b[i].size();
+            }
+            mprotect(readOnly, readOnlyBytes, PROT_READ);
+        }
         auto L = [&](int i) { return static_cast<int32_t>(t[i].size()); };
-        sedsim_ex(b[0].data(), L(0), b[1].data(), L(1), b[2].data(), L(2), b[3].data(), L(3), b[4].data(), L(4),
-                  b[5].data(), L(5), b[6].data(), L(6), b[7].data(), L(7), b[8].data(), L(8), b[9].data(), L(9),
-                  b[10].data(), L(10), b[11].data(), L(11), b[12].data(), L(12), b[13].data(), L(13),
-                  b[14].data(), L(14), b[15].data(), L(15), b[16].data(), L(16), b[17].data(), L(17),
-                  b[18].data(), L(18), b[19].data(), L(19), &elevation, site.data(), integers.data(),
+        sedsim_ex(texts[0], L(0), texts[1], L(1), texts[2], L(2), texts[3], L(3), texts[4], L(4), texts[5], L(5),
+                  texts[6], L(6), texts[7], L(7), texts[8], L(8), texts[9], L(9), texts[10], L(10), texts[11], L(11),
+                  texts[12], L(12), texts[13], L(13), texts[14], L(14), texts[15], L(15), texts[16], L(16),
+                  texts[17], L(17), texts[18], L(18), texts[19], L(19), &elevation, site.data(), integers.data(),
                   &particleCount, &storagePointCount, loading.data(), specificGravity.data(), particleSize.data(),
                   particlePercent.data(), settlingVelocity.data(), storage.data(), discharge.data(),
                   &diverterMaxFlow, &dryWeatherFlow, &peakIntensity, runoffTreated.data(), modelRemoval.data(),
                   &summary);
-        for (int i = 0; i < 20; ++i) textsAfter[i] = std::string(b[i].data(), t[i].size());
+        for (int i = 0; i < 20; ++i) textsAfter[i] = std::string(texts[i], t[i].size());
+        if (readOnly) munmap(readOnly, readOnlyBytes);
     }
+    bool textsReadOnly = false;
     std::string textsAfter[20];
 };
 

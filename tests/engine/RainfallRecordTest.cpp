@@ -53,13 +53,16 @@ TEST(RainfallRecordReader, CountsMissingValuesAsDryAndSpreadsHourlyValuesOverFou
 }
 
 TEST(RainfallRecordReader, ReportsTheLineOfARecordOutsideTheLayout) {
-    RainfallRecordReader reader(
-        "15M05144302QPCPHT20130100260010015 00010  \r\n"
-        "15M05144302QPCPHT20130100270010015 000x0  \r\n");
-    ReadStatus last;
-    EXPECT_EQ(readAll(reader, &last).size(), 1u);
-    EXPECT_EQ(last, ReadStatus::Error);
-    EXPECT_EQ(reader.errorText(), "line 2: value of a value group");
+    // Letters in a value field, including those a number parser would take as a number.
+    for (const char* value : {"000x0 ", "  nan ", "  inf ", "0x0010"}) {
+        RainfallRecordReader reader(std::string("15M05144302QPCPHT20130100260010015 00010  \r\n"
+                                                "15M05144302QPCPHT20130100270010015") +
+                                    value + " \r\n");
+        ReadStatus last;
+        EXPECT_EQ(readAll(reader, &last).size(), 1u) << value;
+        EXPECT_EQ(last, ReadStatus::Error) << value;
+        EXPECT_EQ(reader.errorText(), "line 2: value of a value group") << value;
+    }
 }
 
 TEST(Calendar, LeapYearsHaveNoCenturyRuleAndMinutesRunOnOverYearEnds) {

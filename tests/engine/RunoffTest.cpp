@@ -4,7 +4,6 @@
 #include "engine/ReservoirStep.h"
 #include "engine/RunInputs.h"
 #include "engine/RunoffSurface.h"
-#include "engine/solids/MonthRange.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +92,18 @@ TEST(HortonInfiltration, CapacityFollowsTheCurveAndRecoversToZero) {
 }
 
 TEST(RunoffSurface, FrozenSeasonOverTheNewYearMakesTheWholeAreaImpervious) {
-    for (int month = 1; month <= 12; ++month) {
-        const bool frozen = solids::inMonthRange(month, 11, 3);
-        EXPECT_EQ(frozen, month >= 11 || month <= 3) << month;
+    // Frozen months by start and end month: a season over the new year, one within the year, none when
+    // the start month is 0, and a start month with end month 0 (later than its end: to December).
+    struct Season {
+        int start, end;
+        const char* frozenMonths; // "x" for a frozen month, January first
+    };
+    for (const Season& season : {Season{11, 3, "xxx-------xx"}, Season{4, 6, "---xxx------"},
+                                 Season{0, 3, "------------"}, Season{11, 0, "----------xx"}}) {
+        for (int month = 1; month <= 12; ++month)
+            EXPECT_EQ(RunoffSurface::isFrozenMonth(month, season.start, season.end),
+                      season.frozenMonths[month - 1] == 'x')
+                << season.start << "-" << season.end << " month " << month;
     }
     RunoffSurface surface(defaultSite(400), 1.0, 0.5);
     const double a = units::kSquareFeetPerAcre;

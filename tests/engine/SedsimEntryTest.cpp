@@ -66,6 +66,16 @@ TEST(SedsimEntry, ConstantRainTreatsEveryModelUpToItsRateAndHandsBackTheConverte
     sedsim_set_host(nullptr);
 }
 
+TEST(SedsimEntry, TextsPassedFromReadOnlyMemoryAreLeftUntouched) {
+    // The engine never changes a text, so handing them back must not write to the caller's memory.
+    EngineCall call = constantTenMillimetresPerHour("read-only-texts");
+    call.textsReadOnly = true;
+    call.run();
+    ASSERT_EQ(call.summary.completed, 1);
+    EXPECT_EQ(call.textsAfter[9], "Metric");
+    EXPECT_EQ(call.textsAfter[10], "Test site");
+}
+
 TEST(SedsimEntry, SplitterOfFiveLitresPerSecondCapsEveryModel) {
     EngineCall call = constantTenMillimetresPerHour("splitter");
     call.diverterMaxFlow = 0.005f; // m3/s
@@ -75,6 +85,19 @@ TEST(SedsimEntry, SplitterOfFiveLitresPerSecondCapsEveryModel) {
         EXPECT_NEAR(call.runoffTreated[m], 100.0 * 5.0 / kTenMmPerHourOnOneHectareLps, kPercentTolerance)
             << "model " << m + 1;
     EXPECT_EQ(call.diverterMaxFlow, 0.005f);
+}
+
+TEST(SedsimEntry, DryWeatherFlowJoinsTheRunoffThatEveryModelShares) {
+    EngineCall call = constantTenMillimetresPerHour("dry-weather-flow");
+    call.dryWeatherFlow = 0.01f; // m3/s: to cfs (x 35.714283), then to L/s (x 28.31658)
+    const double dryWeatherLps = 0.01 * 35.714283 * 28.31658; // 10.11 L/s
+    const double flowLps = kTenMmPerHourOnOneHectareLps + dryWeatherLps;
+    call.run();
+    ASSERT_EQ(call.summary.completed, 1);
+    for (int m = 0; m < 12; ++m)
+        EXPECT_NEAR(call.runoffTreated[m], 100.0 * std::min(kTreatmentRatesLps[m], flowLps) / flowLps, kPercentTolerance)
+            << "model " << m + 1;
+    EXPECT_EQ(call.dryWeatherFlow, 0.01f);
 }
 
 TEST(SedsimEntry, AsiaEvaluatesNineModelsAndLeavesTheLastThreeEntriesAsPassed) {
@@ -90,20 +113,24 @@ TEST(SedsimEntry, AsiaEvaluatesNineModelsAndLeavesTheLastThreeEntriesAsPassed) {
     EXPECT_GE(call.runoffTreated[8], 0.0f);
 }
 
-TEST(SedsimEntry, MissingRecordShowsTheFileErrorAndWritesNothing) {
-    HostRecord host;
-    enginetest::installRecordingHost(host);
-    EngineCall call("missing");
-    call.rainfallFilePath = (call.folder / "nowhere.ndc").string();
-    call.run();
-    EXPECT_EQ(call.summary.completed, 0);
-    ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(host.errors[0], "File Error|Error: File not Found in Rainfall Folder|Close");
-    EXPECT_FALSE(std::filesystem::exists(call.folder / "temp.out"));
-    EXPECT_FALSE(std::filesystem::exists(call.folder / "temp.tsf"));
-    EXPECT_FALSE(std::filesystem::exists(call.folder / "rain.tsf"));
-    EXPECT_EQ(call.runoffTreated[0], -1.0f);
-    sedsim_set_host(nullptr);
+TEST(SedsimEntry, MissingOrUnreadableRecordShowsTheFileErrorAndWritesNothing) {
+    // A path that names no file, and one that names a folder (it opens, but holds no record to read).
+    for (const std::string record : {"nowhere.ndc", "a-folder.ndc"}) {
+        HostRecord host;
+        enginetest::installRecordingHost(host);
+        EngineCall call("missing");
+        std::filesystem::create_directories(call.folder / "a-folder.ndc");
+        call.rainfallFilePath = (call.folder / record).string();
+        call.run();
+        EXPECT_EQ(call.summary.completed, 0) << record;
+        ASSERT_EQ(host.errors.size(), 1u) << record;
+        EXPECT_EQ(host.errors[0], "File Error|Error: File not Found in Rainfall Folder|Close");
+        EXPECT_FALSE(std::filesystem::exists(call.folder / "temp.out")) << record;
+        EXPECT_FALSE(std::filesystem::exists(call.folder / "temp.tsf")) << record;
+        EXPECT_FALSE(std::filesystem::exists(call.folder / "rain.tsf")) << record;
+        EXPECT_EQ(call.runoffTreated[0], -1.0f) << record;
+        sedsim_set_host(nullptr);
+    }
 }
 
 TEST(SedsimEntry, UnreadableRecordClosesTheProgressWindowThenShowsNotNdc) {
@@ -118,6 +145,25 @@ TEST(SedsimEntry, UnreadableRecordClosesTheProgressWindowThenShowsNotNdc) {
     EXPECT_TRUE(host.closedBeforeError);
     EXPECT_EQ(call.runoffTreated[0], -1.0f);
     sedsim_set_host(nullptr);
+}
+
+TEST(SedsimEntry, TimeSeriesFileThatCannotBeWrittenIsAFileErrorNotACompletedRun) {
+    // "temp.tsf" opens, but every write to it fails (a full disk).
+    for (const char* name : {"temp.tsf", "rain.tsf"}) {
+        HostRecord host;
+        enginetest::installRecordingHost(host);
+        EngineCall call("full-disk");
+        std::filesystem::create_symlink("/dev/full", call.folder / name);
+        call.integers[0] = 1; // event mean concentration: every event and quarter hour is written
+        call.run();
+        EXPECT_EQ(call.summary.completed, 0) << name;
+        ASSERT_EQ(host.errors.size(), 1u) << name;
+        EXPECT_EQ(host.errors[0], "File Error|Error: cannot write the time-series file " + (call.folder / name).string() +
+                                      "|Close");
+        EXPECT_TRUE(host.closedBeforeError) << name;
+        EXPECT_EQ(call.runoffTreated[0], -1.0f) << name;
+        sedsim_set_host(nullptr);
+    }
 }
 
 TEST(SedsimEntry, WithoutAHostErrorsGoToStandardErrorWithTheirTitle) {
