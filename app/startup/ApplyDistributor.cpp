@@ -14,7 +14,7 @@ bool ApplyDistributor(Project& project, EditionSettings& edition) {
     project.Region = edition.DefaultRegion;
     ApplyRegion(project);  // the region's catalogue; it may set BrandName again ("Australia": Kavelint)
     ApplyUnits(project);
-    edition.ChooseHelpFile(project.Region, project.InstallFolder);
+    edition.ChooseHelpFile(project.Distributor, project.Region, project.InstallFolder);
     return true;
 }
 

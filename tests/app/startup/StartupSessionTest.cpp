@@ -117,6 +117,13 @@ TEST_F(StartupSessionTest, OpeningAProjectSwitchesTheDistributorThroughTheSessio
     EXPECT_EQ(session.edition().Distributor, "Quarnell");
     EXPECT_EQ(session.edition().DefaultUnits, "US");
     EXPECT_EQ(session.edition().HelpFile, InInstall("quarnellcd.html"));
+
+    // A distributor without settings of its own that the help rule names: its help file for the region.
+    saved.Distributor = "Ordwin";
+    ASSERT_FALSE(WriteProjectFile(saved, path).has_value());
+    ASSERT_FALSE(ReadProjectFile(project, path, session.projectFileHooks()).has_value());
+    EXPECT_EQ(session.edition().Distributor, "Quarnell");
+    EXPECT_EQ(session.edition().HelpFile, InInstall("OrlacqCD.html"));
 }
 
 }  // namespace
