@@ -59,6 +59,10 @@ TEST_F(StartupSessionTest, StartsAsDostraAfterDeletingTheWorkingFilesOfAnEarlier
     // the new project's defaults, set in US units and converted to the distributor's metric units
     EXPECT_NEAR(project.ImpDepressionStorage, 0.508f, kMetricTolerance);
     EXPECT_NEAR(project.Evaporation, 4.05f, kMetricTolerance);
+    // the distributor's default distribution, from the Australian list
+    EXPECT_EQ(project.PsdIndex, 11);
+    EXPECT_EQ(project.PsdName, "Roads & Hardstand");
+    EXPECT_EQ(project.ParticleCount, 6);
     EXPECT_FALSE(session.edition().ShowOilLine);
     EXPECT_EQ(session.edition().HelpFile, InInstall("DostraCD.html"));
     EXPECT_EQ(session.userDataFolder(), userBase.path() + "/tarnsize");
