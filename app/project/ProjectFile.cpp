@@ -472,7 +472,9 @@ std::optional<Message> ReadProjectFile(Project& project, const QString& path, co
 std::optional<Message> ReadProjectFile(Project& project, const QString& path, EditionSettings& edition) {
     ProjectFileHooks hooks;
     hooks.applyDistributor = [&edition](Project& p) { ApplyDistributor(p, edition); };
-    hooks.regionApplied = [&edition](const Project& p) { edition.ChooseHelpFile(p.Region, p.InstallFolder); };
+    hooks.regionApplied = [&edition](const Project& p) {
+        edition.ChooseHelpFile(p.Distributor, p.Region, p.InstallFolder);
+    };
     return ReadProjectFile(project, path, hooks);
 }
 

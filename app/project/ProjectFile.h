@@ -30,7 +30,8 @@ struct ProjectFileHooks {
     // (ApplyUnits, ApplyRegion) and to choose the help file. Unset: the units and region in the record
     // are applied as they are.
     std::function<void(Project&)> applyDistributor;
-    // Called after the file's own region has been applied (the help file is chosen again).
+    // Called after the file's own region has been applied (the help file is chosen again, by the
+    // project's distributor: the help rule names some distributors that have no settings of their own).
     std::function<void(const Project&)> regionApplied;
 };
 

@@ -2,6 +2,7 @@
 
 #include "project/Project.h"
 #include "project/Units.h"
+#include "psd/PsdLibrary.h"
 #include "run/ModelCatalogue.h"
 #include "startup/EditionSettings.h"
 
@@ -14,7 +15,10 @@ bool ApplyDistributor(Project& project, EditionSettings& edition) {
     project.Region = edition.DefaultRegion;
     ApplyRegion(project);  // the region's catalogue; it may set BrandName again ("Australia": Kavelint)
     ApplyUnits(project);
-    edition.ChooseHelpFile(project.Region, project.InstallFolder);
+    // The distribution list is rebuilt for the new region and distributor with the distributor's default
+    // selected (loaded in the units just applied); a list without that code keeps the rows loaded.
+    FillPsdList(project, edition.NewProjectPsdCode);
+    edition.ChooseHelpFile(project.Distributor, project.Region, project.InstallFolder);
     return true;
 }
 

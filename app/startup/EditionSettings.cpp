@@ -144,9 +144,14 @@ bool EditionSettings::Apply(const QString& distributor, const QString& installFo
     return true;
 }
 
-void EditionSettings::ChooseHelpFile(const QString& region, const QString& installFolder) {
-    const QString name = HelpFileName(Distributor, region);
+void EditionSettings::ChooseHelpFile(const QString& distributor, const QString& region,
+                                     const QString& installFolder) {
+    const QString name = HelpFileName(distributor, region);
     if (!name.isEmpty()) HelpFile = installFolder + QLatin1Char('/') + name;
+}
+
+void EditionSettings::ChooseHelpFile(const QString& region, const QString& installFolder) {
+    ChooseHelpFile(Distributor, region, installFolder);
 }
 
 QString AppTitle(const QString& brandName) {

@@ -41,8 +41,11 @@ public:
     // carry another text: it applies no settings).
     bool Apply(const QString& distributor, const QString& installFolder);
 
-    // Chooses the help file for `Distributor` and `region` (see HelpFileName) as a full path in
-    // `installFolder`. Leaves HelpFile as it was when no rule names a file.
+    // Chooses the help file for `distributor` (the project's, which may be a text with no settings of
+    // its own that the help rule still names, such as "Ordwin") and `region` (see HelpFileName) as a
+    // full path in `installFolder`. Leaves HelpFile as it was when no rule names a file.
+    void ChooseHelpFile(const QString& distributor, const QString& region, const QString& installFolder);
+    // The same for the distributor applied last (`Distributor`).
     void ChooseHelpFile(const QString& region, const QString& installFolder);
 
     QString Distributor;          // the distributor applied last; "" at start-up

@@ -62,7 +62,7 @@ ProjectFileHooks StartupSession::projectFileHooks() {
     ProjectFileHooks hooks;
     hooks.applyDistributor = [this](Project& project) { ApplyDistributor(project, edition_); };
     hooks.regionApplied = [this](const Project& project) {
-        edition_.ChooseHelpFile(project.Region, folder_.path());
+        edition_.ChooseHelpFile(project.Distributor, project.Region, folder_.path());
     };
     return hooks;
 }

@@ -401,7 +401,10 @@ TEST(ProjectFile, OpeningWithTheEditionSettingsChoosesBrandAndHelpFileForTheFile
         {"Brennex", "US", "Asia", "Kavelint", "kavelintcd.html", true},
         {"Pellory", "Metric", "Canada", "Brennex", "PelloryCD.html", true},
         {"Dostra", "Metric", "Australia", "Kavelint", "DostraCD.html", false},
-        {"Ordwin", "US", "United States", "Brennex", "DostraCD.html", false},  // no settings of its own
+        // no settings of its own, but the help rule names it: the project's distributor chooses the file
+        {"Ordwin", "US", "United States", "Brennex", "OrlacqCD.html", false},
+        {"Ordwin", "Metric", "Europe", "Zumbrit", "zumbritcd.html", false},
+        {"Someone", "US", "United States", "Brennex", "DostraCD.html", false},  // no rule: the file stays
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;

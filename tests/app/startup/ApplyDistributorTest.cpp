@@ -25,11 +25,17 @@ TEST(ApplyDistributor, SwitchesBrandUnitsRegionCatalogueAndHelpFile) {
     const struct {
         const char *distributor, *units, *region, *brand, *firstModel, *helpFile;
         float area;
+        int psdCode;            // the distributor's default distribution, selected in the rebuilt list
+        const char* psdName;
+        float firstVelocity;    // its first settling velocity in the distributor's units
     } cases[] = {
-        {"Quarnell", "US", "United States", "Brennex", "BRX 450i", "quarnellcd.html", 10.0f / kHectaresPerAcre},
-        {"Brennex", "Metric", "Canada", "Brennex", "BRX 300", "OrlacqCD.html", 10.0f},
-        {"Pellory", "Metric", "Canada", "Brennex", "BRX 300", "PelloryCD.html", 10.0f},
-        {"Dostra", "Metric", "Australia", "Kavelint", "BRX 2", "DostraCD.html", 10.0f},
+        {"Quarnell", "US", "United States", "Brennex", "BRX 450i", "quarnellcd.html", 10.0f / kHectaresPerAcre, 3,
+         "OK-110 (sand only)", 0.0012f},
+        {"Brennex", "Metric", "Canada", "Brennex", "BRX 300", "OrlacqCD.html", 10.0f, 3, "OK-110 (sand only)",
+         0.0012f * 0.0283f},
+        {"Pellory", "Metric", "Canada", "Brennex", "BRX 300", "PelloryCD.html", 10.0f, 3, "OK-110 (sand only)",
+         0.0012f * 0.0283f},
+        {"Dostra", "Metric", "Australia", "Kavelint", "BRX 2", "DostraCD.html", 10.0f, 11, "Roads & Hardstand", 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distributor);
@@ -45,6 +51,10 @@ TEST(ApplyDistributor, SwitchesBrandUnitsRegionCatalogueAndHelpFile) {
         EXPECT_NEAR(p.TotalArea, c.area, kAreaTolerance);
         EXPECT_EQ(edition.Distributor, QString::fromLatin1(c.distributor));
         EXPECT_EQ(edition.HelpFile, QStringLiteral("/opt/tarnsize/") + c.helpFile);
+        EXPECT_EQ(p.PsdIndex, c.psdCode);
+        EXPECT_EQ(p.PsdName, QString::fromLatin1(c.psdName));
+        EXPECT_EQ(p.ParticleCount, p.PsdCount);
+        EXPECT_FLOAT_EQ(p.SettlingVelocity[0], c.firstVelocity);
     }
 }
 

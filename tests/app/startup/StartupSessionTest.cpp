@@ -59,6 +59,10 @@ TEST_F(StartupSessionTest, StartsAsDostraAfterDeletingTheWorkingFilesOfAnEarlier
     // the new project's defaults, set in US units and converted to the distributor's metric units
     EXPECT_NEAR(project.ImpDepressionStorage, 0.508f, kMetricTolerance);
     EXPECT_NEAR(project.Evaporation, 4.05f, kMetricTolerance);
+    // the distributor's default distribution, from the Australian list
+    EXPECT_EQ(project.PsdIndex, 11);
+    EXPECT_EQ(project.PsdName, "Roads & Hardstand");
+    EXPECT_EQ(project.ParticleCount, 6);
     EXPECT_FALSE(session.edition().ShowOilLine);
     EXPECT_EQ(session.edition().HelpFile, InInstall("DostraCD.html"));
     EXPECT_EQ(session.userDataFolder(), userBase.path() + "/tarnsize");
@@ -117,6 +121,13 @@ TEST_F(StartupSessionTest, OpeningAProjectSwitchesTheDistributorThroughTheSessio
     EXPECT_EQ(session.edition().Distributor, "Quarnell");
     EXPECT_EQ(session.edition().DefaultUnits, "US");
     EXPECT_EQ(session.edition().HelpFile, InInstall("quarnellcd.html"));
+
+    // A distributor without settings of its own that the help rule names: its help file for the region.
+    saved.Distributor = "Ordwin";
+    ASSERT_FALSE(WriteProjectFile(saved, path).has_value());
+    ASSERT_FALSE(ReadProjectFile(project, path, session.projectFileHooks()).has_value());
+    EXPECT_EQ(session.edition().Distributor, "Quarnell");
+    EXPECT_EQ(session.edition().HelpFile, InInstall("OrlacqCD.html"));
 }
 
 }  // namespace
