@@ -95,7 +95,7 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
 
     ProjectFileHooks hooks;
     hooks.applyDistributor = [&](Project& p) { ApplyDistributorIn(p, startup->edition, install); };
-    hooks.regionApplied = [&](const Project& p) { startup->edition.ChooseHelpFile(p.Region, install); };
+    hooks.regionApplied = [&](const Project& p) { startup->edition.ChooseHelpFile(p.Distributor, p.Region, install); };
     if (!QFileInfo(projectPath).isFile()) {
         return Fail(context, kCommand, QStringLiteral("Can't read project file: %1 (no such file)").arg(projectPath));
     }
