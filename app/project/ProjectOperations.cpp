@@ -94,8 +94,7 @@ void ResetLoadingDefaults(Project& p) {
     p.PowerWashoffExponent = 1.15f;
 }
 
-void ClearResults(Project& p) {
-    if (p.SuspendResultClearing) return;
+void ForgetResults(Project& p) {
     p.ModelRemoval.fill(0.0f);
     p.RunoffTreated.fill(0.0f);
     p.OilModelRemoval.fill(0.0f);
@@ -103,6 +102,11 @@ void ClearResults(Project& p) {
     p.RecommendedModel = -1;
     p.RecommendedOilModel = -1;
     p.ResultsAvailable = false;
+}
+
+void ClearResults(Project& p) {
+    if (p.SuspendResultClearing) return;
+    ForgetResults(p);
     DeleteRunWorkingFiles(p.InstallFolder);
 }
 

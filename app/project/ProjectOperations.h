@@ -27,6 +27,10 @@ void ResetLoadingDefaults(Project& project);
 // Invalidates the last run: results and recommendations emptied, `ResultsAvailable` false, the run's
 // working files deleted (errors ignored). Does nothing while `SuspendResultClearing` is set.
 void ClearResults(Project& project);
+// The result fields alone (removals, treated volumes, recommendations, `ResultsAvailable`) emptied,
+// whatever `SuspendResultClearing` says, the working files left alone: what a run does before it
+// calls the engine and after a run that did not complete.
+void ForgetResults(Project& project);
 
 // The Units list changed to `units`: when it differs from `Units`, the record is converted (ApplyUnits)
 // and the results are cleared. Returns whether anything changed.

@@ -1,6 +1,7 @@
 #include "run/SimulationRun.h"
 
 #include "project/NumberFormat.h"
+#include "project/ProjectOperations.h"
 #include "project/Units.h"
 #include "run/DerivedSeries.h"
 #include "run/EngineArguments.h"
@@ -48,18 +49,6 @@ public:
 private:
     EngineHost* inner_;
 };
-
-// The results of the last run, emptied with its working files: a run that does not complete shows
-// no results of the run before it.
-void ForgetResults(Project& project) {
-    project.ModelRemoval.fill(0.0f);
-    project.RunoffTreated.fill(0.0f);
-    project.OilModelRemoval.fill(0.0f);
-    project.OilRunoffTreated.fill(0.0f);
-    project.RecommendedModel = -1;
-    project.RecommendedOilModel = -1;
-    project.ResultsAvailable = false;
-}
 
 }  // namespace
 
