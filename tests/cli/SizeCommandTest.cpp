@@ -164,3 +164,42 @@ TEST_F(SizeCommandTest, FailuresAreOneClearLineAndWriteNothing) {
     }
     EXPECT_EQ(FilesIn(dir.path()), before);
 }
+
+// A project saved under a distributor that offers the oil/sediment line: opening it switches the
+// edition, the engine evaluates both lines, and each line's recommendation follows the rule.
+TEST_F(SizeCommandTest, AProjectOfAnOilLineDistributorIsSizedOnBothLines) {
+    const QString project = NewProject();
+    ReplaceLine(project, 3, "Brennex");
+    ReplaceLine(project, 6, "Canada");
+    const CliResult r = RunCli({"size", project, "--json", "--work-dir", WorkDir("oil")});
+    ASSERT_EQ(r.exitCode, kExitOk) << r.err.toStdString();
+    const QJsonObject result = ParseJson(r.out);
+    EXPECT_EQ(result["region"].toString(), "Canada");
+
+    // The first model, in catalogue order, whose rounded removal reaches the target; "" for none.
+    const auto expectedRecommendation = [](const QJsonArray& models, const QStringList& names) {
+        EXPECT_EQ(models.size(), names.size());
+        for (int i = 0; i < models.size() && i < names.size(); ++i) {
+            const QJsonObject m = models[i].toObject();
+            EXPECT_EQ(m["name"].toString(), names[i]);
+            const double removal = m["tssRemoval"].toDouble(-1);
+            EXPECT_TRUE(removal >= 0 && removal <= 100) << names[i].toStdString() << " " << removal;
+        }
+        for (int i = 0; i < models.size(); ++i) {
+            if (RoundNumber(static_cast<float>(models[i].toObject()["tssRemoval"].toDouble())) >= kTargetTss) {
+                return models[i].toObject()["name"].toString();
+            }
+        }
+        return QString();
+    };
+    const QJsonArray main = result["models"].toArray();
+    const QJsonArray oil = result["oilModels"].toArray();
+    const QString mainExpected = expectedRecommendation(main, ModelCatalogue::forRegion("Canada")->modelNames);
+    const QString oilExpected = expectedRecommendation(oil, ModelCatalogue::oilModelNames());
+    EXPECT_EQ(result["recommended"].toString(), mainExpected);
+    EXPECT_EQ(result["recommendedOil"].isNull() ? QString() : result["recommendedOil"].toString(), oilExpected);
+    // The oil line's removal grows with its treatment rate.
+    ASSERT_EQ(oil.size(), 7);
+    EXPECT_LE(oil[0].toObject()["tssRemoval"].toDouble(), oil[6].toObject()["tssRemoval"].toDouble());
+    EXPECT_GT(oil[6].toObject()["tssRemoval"].toDouble(), 0.0);
+}
