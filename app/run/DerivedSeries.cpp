@@ -2,6 +2,7 @@
 
 #include "project/NumberFormat.h"
 #include "project/TextEncoding.h"
+#include "project/Units.h"
 #include "run/ReportSections.h"
 
 #include <QByteArray>
@@ -15,13 +16,18 @@
 namespace tarnsize {
 namespace {
 
-constexpr float kLitresPerCubicMetre = 1000.0f;         // L/m3: metric flows are shown in L/s
+constexpr float kLitresPerCubicMetre = 1000.0f;         // L/m3
 constexpr float kDesignRainMmPerHour = 75.0f;           // mm/h: design rain intensity for Q from the area
 constexpr float kRationalMethodDivisor = 360.0f;        // Q (m3/s) = i (mm/h) x A (ha) / 360
 constexpr float kCfsPerAcre = 3.0f;                     // cfs/ac: US reference flow per acre
 constexpr float kExtensionOffset = 10.0f;               // L/s (metric) or cfs (US) past the reference flow
 constexpr float kFlatRise = 0.01f;                      // fraction: a rise of at most 1 point is flat
 constexpr int kFlatRowsEndingACurve = 3;
+
+// The unit system's name as the project's flow conversions take it.
+QString UnitsText(const DerivedSeriesSettings& settings) {
+    return settings.UnitsUS ? QStringLiteral("US") : QStringLiteral("Metric");
+}
 
 // A number "as text": its shortest decimal text, in fixed notation (digit patterns: FormatPattern).
 QString NumberText(float value) { return ShortestText(value); }
@@ -105,7 +111,7 @@ class Derivation {
 public:
     Derivation(const QString& report, const DerivedSeriesSettings& settings) : report_(report), s_(settings) {}
 
-    float external(float flow) const { return s_.UnitsUS ? flow : flow * kLitresPerCubicMetre; }
+    float external(float flow) const { return FlowUnitsToExternal(UnitsText(s_), flow); }
     QString flowText(float flow, const char* metricPattern) const {
         return FormatPattern(external(flow), s_.UnitsUS ? "#####.00" : metricPattern);
     }
@@ -244,7 +250,7 @@ private:
 
 double DerivedReferenceFlow(const DerivedSeriesSettings& settings) {
     const float maxFlow = static_cast<float>(settings.MaxConveyedFlow);
-    if (maxFlow != 0.0f) return settings.UnitsUS ? maxFlow : maxFlow * kLitresPerCubicMetre;
+    if (maxFlow != 0.0f) return FlowUnitsToExternal(UnitsText(settings), maxFlow);
     const float area = static_cast<float>(settings.TotalArea);
     if (settings.UnitsUS) return area * kCfsPerAcre;
     // Rational method on the whole area at 75 mm/h, in L/s: A x 1000 x 75 / 360.
