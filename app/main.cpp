@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     {
         tarnsize::MainWindow window(session, project);
         const QStringList arguments = tarnsize::InstallFolder::WithoutInstallDirOption(QApplication::arguments());
-        if (arguments.size() > 1) window.openProject(arguments.at(1));
+        if (arguments.size() > 1) window.openProjectFile(arguments.at(1));
         window.show();
         status = QApplication::exec();
     }

@@ -12,6 +12,7 @@ function(tarnsize_gtest name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main ${T_LIBS})
   endif()
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     TARNSIZE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TARNSIZE_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data"

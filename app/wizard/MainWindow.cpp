@@ -1,190 +1,389 @@
 #include "wizard/MainWindow.h"
 
-#include "graphctl/SGraphCtl.h"
-#include "project/NumberFormat.h"
 #include "project/Project.h"
 #include "project/ProjectFile.h"
-#include "project/Units.h"
-#include "run/DesignSummary.h"
+#include "project/ProjectOperations.h"
+#include "psd/ParticleSizePage.h"
 #include "run/SimulationRun.h"
 #include "startup/EditionSettings.h"
 #include "startup/StartupSession.h"
+#include "stations/RainfallStationPage.h"
+#include "wizard/DesignSummaryPage.h"
+#include "wizard/HelpWindow.h"
+#include "wizard/HomePage.h"
+#include "wizard/ProjectDetailsPage.h"
+#include "wizard/ReportProgressWindow.h"
+#include "wizard/RoadSandingPage.h"
+#include "wizard/SidePanelWidget.h"
+#include "wizard/SimulatePage.h"
+#include "wizard/SiteDetailsPage.h"
+#include "wizard/TssLoadingPage.h"
+#include "wizard/UpstreamStoragePage.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QHeaderView>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
-#include <QSplitter>
-#include <QTableWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace tarnsize {
 
 namespace {
 
-const QString kDefaultMainLineCode = QStringLiteral("BRX");
 const QString kProjectFilter = QStringLiteral("Project files (*.bzp);;All files (*)");
-const QColor kRecommendedRowColour(255, 255, 160);  // the highlighted recommended model
+constexpr int kWindowWidthPx = 14880 / 15;   // 14880 twips
+constexpr int kWindowHeightPx = 9300 / 15;   // 9300 twips
+constexpr int kBannerCount = 3;
+constexpr int kBannerHeightPx = 64;
 
-QTableWidget* NewSummaryTable() {
-    auto* table = new QTableWidget;
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    return table;
-}
+// The common file dialogs.
+class QtFileChooser final : public FileChooser {
+public:
+    QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override {
+        return QFileDialog::getOpenFileName(parent, title, folder, filter);
+    }
+    QString saveFileName(QWidget* parent, const QString& title, const QString& fileOrFolder, const QString& filter) override {
+        return QFileDialog::getSaveFileName(parent, title, fileOrFolder, filter);
+    }
+};
+
+// Left-panel label and page title of each step; the second title is the "Dostra" one.
+struct StepTexts {
+    const char* label;
+    const char* dostraLabel;
+    const char* title;
+    const char* dostraTitle;
+};
+
+const std::array<StepTexts, kStepCount> kSteps{{
+    {"", "", "Home", "Home"},
+    {"Project details", "Project details", "Step 1 - Project Details", "Step 1 - Project Details"},
+    {"Site details", "Site details", "Step 2 - Site Details", "Step 2 - Site Details"},
+    {"Attenuation", "Upstream OSD", "Step 3 - Upstream attenuation (storage)", "Step 3 - Upstream Onsite Detention (OSD)"},
+    {"Rainfall", "Rainfall", "Step 4 - Rainfall", "Step 4 - Rainfall"},
+    {"Particle size", "Particle size", "Step 5 - Particle Size Distribution", "Step 5 - Particle Size Distribution"},
+    {"TSS loading", "TSS loading", "Step 6 - TSS Loading", "Step 6 - TSS Loading"},
+    {"Road sanding", "Road sanding", "Step 7 - Road Sanding", "Step 7 - Road Sanding"},
+    {"Simulate", "Simulate", "Step 8 - Simulate", "Step 7 - Simulate"},
+    {"Design summary", "Design summary", "Step 9 - Design Summary", "Step 8 - Design Summary"},
+}};
 
 }  // namespace
 
 MainWindow::MainWindow(StartupSession& session, Project& project, const QString& engineFolder, QWidget* parent)
+    : MainWindow(session, project, MainWindowOptions{engineFolder, nullptr, nullptr, {}}, parent) {}
+
+MainWindow::MainWindow(StartupSession& session, Project& project, MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent),
       session_(session),
       project_(project),
-      sink_(this),
-      engine_(engineFolder.isEmpty() ? QCoreApplication::applicationDirPath() : engineFolder),
+      boxSink_(this),
+      messages_(options.messages ? options.messages : &boxSink_),
+      ownFiles_(options.files ? nullptr : std::make_unique<QtFileChooser>()),
+      files_(options.files ? options.files : ownFiles_.get()),
+      opener_(options.opener ? options.opener : DesktopOpener()),
+      engine_(options.engineFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.engineFolder),
       progress_(this) {
-    setWindowTitle(AppTitle(project_.BrandName));
-
-    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* open = fileMenu->addAction(QStringLiteral("&Open Project..."), this, &MainWindow::chooseProjectToOpen);
-    open->setShortcut(QKeySequence::Open);
-    QAction* save = fileMenu->addAction(QStringLiteral("Save Project &As..."), this, &MainWindow::saveProjectAs);
-    save->setShortcut(QKeySequence::SaveAs);
-    fileMenu->addSeparator();
-    fileMenu->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-    QAction* run = menuBar()->addAction(QStringLiteral("&Run Simulation"), this, &MainWindow::runSimulation);
-    run->setShortcut(Qt::Key_F5);
-    QToolBar* toolbar = addToolBar(QStringLiteral("Project"));
-    toolbar->addAction(open);
-    toolbar->addAction(save);
-    toolbar->addAction(run);
+    reportProgress_ = new ReportProgressWindow(this);
+    help_ = new HelpWindow(*messages_, this);
+    buildToolbar();
 
     auto* central = new QWidget;
-    auto* layout = new QVBoxLayout(central);
-    projectText_ = new QLabel;
-    projectText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    explanation_ = new QLabel;
-    explanation_->setWordWrap(true);
-    layout->addWidget(projectText_);
-    layout->addWidget(explanation_);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(6, 0, 6, 6);
+    banner_ = new QLabel;
+    banner_->setObjectName(QStringLiteral("banner"));
+    banner_->setFixedHeight(kBannerHeightPx);
+    banner_->setScaledContents(true);
+    outer->addWidget(banner_);
 
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    auto* tables = new QWidget;
-    auto* tablesLayout = new QVBoxLayout(tables);
-    tablesLayout->setContentsMargins(0, 0, 0, 0);
-    mainTable_ = NewSummaryTable();
-    tablesLayout->addWidget(mainTable_);
-    oilBox_ = new QGroupBox(QStringLiteral("Oil/sediment line"));
-    auto* oilLayout = new QVBoxLayout(oilBox_);
-    oilTable_ = NewSummaryTable();
-    oilLayout->addWidget(oilTable_);
-    tablesLayout->addWidget(oilBox_);
-    splitter->addWidget(tables);
-    graph_ = new plotmere::SGraphCtl;
-    graph_->SetMessageSink(&sink_);
-    graph_->setMinimumSize(480, 360);
-    splitter->addWidget(graph_);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({460, 740});
-    layout->addWidget(splitter, 1);
+    auto* body = new QHBoxLayout;
+    body->addWidget(buildStepList());
+
+    auto* pageColumn = new QVBoxLayout;
+    title_ = new QLabel;
+    title_->setObjectName(QStringLiteral("pageTitle"));
+    QFont titleFont = title_->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    titleFont.setBold(true);
+    title_->setFont(titleFont);
+    pageColumn->addWidget(title_);
+    stack_ = new QStackedWidget;
+    pages_ = {new HomePage(*this),           new ProjectDetailsPage(*this), new SiteDetailsPage(*this),
+              new UpstreamStoragePage(*this), new RainfallStationPage(*this), new ParticleSizePage(*this),
+              new TssLoadingPage(*this),      new RoadSandingPage(*this),    new SimulatePage(*this),
+              new DesignSummaryPage(*this)};
+    for (WizardPage* page : pages_) stack_->addWidget(page);
+    pageColumn->addWidget(stack_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    backButton_ = new QPushButton(QStringLiteral("< Back"));
+    backButton_->setObjectName(QStringLiteral("back"));
+    nextButton_ = new QPushButton(QStringLiteral("Next >"));
+    nextButton_->setObjectName(QStringLiteral("next"));
+    connect(backButton_, &QPushButton::clicked, this, &MainWindow::back);
+    connect(nextButton_, &QPushButton::clicked, this, &MainWindow::next);
+    buttons->addWidget(backButton_);
+    buttons->addWidget(nextButton_);
+    pageColumn->addLayout(buttons);
+    body->addLayout(pageColumn, 1);
+
+    sidePanel_ = new SidePanelWidget(*this);
+    body->addWidget(sidePanel_);
+    outer->addLayout(body, 1);
     setCentralWidget(central);
-    resize(1200, 720);
-    showProject();
+
+    resize(kWindowWidthPx, kWindowHeightPx);
+    initForm(true);
+    showBanner();
+    // The home page at start-up (the home page has no checks).
+    currentStep_ = kHomeStep;
+    showTab(kHomeStep);
+    startingUp_ = false;
 }
 
 MainWindow::~MainWindow() = default;
 
-QString MainWindow::mainLineCode() const {
-    const QString code = session_.edition().MainLineCode;
-    return code.isEmpty() ? kDefaultMainLineCode : code;
+void MainWindow::buildToolbar() {
+    QToolBar* toolbar = addToolBar(QStringLiteral("Project"));
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setMovable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QAction* home = toolbar->addAction(QStringLiteral("Home"), this, [this] { showTab(kHomeStep); });
+    home->setObjectName(QStringLiteral("home"));
+    QAction* fresh = toolbar->addAction(QStringLiteral("New"), this, [this] { newProject(); });
+    fresh->setObjectName(QStringLiteral("new"));
+    fresh->setShortcut(QKeySequence::New);
+    QAction* open = toolbar->addAction(QStringLiteral("Open"), this, [this] { openProject(); });
+    open->setObjectName(QStringLiteral("open"));
+    open->setShortcut(QKeySequence::Open);
+    QAction* save = toolbar->addAction(QStringLiteral("Save"), this, [this] { saveProject(); });
+    save->setObjectName(QStringLiteral("save"));
+    save->setShortcut(QKeySequence::Save);
+    QAction* print = toolbar->addAction(QStringLiteral("Print"));
+    print->setObjectName(QStringLiteral("print"));
+    print->setEnabled(false);
 }
 
-bool MainWindow::openProject(const QString& path) {
-    if (auto problem = ReadProjectFile(project_, path, session_.projectFileHooks())) {
-        sink_.show(*problem);
-        return false;
+QWidget* MainWindow::buildStepList() {
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("stepList"));
+    panel->setFixedWidth(150);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(4, 8, 4, 4);
+    for (int step = 1; step < kStepCount; ++step) {
+        auto* label = new QLabel;
+        label->setObjectName(QStringLiteral("step%1").arg(step));
+        label->setTextFormat(Qt::RichText);
+        label->setContentsMargins(6, 4, 6, 4);
+        connect(label, &QLabel::linkActivated, this, [this, step](const QString&) { showTab(step); });
+        stepLabels_[static_cast<size_t>(step)] = label;
+        layout->addWidget(label);
     }
-    project_.InstallFolder = session_.installFolder().path();
-    showProject();
+    layout->addStretch(1);
+    return panel;
+}
+
+void MainWindow::initForm(bool startingUp) {
+    const bool dostra = project_.Distributor == QStringLiteral("Dostra");
+    if (startingUp) step7Offered_ = !dostra;
+    // The panel's numbering: without step 7, steps 8 and 9 move up one place.
+    for (int step = 1; step < kStepCount; ++step) {
+        QLabel* label = stepLabels_[static_cast<size_t>(step)];
+        if (step == kRoadSandingStep) label->setVisible(step7Offered_);
+        const int number = (!step7Offered_ && step > kRoadSandingStep) ? step - 1 : step;
+        const StepTexts& texts = kSteps[static_cast<size_t>(step)];
+        label->setProperty("stepText", QStringLiteral("%1. %2").arg(number).arg(QLatin1String(step7Offered_ ? texts.label : texts.dostraLabel)));
+    }
+    for (WizardPage* page : pages_) page->initForm(startingUp);
+    sidePanel_->initForm(startingUp);
+    refreshCaption();
+}
+
+QString MainWindow::pageTitle() const { return title_->text(); }
+
+DesignSummaryPage* MainWindow::designSummaryPage() const {
+    return static_cast<DesignSummaryPage*>(pages_[kDesignSummaryStep]);
+}
+
+const QTableWidget* MainWindow::mainTable() const { return designSummaryPage()->mainTable(); }
+
+const plotmere::SGraphCtl* MainWindow::graph() const { return designSummaryPage()->graph(); }
+
+ProgressSink& MainWindow::reportProgress() { return *reportProgress_; }
+
+bool MainWindow::finishStep(int index) {
+    bool passed = true;
+    try {
+        passed = pages_[static_cast<size_t>(index)]->finish();
+    } catch (const std::exception& e) {
+        messages_->show(Message{windowTitle(), QString::fromLocal8Bit(e.what()), MessageIcon::Critical});
+        passed = false;
+    }
+    if (passed && index != kHomeStep) advanceBanner();
+    return passed;
+}
+
+bool MainWindow::showTab(int index) {
+    if (index < 0 || index >= kStepCount) return false;
+    if (!finishStep(currentStep_)) return false;
+    stack_->setCurrentWidget(pages_[static_cast<size_t>(index)]);
+    for (int step = 1; step < kStepCount; ++step) {
+        QLabel* label = stepLabels_[static_cast<size_t>(step)];
+        const QString text = label->property("stepText").toString().toHtmlEscaped();
+        if (step == index) {
+            // The current step: no underline, in a rounded frame.
+            label->setText(QStringLiteral("<a href=\"step:%1\" style=\"text-decoration:none\">%2</a>").arg(step).arg(text));
+            label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #0f508b; border-radius: 6px; }"));
+        } else {
+            label->setText(QStringLiteral("<a href=\"step:%1\">%2</a>").arg(step).arg(text));
+            label->setStyleSheet(QString());
+        }
+    }
+    const StepTexts& texts = kSteps[static_cast<size_t>(index)];
+    title_->setText(QLatin1String(step7Offered_ ? texts.title : texts.dostraTitle));
+    title_->setVisible(index != kHomeStep);
+    refreshTab(index);
+    currentStep_ = index;
+    backButton_->setVisible(index != kHomeStep && index != kProjectDetailsStep);
+    nextButton_->setVisible(index != kHomeStep && index != kDesignSummaryStep);
     return true;
 }
 
-void MainWindow::chooseProjectToOpen() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Project"), QString(), kProjectFilter);
-    if (!path.isEmpty()) openProject(path);
+void MainWindow::refreshTab(int index) {
+    try {
+        pages_[static_cast<size_t>(index)]->refresh();
+    } catch (const std::exception& e) {
+        messages_->show(Message{windowTitle(), QString::fromLocal8Bit(e.what()), MessageIcon::Critical});
+    }
 }
 
-void MainWindow::saveProjectAs() {
-    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Save Project"), QString(), kProjectFilter);
-    if (chosen.isEmpty()) return;
-    if (auto problem = WriteProjectFile(project_, ProjectSaveName(chosen))) sink_.show(*problem);
+void MainWindow::refreshCurrentPage() { refreshTab(currentStep_); }
+
+void MainWindow::next() {
+    const bool cd = project_.Edition == QStringLiteral("CD");
+    const bool dostra = project_.Distributor == QStringLiteral("Dostra");
+    int target = currentStep_ + 1;
+    if (cd && dostra && currentStep_ == kTssLoadingStep) target = kSimulateStep;
+    if (cd && !dostra && currentStep_ == kParticleSizeStep) target = kSimulateStep;
+    if (target < kStepCount) showTab(target);
 }
+
+void MainWindow::back() {
+    const bool cd = project_.Edition == QStringLiteral("CD");
+    const bool dostra = project_.Distributor == QStringLiteral("Dostra");
+    int target = currentStep_ - 1;
+    if (cd && currentStep_ == kSimulateStep) target = dostra ? kTssLoadingStep : kParticleSizeStep;
+    if (target >= kProjectDetailsStep) showTab(target);
+}
+
+void MainWindow::advanceBanner() {
+    bannerIndex_ = (bannerIndex_ + 1) % kBannerCount;
+    showBanner();
+}
+
+void MainWindow::showBanner() {
+    const QString file = session_.installFolder().path() + QStringLiteral("/Pictures/banner%1.svg").arg(bannerIndex_ + 1);
+    QPixmap picture(file);
+    if (picture.isNull()) {
+        // No picture installed: a plain band in the brand colour.
+        picture = QPixmap(kWindowWidthPx, kBannerHeightPx);
+        picture.fill(QColor(15, 80, 139));
+    }
+    banner_->setPixmap(picture);
+}
+
+void MainWindow::refreshCaption() { setWindowTitle(AppTitle(project_.BrandName)); }
+
+void MainWindow::newProject() {
+    NewProject(project_, session_.edition().DefaultUnits);
+    project_.InstallFolder = session_.installFolder().path();
+    initForm(false);
+    showTab(kProjectDetailsStep);
+}
+
+bool MainWindow::openProjectFile(const QString& path) {
+    initForm(false);
+    bool read = true;
+    if (auto problem = ReadProjectFile(project_, path, session_.projectFileHooks())) {
+        messages_->show(*problem);
+        read = false;
+    }
+    project_.InstallFolder = session_.installFolder().path();
+    initForm(false);
+    refreshCaption();
+    showTab(kProjectDetailsStep);
+    return read;
+}
+
+void MainWindow::openProject() {
+    const QString path = files_->openFileName(this, QStringLiteral("Open Project"), QString(), kProjectFilter);
+    if (!path.isEmpty()) openProjectFile(path);
+}
+
+void MainWindow::saveProject() {
+    const QString chosen = files_->saveFileName(this, QStringLiteral("Save Project"), QString(), kProjectFilter);
+    if (chosen.isEmpty()) return;
+    if (auto problem = WriteProjectFile(project_, ProjectSaveName(chosen))) messages_->show(*problem);
+}
+
+void MainWindow::clearResults() { ClearResults(project_); }
+
+QString MainWindow::workFolder() const { return session_.installFolder().path() + QStringLiteral("/Rainfall"); }
 
 void MainWindow::runSimulation() {
+    try {
+        runSimulationUnguarded();
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        messages_->show(Message{QStringLiteral("Simulation Error"), QString::fromLocal8Bit(e.what()), MessageIcon::Critical});
+    }
+}
+
+void MainWindow::runSimulationUnguarded() {
+    const QString mainLineCode = session_.edition().MainLineCode.isEmpty() ? QStringLiteral("BRX") : session_.edition().MainLineCode;
+    const RunFolders folders{session_.installFolder().path(), workFolder()};
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    SimulationRun run(engine_, RunFolders{session_.installFolder().path(), QString()}, &progress_);
-    const RunOutcome outcome = run.run(project_, session_.edition().ShowOilLine, mainLineCode());
+    SimulationRun run(engine_, folders, &progress_);
+    const RunOutcome outcome = run.run(project_, session_.edition().ShowOilLine, mainLineCode);
     progress_.progressClose();
     QApplication::restoreOverrideCursor();
     if (!outcome.completed()) {
-        if (outcome.message) sink_.show(*outcome.message);
-        showProject();
+        if (outcome.message) messages_->show(*outcome.message);
+        refreshCurrentPage();
         return;
     }
-    if (!outcome.derivedSeriesProblem.isEmpty()) sink_.show(outcome.derivedSeriesProblem);
-
-    // The cumulative runoff volume of the run, also kept as "temp.svg" for the reports.
-    const GraphTitles titles = CumulativeRunoffGraphTitles(project_);
-    graph_->DisplayTimeseries(RunFolders{session_.installFolder().path(), QString()}.timeseriesFilePath(), 3, true);
-    graph_->SetTitle(titles.mainTitle, titles.subTitle);
-    graph_->SaveAsSVG(session_.installFolder().path() + QStringLiteral("/temp.svg"));
-    showProject();
+    if (!outcome.derivedSeriesProblem.isEmpty()) messages_->show(outcome.derivedSeriesProblem);
+    designSummaryPage()->showRunGraph(folders.timeseriesFilePath(), session_.installFolder().path() + QStringLiteral("/temp.svg"));
+    showTab(kDesignSummaryStep);
 }
 
-void MainWindow::showProject() {
-    const UnitLabels labels = LabelsFor(project_);
-    QString station = project_.StationLocation.trimmed();
-    if (station.isEmpty() && !project_.StationId.isEmpty()) station = project_.StationState + QStringLiteral(" ") + project_.StationId;
-    projectText_->setText(QStringLiteral("Project: %1    Area: %2%3, imperviousness %4 %    Station: %5    Target TSS removal: %6 %")
-                              .arg(project_.ProjectName.isEmpty() ? QStringLiteral("(new project)") : project_.ProjectName,
-                                   ShortestText(project_.TotalArea), labels.AreaLabel, ShortestText(project_.Imperviousness),
-                                   station.isEmpty() ? QStringLiteral("(none chosen)") : station,
-                                   ShortestText(project_.TargetTss)));
-    explanation_->setText(DesignSummaryExplanation(project_.ResultsAvailable, project_.BrandName));
-    if (project_.ResultsAvailable) {
-        showTable(mainTable_, MainLineSummary(project_, mainLineCode()));
-        showTable(oilTable_, OilLineSummary(project_));
-    } else {
-        mainTable_->clear();
-        mainTable_->setRowCount(0);
-        oilTable_->clear();
-        oilTable_->setRowCount(0);
-    }
-    oilBox_->setVisible(session_.edition().ShowOilLine);
+void MainWindow::showHelpTopic(int topic) { help_->showTopic(session_.edition().HelpFile, topic); }
+
+void MainWindow::openDocument(const QString& path) {
+    if (auto problem = OpenDocument(path, opener_)) messages_->show(*problem);
 }
 
-void MainWindow::showTable(QTableWidget* table, const DesignSummaryTable& summary) {
-    table->clear();
-    table->setColumnCount(summary.header.size());
-    table->setHorizontalHeaderLabels(summary.header);
-    table->setRowCount(summary.rows.size());
-    for (int r = 0; r < summary.rows.size(); ++r) {
-        const DesignSummaryRow& row = summary.rows[r];
-        const QStringList cells{row.name, row.removalText, row.runoffText};
-        for (int c = 0; c < cells.size() && c < table->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-            if (row.recommended) item->setBackground(kRecommendedRowColour);
-            table->setItem(r, c, item);
-        }
-    }
+void MainWindow::openWebPage(const QString& address) {
+    if (auto problem = OpenWebPage(address, opener_)) messages_->show(*problem);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    designSummaryPage()->finish();
+    QApplication::restoreOverrideCursor();
+    event->accept();
 }
 
 }  // namespace tarnsize

@@ -1,15 +1,25 @@
 #pragma once
-// The desktop program's main window: the open project, "Run Simulation", the design summary of
-// each model line with the recommended model highlighted, and the cumulative runoff graph of the
-// last run. Opening and saving go through the project file logic; the run through SimulationRun.
+// The desktop program's main window: the wizard. A banner, the list of steps on the left (each a
+// link), the visible page, the side panel, the toolbar (Home, New, Open, Save, Print) and Back and
+// Next. Pages change only through ShowTab, which runs the checks of the page being left; every page
+// is a class of its own (WizardPage) that the window only creates, initialises, refreshes and asks
+// to finish.
+#include "common/FileChooser.h"
 #include "common/MessageBoxSink.h"
 #include "run/EngineLibrary.h"
 #include "run/EngineProgressDialog.h"
+#include "startup/DesktopLinks.h"
+#include "wizard/WizardHost.h"
 
 #include <QMainWindow>
 
-class QGroupBox;
+#include <array>
+#include <memory>
+
+class QAction;
 class QLabel;
+class QPushButton;
+class QStackedWidget;
 class QTableWidget;
 
 namespace plotmere {
@@ -18,50 +28,110 @@ class SGraphCtl;
 
 namespace tarnsize {
 
-struct DesignSummaryTable;
-struct Project;
+class DesignSummaryPage;
+class HelpWindow;
+class ReportProgressWindow;
+class SidePanelWidget;
 class StartupSession;
+class WizardPage;
+struct Project;
 
-class MainWindow final : public QMainWindow {
+struct MainWindowOptions {
+    QString engineFolder;             // where libsedsim is loaded from; empty: the program's folder
+    MessageSink* messages = nullptr;  // null: message boxes
+    FileChooser* files = nullptr;     // null: the common file dialogs
+    UrlOpener opener;                 // empty: the desktop's handler
+};
+
+class MainWindow final : public QMainWindow, public WizardHost {
     Q_OBJECT
 public:
-    // `session` and `project` belong to the caller and outlive the window. The engine library is
-    // loaded from `engineFolder` (empty: the program's folder) at the first run.
-    MainWindow(StartupSession& session, Project& project, const QString& engineFolder = QString(),
-               QWidget* parent = nullptr);
+    // `session` and `project` belong to the caller and outlive the window. The session has started
+    // (StartupSession::Start); the window runs InitForm as at start-up and shows the home page.
+    MainWindow(StartupSession& session, Project& project, MainWindowOptions options = {}, QWidget* parent = nullptr);
+    MainWindow(StartupSession& session, Project& project, const QString& engineFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Opens a project file; a problem is shown and the open project stays as it was.
-    bool openProject(const QString& path);
+    // Opens a project file (the command line's argument, tests); a problem is shown and the open
+    // project stays as it was. Page 1 is shown after the read, also after a failed one.
+    bool openProjectFile(const QString& path);
 
-    // "Run Simulation": checks, the engine run, the design summary and the cumulative runoff graph
-    // (also saved as "temp.svg" in the installation folder). A problem is shown in a message box.
-    void runSimulation();
+    // Next and Back with the skip rules of the current distributor.
+    void next();
+    void back();
 
     // What the window shows, for tests.
-    const QTableWidget* mainTable() const { return mainTable_; }
-    const plotmere::SGraphCtl* graph() const { return graph_; }
+    WizardPage* page(int step) const { return pages_[static_cast<size_t>(step)]; }
+    QLabel* stepLabel(int step) const { return stepLabels_[static_cast<size_t>(step)]; }
+    QString pageTitle() const;
+    QPushButton* backButton() const { return backButton_; }
+    QPushButton* nextButton() const { return nextButton_; }
+    int bannerIndex() const { return bannerIndex_; }
+    DesignSummaryPage* designSummaryPage() const;
+    const QTableWidget* mainTable() const;
+    const plotmere::SGraphCtl* graph() const;
 
-private slots:
-    void chooseProjectToOpen();
-    void saveProjectAs();
+    // WizardHost
+    QWidget* window() override { return this; }
+    Project& project() override { return project_; }
+    StartupSession& session() override { return session_; }
+    MessageSink& messages() override { return *messages_; }
+    FileChooser& files() override { return *files_; }
+    ProgressSink& reportProgress() override;
+    EngineLibrary& engine() override { return engine_; }
+    EngineHost& engineProgress() override { return progress_; }
+    bool showTab(int index) override;
+    int currentStep() const override { return currentStep_; }
+    void refreshCurrentPage() override;
+    void newProject() override;
+    void openProject() override;
+    void saveProject() override;
+    void runSimulation() override;
+    void clearResults() override;
+    void showHelpTopic(int topic) override;
+    void openDocument(const QString& path) override;
+    void openWebPage(const QString& address) override;
+    QString workFolder() const override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void showProject();
-    void showTable(QTableWidget* table, const DesignSummaryTable& summary);
-    QString mainLineCode() const;
+    void buildToolbar();
+    QWidget* buildStepList();
+    // InitForm: the start-up state of the frame and every page.
+    void initForm(bool startingUp);
+    bool finishStep(int index);
+    void refreshTab(int index);
+    void refreshCaption();
+    void advanceBanner();
+    void showBanner();
+    void runSimulationUnguarded();
 
     StartupSession& session_;
     Project& project_;
-    MessageBoxSink sink_;
+    MessageBoxSink boxSink_;
+    MessageSink* messages_;
+    std::unique_ptr<FileChooser> ownFiles_;
+    FileChooser* files_;
+    UrlOpener opener_;
     EngineLibrary engine_;
     EngineProgressDialog progress_;
-    QLabel* projectText_ = nullptr;
-    QLabel* explanation_ = nullptr;
-    QTableWidget* mainTable_ = nullptr;
-    QGroupBox* oilBox_ = nullptr;
-    QTableWidget* oilTable_ = nullptr;
-    plotmere::SGraphCtl* graph_ = nullptr;
+    ReportProgressWindow* reportProgress_ = nullptr;
+    HelpWindow* help_ = nullptr;
+
+    int currentStep_ = kHomeStep;
+    bool startingUp_ = true;
+    bool step7Offered_ = true;
+    int bannerIndex_ = 0;
+    std::array<WizardPage*, kStepCount> pages_{};
+    std::array<QLabel*, kStepCount> stepLabels_{};
+    QLabel* banner_ = nullptr;
+    QLabel* title_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    SidePanelWidget* sidePanel_ = nullptr;
+    QPushButton* backButton_ = nullptr;
+    QPushButton* nextButton_ = nullptr;
 };
 
 }  // namespace tarnsize

@@ -5,6 +5,10 @@
 #include "startup/InstallFolder.h"
 #include "startup/StartupSession.h"
 #include "wizard/MainWindow.h"
+#include "support/WizardFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +42,7 @@ TEST(MainWindow, RunsTheSampleAndHighlightsTheRecommendedModel) {
     ASSERT_FALSE(session.Start(project, install.path(), QStringLiteral("tarnsize-test")).has_value());
 
     MainWindow window(session, project, kBin);
-    ASSERT_TRUE(window.openProject(kSample));
+    ASSERT_TRUE(window.openProjectFile(kSample));
     EXPECT_EQ(window.mainTable()->rowCount(), 0) << "no results before a run";
 
     window.runSimulation();
@@ -58,4 +62,41 @@ TEST(MainWindow, RunsTheSampleAndHighlightsTheRecommendedModel) {
     EXPECT_EQ(highlighted, 1);
     EXPECT_EQ(window.graph()->mainTitle(), QStringLiteral("Cumulative Volume of Runoff by Runoff Rate"));
     EXPECT_TRUE(QFileInfo(install.path() + QStringLiteral("/temp.svg")).size() > 0);
+}
+
+namespace {
+
+using tarnsize::testing::WizardFixture;
+
+class WizardFrame : public WizardFixture {};
+
+}  // namespace
+
+TEST_F(WizardFrame, StartsOnTheHomePageWithDostraNumberingAndStepSevenHidden) {
+    EXPECT_EQ(window->currentStep(), kHomeStep);
+    EXPECT_FALSE(window->backButton()->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->stepLabel(kRoadSandingStep)->isVisibleTo(window.get()));
+    EXPECT_EQ(window->stepLabel(kSimulateStep)->property("stepText").toString(), QStringLiteral("7. Simulate"));
+    EXPECT_EQ(window->stepLabel(kDesignSummaryStep)->property("stepText").toString(), QStringLiteral("8. Design summary"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnvale for Kavelint"));
+}
+
+TEST_F(WizardFrame, DostraSkipsStepSevenBothWays) {
+    ASSERT_TRUE(window->showTab(kTssLoadingStep));
+    window->next();
+    EXPECT_EQ(window->currentStep(), kSimulateStep);
+    EXPECT_EQ(window->pageTitle(), QStringLiteral("Step 7 - Simulate"));
+    window->back();
+    EXPECT_EQ(window->currentStep(), kTssLoadingStep);
+}
+
+TEST_F(WizardFrame, TheCurrentStepLinkIsNotUnderlinedAndTheBannerAdvancesWhenAStepIsLeft) {
+    ASSERT_TRUE(window->showTab(kProjectDetailsStep));
+    const int banner = window->bannerIndex();
+    ASSERT_TRUE(window->showTab(kSiteDetailsStep));
+    EXPECT_EQ(window->bannerIndex(), (banner + 1) % 3);
+    EXPECT_TRUE(window->stepLabel(kSiteDetailsStep)->text().contains(QStringLiteral("text-decoration:none")));
+    EXPECT_FALSE(window->stepLabel(kProjectDetailsStep)->text().contains(QStringLiteral("text-decoration:none")));
+    EXPECT_TRUE(window->backButton()->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->nextButton()->isVisibleTo(window.get()));
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The common file dialogs as the windows use them. The desktop program asks through QFileDialog;
+// tests stand in with the answers a user would give. An empty answer is a cancelled dialog.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace tarnsize {
+
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& fileOrFolder,
+                                 const QString& filter) = 0;
+};
+
+// Answers from a queue (tests): each call takes the next answer, "" when none is left, and the
+// titles asked are kept.
+class ScriptedFileChooser final : public FileChooser {
+public:
+    QString openFileName(QWidget*, const QString& title, const QString&, const QString&) override {
+        titles.push_back(title);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QString saveFileName(QWidget*, const QString& title, const QString&, const QString&) override {
+        titles.push_back(title);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QStringList answers;
+    QStringList titles;
+};
+
+}  // namespace tarnsize
