@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-    // "graph" renders with the graph control, a widget: it needs a QApplication, headless here.
-    const bool needsWidgets = argc > 1 && std::string_view(argv[1]) == "graph";
+    // "graph" and "report" render with the graph control, a widget: they need a QApplication, headless here.
+    const bool needsWidgets = argc > 1 && (std::string_view(argv[1]) == "graph" || std::string_view(argv[1]) == "report");
     std::unique_ptr<QCoreApplication> app;
     if (needsWidgets) {
         if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);

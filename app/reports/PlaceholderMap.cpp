@@ -229,6 +229,7 @@ QList<std::pair<QString, QString>> DimensionPlaceholders(const Project& p) {
         const int shown = metric ? millimetres : static_cast<int>(std::lround(millimetres / kMillimetresPerInch));
         values.push_back({QString::fromLatin1(name), QString::number(shown)});
     }
+    values.push_back({QStringLiteral("@DimU@"), metric ? QStringLiteral("mm") : QStringLiteral("in.")});
     return values;
 }
 

@@ -46,7 +46,7 @@ std::optional<PlaceholderMap> BuildPlaceholderMap(const Project& project, const 
 
 // The model-range placeholders ("@Inlet@", "@InLFr@", "@InLFr2@", "@InLTo@", and "@SerFr@", "@SerTo@"
 // with 12 models, else empty) and the fixed dimension placeholders ("@SI1@" ... "@MI2@": millimetres, or whole
-// inches outside metric units), in the order they are written.
+// inches outside metric units, and their unit "@DimU@"), in the order they are written.
 QList<std::pair<QString, QString>> ModelRangePlaceholders(const Project& project);
 QList<std::pair<QString, QString>> DimensionPlaceholders(const Project& project);
 

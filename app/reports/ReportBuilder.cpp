@@ -81,6 +81,10 @@ void InsertLogo(ReportDocument& document, const EditionSettings& edition) {
 bool FillStorageTable(ReportDocument& document, const Project& p, const QString& marker) {
     const bool onlyOrigin = p.StoragePointCount <= 1 && p.Storage[0] == 0.0f && p.Discharge[0] == 0.0f;
     if (onlyOrigin) {
+        // The template's table stays, without the rows it leaves empty.
+        if (QTextTable* table = FindMarkedTable(document.document(), marker, MarkerPlace::FirstCell)) {
+            TrimEmptyRows(table, TableFiller::kFirstDataRow + 1);
+        }
         document.replaceAll(marker, QString());
         document.replaceAll(QStringLiteral("@UpstreamStorageContinued@"), QString());
         return true;
@@ -94,6 +98,7 @@ bool FillStorageTable(ReportDocument& document, const Project& p, const QString&
         SetCellText(table, row, 0, FormatPattern(p.Storage[i], QStringLiteral("0.000")));
         SetCellText(table, row, 1, FormatPattern(FlowUnitsToExternal(p, p.Discharge[i]), QStringLiteral("00.000")));
     }
+    TrimEmptyRows(table, TableFiller::kFirstDataRow + 1);
     // The continuation note replaces its placeholder once per table.
     const int note = document.find(QStringLiteral("@UpstreamStorageContinued@"));
     if (note >= 0) {
@@ -107,8 +112,42 @@ bool FillStorageTable(ReportDocument& document, const Project& p, const QString&
     return true;
 }
 
-// Particle table `marker` in two side-by-side groups: false when the table is missing.
-bool FillParticleTable(ReportDocument& document, const Project& p, const QString& marker) {
+// The settling velocities the engine computed, as its report file lists them in its particle tables
+// (stormwater classes, then sand classes; the unit of the report's velocity word). Empty when the
+// file has no such table.
+QList<float> ReportedSettlingVelocities(const QString& reportFilePath) {
+    QList<float> velocities;
+    QFile file(reportFilePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return velocities;
+    bool inTable = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromLatin1(file.readLine()).trimmed();
+        if (line.endsWith(QLatin1String("Particle Size Distribution Table"))) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.isEmpty() || line.startsWith(QLatin1String("Diameter")) || line.startsWith(QLatin1String("(um)"))) continue;
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool allNumbers = words.size() == 4;
+        for (const QString& word : words) {
+            bool ok = false;
+            word.toFloat(&ok);
+            allNumbers = allNumbers && ok;
+        }
+        if (!allNumbers) {
+            inTable = false;
+            continue;
+        }
+        velocities.push_back(words[3].toFloat());
+    }
+    return velocities;
+}
+
+// Particle table `marker` in two side-by-side groups: false when the table is missing. A class whose
+// velocity the project leaves at 0 (the engine computes it) shows the engine's value from the report
+// file, not 0.
+bool FillParticleTable(ReportDocument& document, const Project& p, const QString& marker,
+                       const QList<float>& reportedVelocities) {
     QTextTable* table = FindMarkedTable(document.document(), marker, MarkerPlace::FirstCell);
     if (!table) return false;
     const int rows = table->rows();
@@ -121,8 +160,11 @@ bool FillParticleTable(ReportDocument& document, const Project& p, const QString
         SetCellText(table, row, column, FileNumberText(p.ParticleSize[k]));
         SetCellText(table, row, column + 1, FileNumberText(p.ParticlePercent[k]));
         SetCellText(table, row, column + 2, FileNumberText(p.SpecificGravity[k]));
-        SetCellText(table, row, column + 3, FormatPattern(p.SettlingVelocity[k], QStringLiteral("0.0000")));
+        const float velocity = p.SettlingVelocity[k] == 0.0f && k < reportedVelocities.size() ? reportedVelocities[k]
+                                                                                              : p.SettlingVelocity[k];
+        SetCellText(table, row, column + 3, FormatPattern(velocity, QStringLiteral("0.0000")));
     }
+    TrimEmptyRows(table, TableFiller::kFirstDataRow + 1);
     return true;
 }
 
@@ -188,8 +230,10 @@ bool FillPollutographTable(ReportDocument& document, const Project& p, const QSt
             return QStringList{FlowText(p, Field(f, 1)), mass(Field(f, 2)), mass(Field(f, 3)), mass(Field(f, 4)), Field(f, 5)};
         });
     if (!table) return false;
-    DeleteColumn(table, 2);
+    // The template's columns 3, 4 and 2 go (highest first, so the indices stay those of the template):
+    // the flow and the share of the annual mass remain.
     DeleteColumn(table, 3);
+    DeleteColumn(table, 2);
     DeleteColumn(table, 1);
     // Left of the page's centre by 1.5 in: the table's left edge at page width / 2 - its width / 2 - 1.5 in.
     QTextTableFormat format = table->format();
@@ -282,6 +326,16 @@ bool FillLines(ReportDocument& document, const ReportContext& context, ReportRes
             return false;
         }
         result.oil = *oil;
+        document.replaceAll(QStringLiteral("@OilLineStart@"), QString());
+        document.replaceAll(QStringLiteral("@OilLineEnd@"), QString());
+    } else {
+        // The oil/sediment line's part of the template is left out for a distributor without it.
+        for (const char* marker : {"@SHDR2@", "@SDS2@", "@SFTR2@"}) {
+            if (QTextTable* table = FindMarkedTable(document.document(), QString::fromLatin1(marker), MarkerPlace::AnyCell)) {
+                DeleteTable(table);
+            }
+        }
+        document.removeBlock(QStringLiteral("@OilLineStart@"), QStringLiteral("@OilLineEnd@"));
     }
     document.replaceAll(QStringLiteral("@SystemRecommendation@"),
                         RecommendationSentence(p, BrandOf(context.edition), result.main,
@@ -381,7 +435,8 @@ ReportResult BuildBriefReport(const ReportContext& context, const QString& templ
         result.problem = QStringLiteral("The storage table (@US1@) is missing from the template.");
         return result;
     }
-    if (!FillParticleTable(*document, context.project, QStringLiteral("@PSD1@"))) {
+    if (!FillParticleTable(*document, context.project, QStringLiteral("@PSD1@"),
+                           ReportedSettlingVelocities(context.reportFilePath()))) {
         result.problem = QStringLiteral("The particle table (@PSD1@) is missing from the template.");
         return result;
     }
@@ -437,8 +492,9 @@ ReportResult BuildDetailedReport(const ReportContext& context, const QString& te
         }
     }
     progress->stepProgress(0.5);
+    const QList<float> velocities = ReportedSettlingVelocities(context.reportFilePath());
     for (const char* marker : {"@PSD1@", "@PSD2@"}) {
-        if (!FillParticleTable(*document, p, QString::fromLatin1(marker))) {
+        if (!FillParticleTable(*document, p, QString::fromLatin1(marker), velocities)) {
             return fail(QStringLiteral("The particle table (%1) is missing from the template.").arg(QString::fromLatin1(marker)));
         }
     }

@@ -1,5 +1,7 @@
 #include "reports/ReportDocument.h"
 
+#include "reports/ReportTables.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QImage>
@@ -8,7 +10,9 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextTable>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
@@ -63,6 +67,29 @@ std::unique_ptr<QTextDocument> NewDocument(const QString& html) {
     auto document = std::make_unique<QTextDocument>();
     document->setHtml(html);
     return document;
+}
+
+// The page layout moves a line that would cross the bottom of a page to the next page, except the
+// first line after a table, which it leaves across the page break (cut in two on paper). An empty,
+// hair-high line after every table takes that place, so no text line is cut.
+void SeparateTablesFromFollowingText(QTextDocument& document) {
+    constexpr double kSeparatorPointSize = 1.0;  // pt
+    for (QTextTable* table : DocumentTables(document)) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(table->lastPosition() + 1);
+        const QTextBlock after = cursor.block();
+        if (after.isValid() && after.length() <= 1 && after.blockFormat().boolProperty(QTextFormat::UserProperty)) continue;
+        cursor.insertBlock();
+        cursor.movePosition(QTextCursor::PreviousBlock);
+        QTextBlockFormat block;
+        block.setTopMargin(0);
+        block.setBottomMargin(0);
+        block.setProperty(QTextFormat::UserProperty, true);  // marks the separator
+        cursor.setBlockFormat(block);
+        QTextCharFormat tiny;
+        tiny.setFontPointSize(kSeparatorPointSize);
+        cursor.setBlockCharFormat(tiny);
+    }
 }
 
 }  // namespace
@@ -194,6 +221,7 @@ bool ReportDocument::savePdf(const QString& path) const {
         const double contentWidth = (page_.widthMm - page_.leftMm - page_.rightMm) * dotsPerMm;
         const double gap = kRegionGapMm * dotsPerMm;
 
+        SeparateTablesFromFollowingText(*main_);
         // The paint device first, then the sizes: text laid out for the screen comes out tiny.
         const QString footerHtml = footer_->toHtml();
         for (QTextDocument* doc : {main_.get(), header_.get(), footer_.get()}) {

@@ -110,16 +110,43 @@ int TableFiller::addRow(const QStringList& cells) {
         const int before = table_->rows();
         table_->appendRows(1);
         if (table_->rows() != before + 1) return -1;
+        // A new row looks like the row above it (a row appended last takes the format of the text
+        // after the table otherwise).
+        for (int c = 0; c < table_->columns(); ++c) {
+            const QTextTableCell above = table_->cellAt(before - 1, c);
+            QTextTableCell cell = table_->cellAt(before, c);
+            if (!above.isValid() || !cell.isValid()) continue;
+            cell.setFormat(above.format());
+            const QTextCursor from = above.firstCursorPosition();
+            QTextCursor to = cell.firstCursorPosition();
+            to.setBlockFormat(from.blockFormat());
+            to.setBlockCharFormat(from.blockCharFormat());
+        }
     }
     const int row = next_++;
     for (int c = 0; c < cells.size() && c < table_->columns(); ++c) SetCellText(table_, row, c, cells[c]);
     return row;
 }
 
+void TrimEmptyRows(QTextTable* table, int firstRow) {
+    int last = table->rows() - 1;
+    while (last >= firstRow) {
+        bool empty = true;
+        for (int c = 0; c < table->columns() && empty; ++c) empty = CellText(table, last, c).trimmed().isEmpty();
+        if (!empty) break;
+        --last;
+    }
+    if (last + 1 < table->rows()) table->removeRows(last + 1, table->rows() - last - 1);
+}
+
 void TableFiller::finish() {
     const int lastFilled = next_ - 1;
     const int spare = table_->rows() - next_;
     if (spare > 0) table_->removeRows(next_, spare);
+    // A table that runs onto the next page repeats its two heading rows there.
+    QTextTableFormat format = table_->format();
+    format.setHeaderRowCount(kFirstDataRow);
+    table_->setFormat(format);
     if (lastFilled < 0) return;
     for (int c = 0; c < table_->columns(); ++c) {
         QTextTableCell cell = table_->cellAt(lastFilled, c);

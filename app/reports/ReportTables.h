@@ -34,6 +34,8 @@ void DeleteColumn(QTextTable* table, int column);
 void DeleteTable(QTextTable* table);
 // Centres the table on the page.
 void CenterTable(QTextTable* table);
+// Deletes the rows from `firstRow` on that are empty below the last row holding any text.
+void TrimEmptyRows(QTextTable* table, int firstRow);
 // White bold text on a black background for every cell of the row.
 void HighlightRow(QTextTable* table, int row);
 
