@@ -4,6 +4,7 @@
 #define TESTS_ENGINE_ENGINE_CALL_H
 
 #include "engine/sedsim.h"
+#include "tests/engine/ShippedRecords.h"
 
 #include <sys/mman.h>
 
@@ -53,9 +54,6 @@ inline void installRecordingHost(HostRecord& record) {
     sedsim_set_host(&host);
 }
 
-inline std::string sharedData(const std::string& name) {
-    return std::string(TARNSIZE_SHARED_DATA_DIR) + "/rainfall-real/" + name;
-}
 inline std::string fixture(const std::string& name) {
     return std::string(TARNSIZE_SOURCE_DIR) + "/tests/engine/data/" + name;
 }
@@ -102,7 +100,7 @@ struct EngineCall {
         std::filesystem::create_directories(folder);
         reportFilePath = (folder / "temp.out").string();
         designTableFilePath = (folder / "CO0001.tbl").string();
-        rainfallFilePath = sharedData(rainfallFileName);
+        rainfallFilePath = shippedRecord("CO1443.ndc"); // 051443_15M_2013.ndc as shipped
         runoffTreated.fill(-1);
         modelRemoval.fill(-1);
     }
