@@ -172,13 +172,25 @@ constexpr int kMonthsPerYear = 12;  // months are 1-12, 0 = none
 constexpr int kLastLoadingOption = 3;  // "Power Washoff (Winter Only)"
 constexpr int kLastLoadingMethod = 3;  // build-up/wash-off with power wash-off in some months
 
+// A unit or region word written in another case ("metric", "CANADA") as the program spells it; any
+// other text as it stands.
+QString canonicalWord(const QString& text, const QStringList& words) {
+    for (const QString& word : words)
+        if (text.compare(word, Qt::CaseInsensitive) == 0) return word;
+    return text;
+}
+
 // Reads lines 5 onward into `content`; stops at the first fault.
 bool readBody(LineReader& in, FileContent& content) {
     Project& f = content.values;
     if (!in.text(f.Units, "Units")) return false;
+    f.Units = canonicalWord(f.Units, {QStringLiteral("Metric"), QStringLiteral("US")});
     if (f.Units != QLatin1String("Metric") && f.Units != QLatin1String("US"))
         return in.fail("Units", QStringLiteral("\"%1\" is neither Metric nor US").arg(f.Units));
-    if (!in.text(f.Region, "Region") || !in.text(f.ProjectName, "ProjectName") ||
+    if (!in.text(f.Region, "Region")) return false;
+    f.Region = canonicalWord(f.Region, {QStringLiteral("United States"), QStringLiteral("Canada"),
+                                        QStringLiteral("Europe"), QStringLiteral("Australia"), QStringLiteral("Asia")});
+    if (!in.text(f.ProjectName, "ProjectName") ||
         !in.text(f.ProjectNumber, "ProjectNumber") || !in.text(f.ProjectLocation, "ProjectLocation") ||
         !in.text(f.DesignerCompany, "DesignerCompany") || !in.text(f.DesignerContact, "DesignerContact") ||
         !in.text(f.ProjectDate, "ProjectDate") || !in.text(f.DesignNotes, "DesignNotes") ||

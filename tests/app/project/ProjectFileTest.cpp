@@ -335,6 +335,20 @@ TEST(ProjectFile, AcceptsExponentsIntegerTextsAndMissingResultLines) {
     EXPECT_EQ(p.OptionalObjectiveValue, 0.0f);
 }
 
+TEST(ProjectFile, ReadsUnitAndRegionWordsInAnyCase) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("case.bzp");
+    ASSERT_FALSE(WriteProjectFile(fullProject(), path));
+    QStringList lines = fileLines(path);
+    lines[4] = "us";      // Units
+    lines[5] = "CANADA";  // Region
+    writeLines(path, lines);
+    Project p = openMetricProject();
+    ASSERT_FALSE(ReadProjectFile(p, path));
+    EXPECT_EQ(p.Units, "US");
+    EXPECT_EQ(p.Region, "Canada");
+}
+
 TEST(ProjectFile, ReportsAFileThatCannotBeSavedOrOpened) {
     QTemporaryDir dir;
     const std::optional<Message> missingFolder = WriteProjectFile(fullProject(), dir.filePath("no/such/x.bzp"));
