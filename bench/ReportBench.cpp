@@ -1,0 +1,87 @@
+// The reports of the 31-year sample (CO3005, 1949-1979) after its run: the brief report and the
+// detailed report with its six graph pictures (goal: each under 3 s). The run itself is made once,
+// before timing. Run: build/bench/report_bench
+#include "graphs/ReportGraphRenderer.h"
+#include "project/Project.h"
+#include "project/ProjectFile.h"
+#include "reports/ReportBuilder.h"
+#include "run/EngineLibrary.h"
+#include "run/SimulationRun.h"
+#include "startup/InstallFolder.h"
+#include "startup/StartupSession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace tarnsize;
+
+// The built installation (build/bin) with the sample run into a private work folder.
+struct SampleRun {
+    QTemporaryDir work;
+    QTemporaryDir user;
+    std::unique_ptr<StartupSession> session;
+    Project project;
+    bool ok = false;
+
+    SampleRun() {
+        const QString bin = QStringLiteral(TARNSIZE_BIN_DIR);
+        session = std::make_unique<StartupSession>(InstallFolder::At(bin));
+        if (session->Start(project, user.path(), QStringLiteral("report-bench"))) return;
+        if (ReadProjectFile(project, QStringLiteral(TARNSIZE_SOURCE_DIR) + QStringLiteral("/install/Samples/Sample.bzp"),
+                            session->projectFileHooks())) {
+            return;
+        }
+        project.InstallFolder = bin;
+        EngineLibrary engine(bin);
+        SimulationRun run(engine, RunFolders{bin, work.path()});
+        ok = run.run(project, session->edition().ShowOilLine, QStringLiteral("BRX")).completed();
+    }
+
+    ReportResult build(bool detailed, ReportGraphs* graphs) {
+        const QString bin = QStringLiteral(TARNSIZE_BIN_DIR);
+        const ReportContext context{project, session->edition(), bin, work.path(), user.path(), nullptr, graphs,
+                                    user.filePath(QStringLiteral("bench.pdf"))};
+        return detailed ? BuildDetailedReport(context, bin + QStringLiteral("/") + kDetailedTemplateName)
+                        : BuildBriefReport(context, bin + QStringLiteral("/") + kBriefTemplateName);
+    }
+};
+
+SampleRun& Sample() {
+    static SampleRun run;
+    return run;
+}
+
+void Report(benchmark::State& state, bool detailed) {
+    SampleRun& run = Sample();
+    if (!run.ok) {
+        state.SkipWithError("the sample run failed");
+        return;
+    }
+    ReportGraphRenderer graphs;
+    for (auto _ : state) {
+        if (!run.build(detailed, &graphs).ok()) state.SkipWithError("the report failed");
+    }
+}
+
+void BM_BriefReport(benchmark::State& state) { Report(state, false); }
+void BM_DetailedReport(benchmark::State& state) { Report(state, true); }
+BENCHMARK(BM_BriefReport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DetailedReport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
