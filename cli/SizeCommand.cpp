@@ -10,6 +10,8 @@
 #include "project/ProjectFile.h"
 #include "run/EngineLibrary.h"
 #include "run/SimulationRun.h"
+#include "startup/UserDataFolder.h"
+#include "startup/WorkFolder.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -74,8 +76,8 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
                                         QStringLiteral("DIR"));
     const QCommandLineOption workDir(QStringLiteral("work-dir"),
                                      QStringLiteral("Folder for the working files temp.out, temp.tsf, rain.tsf and tss.tsf "
-                                                    "(default: the installation's Rainfall folder); give each run beside "
-                                                    "another its own."),
+                                                    "(default: the installation's Rainfall folder when it can be written, else "
+                                                    "the user's data folder); give each run beside another its own."),
                                      QStringLiteral("DIR"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the results as one JSON object."));
     parser.addOptions({installDir, workDir, json});
@@ -104,7 +106,9 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
 
     EngineLibrary engine(context.programFolder);
     ConsoleHost host(context.err, context.interactive);
-    SimulationRun run(engine, RunFolders{install, parser.isSet(workDir) ? QFileInfo(parser.value(workDir)).absoluteFilePath() : QString()}, &host);
+    const QString workFolder = parser.isSet(workDir) ? QFileInfo(parser.value(workDir)).absoluteFilePath()
+                                                     : WorkFolder(install, UserDataFolder(install));
+    SimulationRun run(engine, RunFolders{install, workFolder}, &host);
     const RunOutcome outcome = run.run(project, startup->edition.ShowOilLine, startup->mainLineCode());
     host.progressClose();
     if (!outcome.completed()) return Fail(context, kCommand, outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
