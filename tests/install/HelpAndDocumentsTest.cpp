@@ -47,7 +47,8 @@ QSet<QString> AnchorsOf(const QString& html) {
 // Every help topic number the program's windows ask for: the topics of the help rule, and every
 // showHelpTopic(N) or showHelpTopic(kHelp...) in the program's source.
 QSet<int> TopicsAskedFor() {
-    QSet<int> topics(HelpTopics().begin(), HelpTopics().end());
+    const QList<int> listed = HelpTopics();
+    QSet<int> topics(listed.begin(), listed.end());
     const QMap<QString, int> named{{"kHelpContents", kHelpContents}, {"kHelpApplications", kHelpApplications},
                                    {"kHelpMethodology", kHelpMethodology}, {"kHelpDisclaimer", kHelpDisclaimer}};
     static const QRegularExpression call(QStringLiteral("showHelpTopic\\(\\s*(\\d+|kHelp\\w+)\\s*\\)"));
@@ -173,7 +174,14 @@ TEST(InstalledDocuments, TheWorkedExampleShowsTheSampleRunsResults) {
                                              .arg(m.value("runoffTreated").toDouble()));
             EXPECT_TRUE(text.contains(row)) << m.value("name").toString().toStdString();
         }
-        EXPECT_TRUE(text.contains(run.value("recommended").toString() + " removes"));
+        // The reasoning states the recommended model's own removal and treated volume.
+        for (const QJsonValue& v : models) {
+            const QJsonObject m = v.toObject();
+            if (m.value("name") != run.value("recommended")) continue;
+            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("removes\\s+%1\\s+%\\s+of the annual TSS load and treats\\s+%2\\s+%")
+                                                             .arg(m.value("tssRemoval").toDouble())
+                                                             .arg(m.value("runoffTreated").toDouble()))));
+        }
     }
 }
 
