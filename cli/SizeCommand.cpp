@@ -10,7 +10,6 @@
 #include "project/ProjectFile.h"
 #include "run/EngineLibrary.h"
 #include "run/SimulationRun.h"
-#include "startup/UserDataFolder.h"
 #include "startup/WorkFolder.h"
 
 #include <QFileInfo>
@@ -107,7 +106,7 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     EngineLibrary engine(context.programFolder);
     ConsoleHost host(context.err, context.interactive);
     const QString workFolder = parser.isSet(workDir) ? QFileInfo(parser.value(workDir)).absoluteFilePath()
-                                                     : WorkFolder(install, UserDataFolder(install));
+                                                     : WorkFolder(install);
     SimulationRun run(engine, RunFolders{install, workFolder}, &host);
     const RunOutcome outcome = run.run(project, startup->edition.ShowOilLine, startup->mainLineCode());
     host.progressClose();

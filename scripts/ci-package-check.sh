@@ -16,7 +16,10 @@ APP_DIR=/usr/lib/tarnsize
 USERS=(tarnsize-ci-a tarnsize-ci-b)
 
 fail() { echo "ci-package-check: $*" >&2; exit 1; }
-[ "$(id -u)" = 0 ] || fail "run as root (installs a package and adds users)"
+if [ "$(id -u)" != 0 ]; then
+  command -v sudo >/dev/null && exec sudo -E "$0" "$@"
+  fail "run as root (installs a package and adds users)"
+fi
 
 created_users=()
 cleanup() {

@@ -1,5 +1,6 @@
 #include "startup/WorkFolder.h"
 
+#include "startup/UserDataFolder.h"
 #include "startup/WorkingFiles.h"
 
 #include <QDir>
@@ -18,6 +19,11 @@ QString WorkFolder(const QString& installFolder, const QString& userDataFolder) 
     const QString rainfall = QDir::cleanPath(QDir(installFolder).absoluteFilePath(QStringLiteral("Rainfall")));
     if (IsWritableFolder(rainfall) || userDataFolder.isEmpty()) return rainfall;
     return QDir::cleanPath(QDir(userDataFolder).absolutePath());
+}
+
+QString WorkFolder(const QString& installFolder) {
+    const QString rainfall = QDir::cleanPath(QDir(installFolder).absoluteFilePath(QStringLiteral("Rainfall")));
+    return IsWritableFolder(rainfall) ? rainfall : WorkFolder(installFolder, UserDataFolder(installFolder));
 }
 
 QStringList DeleteWorkFolderFiles(const QString& workFolder) {

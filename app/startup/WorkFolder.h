@@ -15,6 +15,9 @@ bool IsWritableFolder(const QString& folder);
 // `installFolder` + "/Rainfall" when that folder can be written; `userDataFolder` otherwise. Both
 // absolute, without a trailing "/".
 QString WorkFolder(const QString& installFolder, const QString& userDataFolder);
+// The same for this program (needs a QCoreApplication): its user data folder (UserDataFolder) is
+// made only when the Rainfall folder cannot be written.
+QString WorkFolder(const QString& installFolder);
 
 // The working files of a run in `workFolder` ("temp.out", "temp.tsf", "temp.svg", "rain.tsf",
 // "tss.tsf"), deleted; errors are ignored. Returns the files deleted. The installation's own folders
