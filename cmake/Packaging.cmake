@@ -57,9 +57,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${TARNSIZE_BIN_DIR})
-# Plug-ins that the libraries load at run time and dpkg-shlibdeps cannot see: the SQLite driver, the
-# SVG and JPEG image formats, the desktop platform; the fonts the documents are laid out with.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6svg6, fonts-dejavu-core")
+# What dpkg-shlibdeps cannot see: the SQLite driver plug-in the database is opened with, and the fonts
+# the pictures and documents are laid out with. (The SVG, JPEG and desktop platform plug-ins come with
+# the Qt libraries it finds.)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-dejavu-core")
 # Their triggers register the desktop entry and the MIME type of project files.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
