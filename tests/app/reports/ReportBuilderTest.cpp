@@ -92,7 +92,8 @@ TEST_F(ReportBuilderTest, DetailedReportHasTheSixGraphsAndTheRunoffPageOnlyForTh
     EXPECT_EQ(progress.steps.first(), QStringLiteral("show Generating detailed report..."));
     EXPECT_EQ(progress.steps.last(), QStringLiteral("1"));
 
-    // pdfimages lists each picture once per page it is drawn on: six distinct pictures, 1800 x 1000.
+    // pdfimages lists each picture once per page it is drawn on: six distinct graph pictures of
+    // 1800 x 1000 (the header's logo is the other picture listed).
     const QStringList rows = testing::Output(QStringLiteral("pdfimages"), {QStringLiteral("-list"), result.pdfPath})
                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                                  .mid(2);
@@ -100,8 +101,7 @@ TEST_F(ReportBuilderTest, DetailedReportHasTheSixGraphsAndTheRunoffPageOnlyForTh
     for (const QString& row : rows) {
         const QStringList f = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         ASSERT_GE(f.size(), 12);
-        EXPECT_EQ(f[3] + QStringLiteral("x") + f[4], QStringLiteral("1800x1000"));
-        objects.insert(f[10]);
+        if (f[3] + QStringLiteral("x") + f[4] == QStringLiteral("1800x1000")) objects.insert(f[10]);
     }
     EXPECT_EQ(objects.size(), 6);
 
