@@ -3,6 +3,8 @@
 #include "project/Project.h"
 #include "project/Units.h"
 #include "startup/StartupSession.h"
+#include "stations/StationDeleteDialog.h"
+#include "stations/StationEditorDialog.h"
 #include "stations/StationSelection.h"
 
 #include <QComboBox>
@@ -237,14 +239,51 @@ bool RainfallStationPage::eventFilter(QObject* watched, QEvent* event) {
     return WizardPage::eventFilter(watched, event);
 }
 
-void RainfallStationPage::addStation() {}
+void RainfallStationPage::addStation() {
+    StationEditorDialog editor(host(), catalogue_, StationEditorDialog::Mode::Add, QString(), host().window());
+    if (editor.exec() == QDialog::Accepted) afterEdit();
+}
 
-void RainfallStationPage::modifyStation() {}
+void RainfallStationPage::modifyStation() {
+    const int row = grid_->currentRow();
+    const QString id = row >= 0 ? cellsOfRow(row).at(kColumnId) : QString();
+    StationEditorDialog editor(host(), catalogue_, StationEditorDialog::Mode::Edit, id, host().window());
+    if (editor.exec() == QDialog::Accepted) afterEdit();
+}
 
-void RainfallStationPage::deleteStation() {}
+void RainfallStationPage::deleteStation() {
+    if (!deleteDialog_) deleteDialog_ = new StationDeleteDialog(host(), *this, this);
+    deleteDialog_->setWindowFlag(Qt::Window);
+    deleteDialog_->show();
+    deleteDialog_->raise();
+    setCommandsEnabled(false);
+}
 
-void RainfallStationPage::afterEdit() {}
+void RainfallStationPage::afterEdit() {
+    // The catalogue changed: the state lists and the grid are read again and the row stays selected.
+    Project& project = host().project();
+    const int row = grid_->currentRow();
+    states_ = catalogue_.StateList();
+    {
+        const QSignalBlocker block(filter_);
+        filter_->clear();
+        filter_->addItems(catalogue_.FilterEntries());
+        filter_->setCurrentIndex(filter_->findText(project.StationStateFilter, Qt::MatchExactly));
+    }
+    fillRain(project.StationStateFilter);
+    if (row >= 0 && row < grid_->rowCount()) {
+        grid_->setCurrentCell(row, kColumnId);
+        grid_->selectRow(row);
+        project.StationRow = row + 1;
+    }
+}
 
-void RainfallStationPage::removeRow() {}
+void RainfallStationPage::removeRow() {
+    const int row = grid_->currentRow();
+    if (row >= 0) grid_->removeRow(row);
+    ForgetStation(host().project());
+    showSelected();
+    rowUpdate();
+}
 
 }  // namespace tarnsize
