@@ -17,11 +17,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+
 namespace tarnsize {
 
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+constexpr int kHeaderPaddingPx = 16;  // room around a heading's text
 // Column widths of the grid in twips, columns 0 to 6; columns 7 to 9 are hidden.
 constexpr std::array<int, 7> kColumnTwips{1450, 700, 2300, 450, 700, 2200, 510};
 const QString kStateCaption = QStringLiteral("State/Prov.");
@@ -113,7 +117,10 @@ void RainfallStationPage::layoutGrid() {
     for (int c = 0; c < kStationColumnCount; ++c) {
         if (c < static_cast<int>(kColumnTwips.size())) {
             grid_->setColumnHidden(c, false);
-            grid_->setColumnWidth(c, kColumnTwips[static_cast<size_t>(c)] / kTwipsPerPixel);
+            // The stated width, widened where this desktop's font needs more room for the heading.
+            const int stated = kColumnTwips[static_cast<size_t>(c)] / kTwipsPerPixel;
+            const int heading = grid_->horizontalHeader()->fontMetrics().horizontalAdvance(headers.at(c)) + kHeaderPaddingPx;
+            grid_->setColumnWidth(c, std::max(stated, heading));
         } else {
             grid_->setColumnHidden(c, true);
         }

@@ -132,8 +132,15 @@ void StationEditorDialog::buildLayout() {
         auto* label = new QLabel(caption);
         label->setBuddy(field);
         grid->addWidget(label, row, 0);
-        grid->addWidget(field, row, 1);
-        if (!unit.isEmpty()) grid->addWidget(new QLabel(unit), row, 2);
+        if (unit.isEmpty()) {
+            grid->addWidget(field, row, 1);
+        } else {
+            auto* withUnit = new QHBoxLayout;
+            withUnit->addWidget(field);
+            withUnit->addWidget(new QLabel(unit));
+            withUnit->addStretch(1);
+            grid->addLayout(withUnit, row, 1);
+        }
         fields_ << field;
         ++row;
     };
@@ -220,6 +227,7 @@ void StationEditorDialog::buildLayout() {
     buttons->addWidget(done);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
+    setMinimumHeight(520);
     connect(done, &QPushButton::clicked, this, &StationEditorDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
