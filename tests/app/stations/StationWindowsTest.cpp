@@ -1,6 +1,7 @@
 // The station editor and the deletion window through the real main window, over a copy of the shipped
 // installation: a real NOAA record added, listed, selected and run; a station modified and deleted; and
 // every message of the two windows with its exact text.
+#include "project/ProjectOperations.h"
 #include "stations/RainfallStationPage.h"
 #include "stations/StationCatalogue.h"
 #include "stations/StationDeleteDialog.h"
@@ -154,10 +155,9 @@ TEST_F(StationWindows, AddsARealRecordThatIsThenListedSelectedAndRun) {
     EXPECT_EQ(project.StationLocation, "CEDAR RAPIDS");
     EXPECT_EQ(project.ElevationText, "869") << "265 m shown whole, kept in feet";
 
-    project.TotalArea = 1.0f;
-    project.Imperviousness = 70.0f;
-    project.ImperviousFraction = 0.7f;
-    project.ImperviousArea = 0.7f;
+    // The site as step 2 would set it.
+    EditArea(project, QStringLiteral("1"));
+    EditImperviousness(project, QStringLiteral("70"));
     window->runSimulation();
     EXPECT_TRUE(project.ResultsAvailable) << (recorded().isEmpty() ? std::string() : recorded().back().text.toStdString());
 }
