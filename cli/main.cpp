@@ -11,8 +11,9 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-    // "graph" renders with the graph control, a widget: it needs a QApplication, headless here.
-    const bool needsWidgets = argc > 1 && std::string_view(argv[1]) == "graph";
+    // "graph" renders with the graph control, a widget, and "design-table" lays out its document with
+    // fonts: both need a QApplication, headless here.
+    const bool needsWidgets = argc > 1 && (std::string_view(argv[1]) == "graph" || std::string_view(argv[1]) == "design-table");
     std::unique_ptr<QCoreApplication> app;
     if (needsWidgets) {
         if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);

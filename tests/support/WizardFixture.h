@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -34,7 +35,9 @@ inline bool CopyInstallation(const QString& folder) {
         const QFileInfo info(path);
         if (info.isExecutable() || info.suffix() == QStringLiteral("so") || path.contains(QStringLiteral(".so."))) continue;
         const QString relative = bin.relativeFilePath(path);
-        if (relative.startsWith(QStringLiteral("Rainfall/temp")) || relative.startsWith(QStringLiteral("temp"))) continue;
+        // Working files ("temp.out", "temp000.pdf", ...), not the templates ("template_dt.html").
+        static const QRegularExpression working(QStringLiteral("^(Rainfall/)?temp(\\.|\\d)"));
+        if (working.match(relative).hasMatch()) continue;
         const QString target = folder + QStringLiteral("/") + relative;
         if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target)) return false;
     }
