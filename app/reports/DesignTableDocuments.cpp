@@ -204,7 +204,12 @@ DocumentOutcome BuildDesignTableReport(const Project& project, const DesignTable
     DesignTableTemplate::DeleteMarker(lookup, QStringLiteral("@LookupTable@"));
     const int models = std::clamp(project.ModelCount, 0, kMaxMainModels);
     const QList<std::optional<double>> areas = LargestAreasMeetingTarget(*file, models, project.TargetTss);
-    if (lookup->rows() - 1 < models) lookup->insertRows(std::min(2, lookup->rows()), models - (lookup->rows() - 1));
+    if (lookup->rows() - 1 < models) {
+        const int first = std::min(2, lookup->rows());
+        const int added = models - (lookup->rows() - 1);
+        lookup->insertRows(first, added);
+        for (int r = first; r < first + added && r < lookup->rows(); ++r) DesignTableTemplate::CopyRowFormat(lookup, 1, r);
+    }
     if (lookup->rows() - 1 < models) return Failed(QStringLiteral("Rows cannot be added to the lookup table."));
     for (int j = 1; j <= models; ++j) {
         DesignTableTemplate::SetCellText(lookup, j, 0, ModelName(project, j));
@@ -223,6 +228,10 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
     if (!file) return Failed(QStringLiteral("The design table %1 cannot be read.").arg(tablePath));
     const int d = file->modelCount();
     if (d < 1 || d > kTemplateModelColumns) return Failed(QStringLiteral("The design table %1 names no models.").arg(tablePath));
+    // One edit block over the whole build: the document is laid out once, before it is saved (a
+    // failed build drops the document with its block open).
+    QTextCursor block(&document->body());
+    block.beginEditBlock();
 
     QList<QTextTable*> headings;
     QTextTable* data = nullptr;
@@ -310,7 +319,11 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
     DesignTableTemplate::DeleteMarker(psd, QStringLiteral("@PSD@"));
     const int n = project.ParticleCount < kMaxListedParticles + 1 ? std::max(project.ParticleCount, 0) : kMaxListedParticles;
     replace(QStringLiteral("@PartialListingText@"), n < project.ParticleCount ? QStringLiteral("Partial Listing...") : QString());
-    if (psd->rows() - 1 != n && n > 1) psd->insertRows(std::min(2, psd->rows()), n - 1);
+    if (psd->rows() - 1 != n && n > 1) {
+        const int first = std::min(2, psd->rows());
+        psd->insertRows(first, n - 1);
+        for (int r = first; r < first + n - 1 && r < psd->rows(); ++r) DesignTableTemplate::CopyRowFormat(psd, 1, r);
+    }
     if (psd->rows() < n + 1) return Failed(QStringLiteral("Rows cannot be added to the particle table."));
     for (int k = 0; k < n; ++k) {
         DesignTableTemplate::SetCellText(psd, k + 1, 0, DefaultText(project.ParticleSize[k]));
@@ -319,6 +332,7 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
 
     replace(QStringLiteral("@AreaUnits@"), LabelsFor(project).AreaLabel);
     ReplaceModelRange(body, project, QStringLiteral("@InLnFr@"), QStringLiteral("@InLnTo@"));
+    block.endEditBlock();
     return Save(*document, settings, project.BrandName + QStringLiteral(" Detailed Design Table"));
 }
 

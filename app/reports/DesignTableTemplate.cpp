@@ -74,7 +74,10 @@ std::unique_ptr<DesignTableTemplate> DesignTableTemplate::Load(const QString& pa
     result->header_.setHtml(regions[0]);
     result->footer_.setHtml(regions[1]);
     result->body_.setHtml(regions[2]);
-    for (QTextDocument* d : {&result->header_, &result->footer_, &result->body_}) d->setDocumentMargin(0);
+    for (QTextDocument* d : {&result->header_, &result->footer_, &result->body_}) {
+        d->setDocumentMargin(0);
+        d->setUndoRedoEnabled(false);  // a built document is never undone: no history of its edits
+    }
     return result;
 }
 
@@ -140,6 +143,21 @@ void DesignTableTemplate::SetCellText(QTextTable* table, int row, int column, co
     cursor.insertText(text, format);
 }
 
+void DesignTableTemplate::CopyRowFormat(QTextTable* table, int from, int to) {
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell source = table->cellAt(from, c);
+        QTextTableCell target = table->cellAt(to, c);
+        if (!source.isValid() || !target.isValid()) continue;
+        const QTextCursor model = source.firstCursorPosition();
+        target.setFormat(source.format());
+        QTextCursor cursor = target.firstCursorPosition();
+        cursor.setPosition(target.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        cursor.setBlockFormat(model.blockFormat());
+        cursor.setBlockCharFormat(model.charFormat());
+        cursor.setCharFormat(model.charFormat());
+    }
+}
+
 void DesignTableTemplate::DeleteMarker(QTextTable* table, const QString& marker) {
     for (int r = 0; r < table->rows(); ++r) {
         for (int c = 0; c < table->columns(); ++c) {
@@ -171,10 +189,9 @@ bool DesignTableTemplate::savePdf(const QString& path, const QString& title) {
             return false;
         }
         const double width = Pixels(pageWidth - margins_[0] - margins_[2]);
-        for (QTextDocument* d : {&header_, &footer_, &body_}) {
-            d->documentLayout()->setPaintDevice(&writer);
-            d->setTextWidth(width);
-        }
+        for (QTextDocument* d : {&header_, &footer_, &body_}) d->documentLayout()->setPaintDevice(&writer);
+        // The body takes its width from its page size below: setting both would lay it out twice.
+        for (QTextDocument* d : {&header_, &footer_}) d->setTextWidth(width);
         const double headerHeight = header_.isEmpty() ? 0 : header_.size().height() + Pixels(kRegionGapTwips);
         const double footerHeight = footer_.isEmpty() ? 0 : footer_.size().height() + Pixels(kRegionGapTwips);
         const double bodyTop = Pixels(margins_[1]) + headerHeight;

@@ -52,6 +52,9 @@ public:
     // cell's first character.
     static QString CellText(QTextTable* table, int row, int column);
     static void SetCellText(QTextTable* table, int row, int column, const QString& text);
+    // Gives the cells of row `to` the cell, paragraph and character formats of row `from` (rows
+    // inserted into a template table start unformatted).
+    static void CopyRowFormat(QTextTable* table, int from, int to);
     // Removes `marker` from every cell of `table`.
     static void DeleteMarker(QTextTable* table, const QString& marker);
 
