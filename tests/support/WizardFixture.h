@@ -35,8 +35,8 @@ inline bool CopyInstallation(const QString& folder) {
         const QFileInfo info(path);
         if (info.isExecutable() || info.suffix() == QStringLiteral("so") || path.contains(QStringLiteral(".so."))) continue;
         const QString relative = bin.relativeFilePath(path);
-        // Working files ("temp.out", "temp000.pdf", ...), not the templates ("template_dt.html").
-        static const QRegularExpression working(QStringLiteral("^(Rainfall/)?temp(\\.|\\d)"));
+        // Working files of a run or a report ("temp.out", "temp001.jpg"), not the templates.
+        static const QRegularExpression working(QStringLiteral("^(Rainfall/)?temp[.0-9]"));
         if (working.match(relative).hasMatch()) continue;
         const QString target = folder + QStringLiteral("/") + relative;
         if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target)) return false;

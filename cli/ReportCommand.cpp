@@ -1,0 +1,99 @@
+#include "cli/ReportCommand.h"
+
+#include "cli/CliStartup.h"
+#include "cli/CommandOptions.h"
+#include "cli/ConsoleHost.h"
+#include "common/ProgressSink.h"
+#include "graphs/ReportGraphRenderer.h"
+#include "project/ProjectFile.h"
+#include "reports/ReportBuilder.h"
+#include "run/EngineLibrary.h"
+#include "run/SimulationRun.h"
+#include "startup/UserDataFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace tarnsize::cli {
+
+namespace {
+
+const QString kCommand = QStringLiteral("report");
+
+}  // namespace
+
+int RunReportCommand(const QStringList& arguments, CliContext& context) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("PROJECT.bzp"), QStringLiteral("The project file to report on."));
+    const QCommandLineOption brief(QStringLiteral("brief"), QStringLiteral("Write the brief report."));
+    const QCommandLineOption detailed(QStringLiteral("detailed"), QStringLiteral("Write the detailed report (with graphs)."));
+    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The PDF file to write (default: the next free tempNNN.pdf in the user data folder)."),
+                                    QStringLiteral("OUT.pdf"));
+    const QCommandLineOption installDir(QStringLiteral("install-dir"),
+                                        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
+                                        QStringLiteral("DIR"));
+    const QCommandLineOption workDir(QStringLiteral("work-dir"),
+                                     QStringLiteral("Folder for the run's working files (default: the installation's Rainfall "
+                                                    "folder); give each run beside another its own."),
+                                     QStringLiteral("DIR"));
+    parser.addOptions({brief, detailed, output, installDir, workDir});
+    if (auto done = ParseCommand(parser, arguments, context, kCommand,
+                                 QStringLiteral("Runs the project's simulation and writes its brief or detailed engineering "
+                                                "report as PDF."),
+                                 1)) {
+        return *done;
+    }
+    if (parser.isSet(brief) == parser.isSet(detailed)) {
+        return Fail(context, kCommand, QStringLiteral("give one of --brief and --detailed (try tarnsize-cli report --help)"),
+                    kExitUsage);
+    }
+    const QString projectPath = parser.positionalArguments().first();
+    QString pdfPath;
+    if (parser.isSet(output)) {
+        const QFileInfo out(parser.value(output));
+        if (!out.absoluteDir().exists()) {
+            return Fail(context, kCommand, QStringLiteral("the folder of %1 does not exist").arg(parser.value(output)));
+        }
+        pdfPath = out.absoluteFilePath();
+    }
+
+    std::optional<CliStartup> startup = StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+    if (!startup) return kExitFailure;
+    Project& project = startup->project;
+    const QString install = startup->install.path();
+    ProjectFileHooks hooks;
+    hooks.applyDistributor = [&](Project& p) { ApplyDistributorIn(p, startup->edition, install); };
+    hooks.regionApplied = [&](const Project& p) { startup->edition.ChooseHelpFile(p.Distributor, p.Region, install); };
+    if (!QFileInfo(projectPath).isFile()) {
+        return Fail(context, kCommand, QStringLiteral("Can't read project file: %1 (no such file)").arg(projectPath));
+    }
+    if (auto warning = ReadProjectFile(project, projectPath, hooks)) return Fail(context, kCommand, warning->oneLine());
+    project.InstallFolder = install;
+
+    const RunFolders folders{install, parser.isSet(workDir) ? QFileInfo(parser.value(workDir)).absoluteFilePath() : QString()};
+    EngineLibrary engine(context.programFolder);
+    ConsoleHost host(context.err, context.interactive);
+    SimulationRun run(engine, folders, &host);
+    const RunOutcome outcome = run.run(project, startup->edition.ShowOilLine, startup->mainLineCode());
+    host.progressClose();
+    if (!outcome.completed()) return Fail(context, kCommand, outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
+
+    // With -o the graph pictures go to a private folder, so that reports written side by side do not
+    // share them; otherwise beside the report in the user data folder.
+    QTemporaryDir pictures;
+    const QString userData = UserDataFolder(install);
+    SilentProgressSink progress;
+    ReportGraphRenderer graphs;
+    ReportContext report{project, startup->edition, install, folders.workingFolder(),
+                         pdfPath.isEmpty() ? userData : pictures.path(), &progress, &graphs, pdfPath};
+    const ReportResult result = parser.isSet(brief) ? BuildBriefReport(report, install + QStringLiteral("/") + kBriefTemplateName)
+                                                    : BuildDetailedReport(report, install + QStringLiteral("/") + kDetailedTemplateName);
+    if (!result.ok()) return Fail(context, kCommand, ReportFailed().text + QStringLiteral(" ") + result.problem);
+    context.out << "Wrote " << QDir::toNativeSeparators(result.pdfPath) << '\n';
+    context.out.flush();
+    return kExitOk;
+}
+
+}  // namespace tarnsize::cli
