@@ -19,11 +19,8 @@ const char* const kUsage =
     "  new        write a new project file for a site and a station\n"
     "  size       run a project's simulation and print its design summary\n"
     "  graph      render one series of a time-series file as an image\n"
-<<<<<<< HEAD
-    "  design-table  make a station's design table (.tbl) and its PDF document\n"
-=======
     "  report     run a project and write its brief or detailed report as PDF\n"
->>>>>>> reports
+    "  design-table  make a station's design table (.tbl) and its PDF document\n"
     "\n"
     "Run 'tarnsize-cli <command> --help' for a command's options.\n";
 
@@ -52,11 +49,8 @@ int RunCommandLine(const QStringList& arguments, CliContext& context) {
     if (command == QLatin1String("stations")) return RunStationsCommand(rest, context);
     if (command == QLatin1String("new")) return RunNewCommand(rest, context);
     if (command == QLatin1String("size")) return RunSizeCommand(rest, context);
-<<<<<<< HEAD
-    if (command == QLatin1String("design-table")) return RunDesignTableCommand(rest, context);
-=======
     if (command == QLatin1String("report")) return RunReportCommand(rest, context);
->>>>>>> reports
+    if (command == QLatin1String("design-table")) return RunDesignTableCommand(rest, context);
     if (command == QLatin1String("graph")) return RunGraphCommand(rest.mid(1), context.out, context.err);
     return Fail(context, QString(),
                 QStringLiteral("unknown command \"%1\" (try tarnsize-cli --help)").arg(command), kExitUsage);

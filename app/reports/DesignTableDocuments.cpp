@@ -2,7 +2,9 @@
 
 #include "project/NumberFormat.h"
 #include "project/Units.h"
-#include "reports/DesignTableTemplate.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportFileName.h"
+#include "reports/ReportTables.h"
 #include "stations/StationFiles.h"
 
 #include <QColor>
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextTable>
 
 #include <cmath>
@@ -63,28 +66,66 @@ QString TablePath(const Project& project, const DesignTableDocumentSettings& set
 
 QString OutputPath(const DesignTableDocumentSettings& settings) {
     if (!settings.outputPath.isEmpty()) return settings.outputPath;
-    const QString name = NextFreeReportFileName(settings.userDataFolder, QStringLiteral(".pdf"));
-    return name.isEmpty() ? QString() : QDir(settings.userDataFolder).filePath(name);
+    return NextReportFileName(settings.userDataFolder, QStringLiteral(".pdf"));
 }
 
 DocumentOutcome Failed(const QString& problem) { return DocumentOutcome{QString(), problem}; }
 
-DocumentOutcome Save(DesignTableTemplate& document, const DesignTableDocumentSettings& settings, const QString& title) {
+using Region = ReportDocument::Region;
+
+std::optional<ReportDocument> LoadTemplate(const QString& path, QString* problem) {
+    std::optional<ReportDocument> document = ReportDocument::Load(path);
+    if (!document) *problem = QStringLiteral("The template %1 cannot be read.").arg(path);
+    // A built document is never undone: it keeps no history of its edits.
+    else for (Region r : {Region::Main, Region::Header, Region::Footer}) document->document(r).setUndoRedoEnabled(false);
+    return document;
+}
+
+// Replaces `placeholder` and the `before` characters in front of it with `text`, everywhere.
+void ReplaceWithPreceding(QTextDocument& document, const QString& placeholder, int before, const QString& text) {
+    QTextCursor found = document.find(placeholder, 0, QTextDocument::FindCaseSensitively);
+    while (!found.isNull()) {
+        QTextCursor edit(&document);
+        edit.setPosition(std::max(0, found.selectionStart() - before));
+        edit.setPosition(found.selectionEnd(), QTextCursor::KeepAnchor);
+        edit.insertText(text, found.charFormat());
+        found = document.find(placeholder, edit.position(), QTextDocument::FindCaseSensitively);
+    }
+}
+
+// Gives the cells of row `to` the cell, paragraph and character formats of row `from` (rows inserted
+// into a template table start unformatted).
+void CopyRowFormat(QTextTable* table, int from, int to) {
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell source = table->cellAt(from, c);
+        QTextTableCell target = table->cellAt(to, c);
+        if (!source.isValid() || !target.isValid()) continue;
+        const QTextCursor model = source.firstCursorPosition();
+        target.setFormat(source.format());
+        QTextCursor cursor = target.firstCursorPosition();
+        cursor.setPosition(target.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        cursor.setBlockFormat(model.blockFormat());
+        cursor.setBlockCharFormat(model.charFormat());
+        cursor.setCharFormat(model.charFormat());
+    }
+}
+
+DocumentOutcome Save(const ReportDocument& document, const DesignTableDocumentSettings& settings) {
     const QString path = OutputPath(settings);
     if (path.isEmpty()) return Failed(QStringLiteral("No free document name is left in %1.").arg(settings.userDataFolder));
-    if (!document.savePdf(path, title)) return Failed(QStringLiteral("The document %1 cannot be written.").arg(path));
+    if (!document.savePdf(path)) return Failed(QStringLiteral("The document %1 cannot be written.").arg(path));
     return DocumentOutcome{path, QString()};
 }
 
-void ReplaceModelRange(QTextDocument& document, const Project& project, const QString& rangeFrom, const QString& rangeTo) {
-    DesignTableTemplate::ReplaceAll(document, QStringLiteral("@Inlet@"), ModelName(project, 1));
-    DesignTableTemplate::ReplaceAll(document, rangeFrom, ModelName(project, 2));
-    DesignTableTemplate::ReplaceAll(document, rangeTo, ModelName(project, 9));
+void ReplaceModelRange(ReportDocument& document, const Project& project, const QString& rangeFrom, const QString& rangeTo) {
+    document.replaceAll(QStringLiteral("@Inlet@"), ModelName(project, 1));
+    document.replaceAll(rangeFrom, ModelName(project, 2));
+    document.replaceAll(rangeTo, ModelName(project, 9));
     // A catalogue of nine models has no series models: their placeholders are left empty rather
     // than printed as they stand.
     const bool series = project.ModelCount == 12;
-    DesignTableTemplate::ReplaceAll(document, QStringLiteral("@SerFr@"), series ? ModelName(project, 10) : QString());
-    DesignTableTemplate::ReplaceAll(document, QStringLiteral("@SerTo@"), series ? ModelName(project, 12) : QString());
+    document.replaceAll(QStringLiteral("@SerFr@"), series ? ModelName(project, 10) : QString());
+    document.replaceAll(QStringLiteral("@SerTo@"), series ? ModelName(project, 12) : QString());
 }
 
 // A "##" number: whole, empty for zero.
@@ -142,29 +183,17 @@ QString RainGaugeText(const Project& project) {
     return text + QStringLiteral(" (%1 years)").arg(project.EndYear - project.StartYear + 1);
 }
 
-QString NextFreeReportFileName(const QString& folder, const QString& extension) {
-    const QDir dir(folder);
-    for (int n = 0; n < 1000; ++n) {
-        const QString name = QStringLiteral("temp%1").arg(n, 3, 10, QLatin1Char('0')) + extension;
-        if (!dir.exists(name)) return name;
-    }
-    return {};
-}
-
 DocumentOutcome BuildDesignTableReport(const Project& project, const DesignTableDocumentSettings& settings,
                                        const QString& templatePath) {
     QString problem;
-    std::unique_ptr<DesignTableTemplate> document = DesignTableTemplate::Load(templatePath, &problem);
+    std::optional<ReportDocument> document = LoadTemplate(templatePath, &problem);
     if (!document) return Failed(problem);
     const QString tablePath = TablePath(project, settings);
     const std::optional<DesignTableFile> file = ReadDesignTableFile(tablePath);
     if (!file) return Failed(QStringLiteral("The design table %1 cannot be read.").arg(tablePath));
 
     const bool runoffObjective = project.OptionalObjectiveType == kObjectiveRunoffVolume;
-    QTextDocument& body = document->body();
-    const auto replace = [&body](const QString& placeholder, const QString& text) {
-        DesignTableTemplate::ReplaceAll(body, placeholder, text);
-    };
+    const auto replace = [&document](const QString& placeholder, const QString& text) { document->replaceAll(placeholder, text); };
     replace(QStringLiteral("@PrNamCaps@"), project.BrandName.toUpper());
     replace(QStringLiteral("@PrNam@"), project.BrandName);
     replace(QStringLiteral("@RainGaugeName@"), RainGaugeText(project));
@@ -174,79 +203,72 @@ DocumentOutcome BuildDesignTableReport(const Project& project, const DesignTable
     replace(QStringLiteral("@TargetOptional@"), runoffObjective ? DefaultText(project.OptionalObjectiveValue) : QString());
     replace(QStringLiteral("@PartSizeDistName@"), project.PsdName);
     replace(QStringLiteral("@AreaUnits@"), AreaUnit(project));
-    ReplaceModelRange(body, project, QStringLiteral("@InLFr@"), QStringLiteral("@InLTo@"));
+    ReplaceModelRange(*document, project, QStringLiteral("@InLFr@"), QStringLiteral("@InLTo@"));
 
-    DesignTableTemplate::ReplaceAll(document->header(), QStringLiteral("@PrNamCaps@"), project.BrandName.toUpper());
-    DesignTableTemplate::ReplaceAll(document->footer(), QStringLiteral("@AffiliateContact@"), FirstBreakToSpaces(settings.contactBlock));
+    document->replaceAll(QStringLiteral("@PrNamCaps@"), project.BrandName.toUpper(), Region::Header);
+    document->replaceAll(QStringLiteral("@AffiliateContact@"), FirstBreakToSpaces(settings.contactBlock), Region::Footer);
 
-    // The brand picture at the top left of page 1; the distributor's logo at the bottom right, only
-    // when the brand picture went in.
-    const double left = document->leftMarginTwips(), top = document->topMarginTwips();
-    const double right = document->rightMarginTwips(), bottom = document->bottomMarginTwips();
-    if (document->addPagePicture(QDir(settings.installFolder).filePath(QStringLiteral("Brennex.jpg")), 0, left * 0.5,
-                                 std::floor(top * 0.25), kPictureScale) &&
-        !settings.affiliateLogoFile.isEmpty() && QFileInfo::exists(settings.affiliateLogoFile)) {
-        const double x = std::floor(DesignTableTemplate::kLetterWidthTwips - (375.0 / 2540.0 * 1440.0 + right) * 1.2);
-        const double y = std::floor(DesignTableTemplate::kLetterHeightTwips - (146.0 / 2540.0 * 1440.0 + bottom) * 1.2);
-        if (!document->addPagePicture(settings.affiliateLogoFile, 0, x, y, kPictureScale)) {
+    // The brand picture at the top of page 1 ("@BrandPicture@"); the distributor's logo
+    // ("@AffiliateLogo@", at the foot of page 1) only when the brand picture went in.
+    const bool brand = document->replaceWithImage(QStringLiteral("@BrandPicture@"),
+                                                  QDir(settings.installFolder).filePath(QStringLiteral("Brennex.jpg")), kPictureScale);
+    if (!brand) replace(QStringLiteral("@BrandPicture@"), QString());
+    if (brand && !settings.affiliateLogoFile.isEmpty() && QFileInfo::exists(settings.affiliateLogoFile)) {
+        if (!document->replaceWithImage(QStringLiteral("@AffiliateLogo@"), settings.affiliateLogoFile, kPictureScale)) {
             return Failed(QStringLiteral("The logo %1 cannot be read.").arg(settings.affiliateLogoFile));
         }
     }
+    replace(QStringLiteral("@AffiliateLogo@"), QString());
 
-    QTextTable* objective = document->findTable(QStringLiteral("@WqoTable@"), true);
+    QTextTable* objective = FindMarkedTable(document->document(), QStringLiteral("@WqoTable@"), MarkerPlace::FirstCell);
     if (!objective) return Failed(QStringLiteral("The template has no table marked @WqoTable@."));
-    DesignTableTemplate::DeleteMarker(objective, QStringLiteral("@WqoTable@"));
     replace(QStringLiteral("@TargetOptionalText@"), runoffObjective ? QStringLiteral("Runoff Volume (%)") : QString());
     if (!runoffObjective) objective->removeRows(objective->rows() - 1, 1);
 
-    QTextTable* lookup = document->findTable(QStringLiteral("@LookupTable@"), false);
+    QTextTable* lookup = FindMarkedTable(document->document(), QStringLiteral("@LookupTable@"), MarkerPlace::AnyCell);
     if (!lookup) return Failed(QStringLiteral("The template has no table marked @LookupTable@."));
-    DesignTableTemplate::DeleteMarker(lookup, QStringLiteral("@LookupTable@"));
     const int models = std::clamp(project.ModelCount, 0, kMaxMainModels);
     const QList<std::optional<double>> areas = LargestAreasMeetingTarget(*file, models, project.TargetTss);
     if (lookup->rows() - 1 < models) {
         const int first = std::min(2, lookup->rows());
         const int added = models - (lookup->rows() - 1);
         lookup->insertRows(first, added);
-        for (int r = first; r < first + added && r < lookup->rows(); ++r) DesignTableTemplate::CopyRowFormat(lookup, 1, r);
+        for (int r = first; r < first + added && r < lookup->rows(); ++r) CopyRowFormat(lookup, 1, r);
     }
     if (lookup->rows() - 1 < models) return Failed(QStringLiteral("Rows cannot be added to the lookup table."));
     for (int j = 1; j <= models; ++j) {
-        DesignTableTemplate::SetCellText(lookup, j, 0, ModelName(project, j));
-        DesignTableTemplate::SetCellText(lookup, j, 1, areas[j - 1] ? FormatPattern(*areas[j - 1], QStringLiteral("##0.0")) : QString());
+        SetCellText(lookup, j, 0, ModelName(project, j));
+        SetCellText(lookup, j, 1, areas[j - 1] ? FormatPattern(*areas[j - 1], QStringLiteral("##0.0")) : QString());
     }
-    return Save(*document, settings, project.BrandName + QStringLiteral(" Design Table"));
+    return Save(*document, settings);
 }
 
 DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const DesignTableDocumentSettings& settings,
                                                const QString& templatePath) {
     QString problem;
-    std::unique_ptr<DesignTableTemplate> document = DesignTableTemplate::Load(templatePath, &problem);
+    std::optional<ReportDocument> document = LoadTemplate(templatePath, &problem);
     if (!document) return Failed(problem);
     const QString tablePath = TablePath(project, settings);
     const std::optional<DesignTableFile> file = ReadDesignTableFile(tablePath);
     if (!file) return Failed(QStringLiteral("The design table %1 cannot be read.").arg(tablePath));
     const int d = file->modelCount();
     if (d < 1 || d > kTemplateModelColumns) return Failed(QStringLiteral("The design table %1 names no models.").arg(tablePath));
-    // One edit block over the whole build: the document is laid out once, before it is saved (a
+    QTextDocument& body = document->document();
+    // One edit block over the whole build: the document is laid out once, when it is saved (a
     // failed build drops the document with its block open).
-    QTextCursor block(&document->body());
+    QTextCursor block(&body);
     block.beginEditBlock();
 
-    QList<QTextTable*> headings;
-    QTextTable* data = nullptr;
-    QTextTable* continued = nullptr;
-    for (QTextTable* table : document->tables()) {
-        const QString first = DesignTableTemplate::CellText(table, 0, 0);
-        if (first.contains(kHeadingTableMark)) headings.append(table);
-        else if (first.contains(kDataContinuedMark) && !continued) continued = table;
-        else if (first.contains(kDataTableMark) && !data) data = table;
-    }
-    if (headings.size() != 2 || !data) return Failed(QStringLiteral("The template lacks its heading or data tables."));
+    // The template's two heading tables, and its data table, which goes on in a second table on
+    // the next page.
+    QTextTable* headings[2] = {FindMarkedTable(body, kHeadingTableMark, MarkerPlace::FirstCell), nullptr};
+    headings[1] = FindMarkedTable(body, kHeadingTableMark, MarkerPlace::FirstCell);
+    QTextTable* data = FindMarkedTable(body, kDataTableMark, MarkerPlace::FirstCell);
+    QTextTable* continued = FindMarkedTable(body, kDataContinuedMark, MarkerPlace::FirstCell);
+    if (!headings[0] || !headings[1] || !data) return Failed(QStringLiteral("The template lacks its heading or data tables."));
     QList<QTextTable*> tables = {headings[0], headings[1], data};
     if (continued) tables.append(continued);
     for (QTextTable* table : tables) {
-        DesignTableTemplate::DeleteMarker(table, table == data ? kDataTableMark : table == continued ? kDataContinuedMark : kHeadingTableMark);
         // Column 0 is the area, then the runoff columns, then the TSS columns, then the area again.
         if (d < kTemplateModelColumns && table->columns() == 2 * kTemplateModelColumns + 2) {
             table->removeColumns(1 + kTemplateModelColumns + d, kTemplateModelColumns - d);
@@ -263,8 +285,8 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
     for (int j = 1; j <= d; ++j) {
         const QString size = file->heading.value(2 * j).remove(QLatin1Char(' ')).remove(QStringLiteral("BRX"));
         for (QTextTable* heading : headings) {
-            DesignTableTemplate::SetCellText(heading, 0, j, size);
-            DesignTableTemplate::SetCellText(heading, 0, d + j, size);
+            SetCellText(heading, 0, j, size);
+            SetCellText(heading, 0, d + j, size);
         }
     }
     const bool runoffObjective = project.OptionalObjectiveType == kObjectiveRunoffVolume;
@@ -275,16 +297,16 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
     for (qsizetype r = 0; r < rows; ++r) {
         const QStringList& fields = file->rows[r];
         const DataRow& at = dataRows[r];
-        DesignTableTemplate::SetCellText(at.table, at.row, 0, fields.value(0));
-        DesignTableTemplate::SetCellText(at.table, at.row, 2 * d + 1, fields.value(0));
+        SetCellText(at.table, at.row, 0, fields.value(0));
+        SetCellText(at.table, at.row, 2 * d + 1, fields.value(0));
         for (int j = 1; j <= d; ++j) {
-            DesignTableTemplate::SetCellText(at.table, at.row, j, WholeText(fields.value(2 * j - 1)));
-            DesignTableTemplate::SetCellText(at.table, at.row, d + j, WholeText(fields.value(2 * j)));
+            SetCellText(at.table, at.row, j, WholeText(fields.value(2 * j - 1)));
+            SetCellText(at.table, at.row, d + j, WholeText(fields.value(2 * j)));
         }
     }
     for (const DataRow& at : dataRows) {
         for (int c = 1; c <= 2 * d; ++c) {
-            const QString text = DesignTableTemplate::CellText(at.table, at.row, c);
+            const QString text = CellText(at.table, at.row, c);
             const bool runoffColumn = c <= d;
             const int target = runoffColumn ? runoffTarget : tssTarget;
             const bool met = !text.isEmpty() && target != 0 && text.toInt() >= target && (!runoffColumn || runoffObjective);
@@ -292,13 +314,11 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
         }
     }
 
-    QTextDocument& body = document->body();
-    const auto replace = [&body](const QString& placeholder, const QString& text) {
-        DesignTableTemplate::ReplaceAll(body, placeholder, text);
-    };
-    // The rain gauge line stands in the page header as well as in the text.
-    for (QTextDocument* region : {&body, &document->header(), &document->footer()}) {
-        DesignTableTemplate::ReplaceAll(*region, QStringLiteral("@RainGaugeName@"), RainGaugeText(project));
+    const auto replace = [&document](const QString& placeholder, const QString& text) { document->replaceAll(placeholder, text); };
+    // The rain gauge line and the distributor's line may stand in the page header and footer too.
+    for (Region region : {Region::Main, Region::Header, Region::Footer}) {
+        document->replaceAll(QStringLiteral("@RainGaugeName@"), RainGaugeText(project), region);
+        document->replaceAll(QStringLiteral("@AffiliateInfo@"), FirstBreakToSpaces(settings.contactLine), region);
     }
     replace(QStringLiteral("@StartYear@"), QString::number(project.StartYear));
     replace(QStringLiteral("@EndYear@"), QString::number(project.EndYear));
@@ -307,33 +327,29 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
     if (runoffObjective) {
         replace(QStringLiteral("@targetRunoff@"), QStringLiteral(" ") + DefaultText(project.OptionalObjectiveValue) + QStringLiteral(" %"));
     } else {
-        DesignTableTemplate::ReplaceWithPreceding(body, QStringLiteral("@targetRunoff@"), 2, QStringLiteral("- None configured"));
-    }
-    for (QTextDocument* region : {&body, &document->header(), &document->footer()}) {
-        DesignTableTemplate::ReplaceAll(*region, QStringLiteral("@AffiliateInfo@"), FirstBreakToSpaces(settings.contactLine));
+        ReplaceWithPreceding(body, QStringLiteral("@targetRunoff@"), 2, QStringLiteral("- None configured"));
     }
     replace(QStringLiteral("@PartSizeDistName@"), project.PsdName);
 
-    QTextTable* psd = document->findTable(QStringLiteral("@PSD@"), false);
+    QTextTable* psd = FindMarkedTable(body, QStringLiteral("@PSD@"), MarkerPlace::AnyCell);
     if (!psd) return Failed(QStringLiteral("The template has no table marked @PSD@."));
-    DesignTableTemplate::DeleteMarker(psd, QStringLiteral("@PSD@"));
     const int n = project.ParticleCount < kMaxListedParticles + 1 ? std::max(project.ParticleCount, 0) : kMaxListedParticles;
     replace(QStringLiteral("@PartialListingText@"), n < project.ParticleCount ? QStringLiteral("Partial Listing...") : QString());
     if (psd->rows() - 1 != n && n > 1) {
         const int first = std::min(2, psd->rows());
         psd->insertRows(first, n - 1);
-        for (int r = first; r < first + n - 1 && r < psd->rows(); ++r) DesignTableTemplate::CopyRowFormat(psd, 1, r);
+        for (int r = first; r < first + n - 1 && r < psd->rows(); ++r) CopyRowFormat(psd, 1, r);
     }
     if (psd->rows() < n + 1) return Failed(QStringLiteral("Rows cannot be added to the particle table."));
     for (int k = 0; k < n; ++k) {
-        DesignTableTemplate::SetCellText(psd, k + 1, 0, DefaultText(project.ParticleSize[k]));
-        DesignTableTemplate::SetCellText(psd, k + 1, 1, DefaultText(project.ParticlePercent[k]));
+        SetCellText(psd, k + 1, 0, DefaultText(project.ParticleSize[k]));
+        SetCellText(psd, k + 1, 1, DefaultText(project.ParticlePercent[k]));
     }
 
     replace(QStringLiteral("@AreaUnits@"), LabelsFor(project).AreaLabel);
-    ReplaceModelRange(body, project, QStringLiteral("@InLnFr@"), QStringLiteral("@InLnTo@"));
+    ReplaceModelRange(*document, project, QStringLiteral("@InLnFr@"), QStringLiteral("@InLnTo@"));
     block.endEditBlock();
-    return Save(*document, settings, project.BrandName + QStringLiteral(" Detailed Design Table"));
+    return Save(*document, settings);
 }
 
 }  // namespace tarnsize

@@ -58,7 +58,4 @@ DocumentOutcome BuildDesignTableReport(const Project& project, const DesignTable
 DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const DesignTableDocumentSettings& settings,
                                                const QString& templatePath);
 
-// "temp" + the first free three-digit counter + `extension` in `folder`; empty when 1000 are taken.
-QString NextFreeReportFileName(const QString& folder, const QString& extension);
-
 }  // namespace tarnsize

@@ -164,13 +164,4 @@ TEST_F(DesignTableDocumentsTest, FailuresSaveNoDocument) {
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(NextFreeReportFileNameTest, TakesTheFirstFreeCounter) {
-    QTemporaryDir dir;
-    for (int n = 0; n < 5; ++n) {
-        QFile f(dir.filePath(QStringLiteral("temp%1.pdf").arg(n, 3, 10, QLatin1Char('0'))));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    EXPECT_EQ(NextFreeReportFileName(dir.path(), ".pdf"), "temp005.pdf");
-}
-
 }  // namespace
