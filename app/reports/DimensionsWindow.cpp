@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -63,7 +64,8 @@ DimensionsWindow::DimensionsWindow(WizardHost& host, QWidget* parent) : QDialog(
     auto* layout = new QVBoxLayout(this);
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("ToolbarDim"));
-    QAction* printAction = toolbar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Print"));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QAction* printAction = toolbar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("Print"));
     printAction->setObjectName(QStringLiteral("Print"));
     printAction->setToolTip(QStringLiteral("Print Brennex Dimensions"));
     connect(printAction, &QAction::triggered, this, [this] { printOnce(); });
@@ -85,7 +87,13 @@ DimensionsWindow::DimensionsWindow(WizardHost& host, QWidget* parent) : QDialog(
             grid_->setItem(static_cast<int>(r), c, item);
         }
     }
-    for (int c : table_.sizedColumns) grid_->setColumnWidth(c, DimensionTable::kValueColumnWidthTwips / kTwipsPerPixel);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
+    // The sized columns are 1612 twips wide, or as wide as their heading where that is wider.
+    for (int c : table_.sizedColumns) {
+        const QFontMetrics bold(grid_->horizontalHeader()->font());
+        const int heading = bold.horizontalAdvance(table_.headings.value(c)) + 24;
+        grid_->setColumnWidth(c, std::max(DimensionTable::kValueColumnWidthTwips / kTwipsPerPixel, heading));
+    }
     int width = 4;
     for (int c = 0; c < DimensionTable::kColumnCount; ++c) width += grid_->columnWidth(c);
     grid_->setMinimumWidth(width + grid_->verticalScrollBar()->sizeHint().width());
