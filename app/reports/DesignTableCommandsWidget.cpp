@@ -76,10 +76,11 @@ QString DesignTableCommandsWidget::makeDesignTableUnguarded(DesignTableKind kind
     const QString install = session.installFolder().path();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    host_.clearResults();
     DesignTableRun run(host_.engine(), RunFolders{install, host_.workFolder()}, &host_.engineProgress());
     const DesignTableOutcome outcome = run.run(project);
     host_.engineProgress().progressClose();
+    // Past the station checks the engine ran: the last run's results and working files are gone.
+    if (outcome.status != DesignTableOutcome::Status::Stopped) host_.clearResults();
     if (!outcome.completed()) {
         QApplication::restoreOverrideCursor();
         if (outcome.message) host_.messages().show(*outcome.message);

@@ -133,10 +133,12 @@ TEST_F(DesignTableWindowsTest, StepEightTellsTheRecordsTimeAndWithoutAStationWar
     auto* widget = window->findChild<DesignTableCommandsWidget*>();
     ASSERT_NE(widget, nullptr);
     project.RainfallFilePath.clear();
+    project.ResultsAvailable = true;
     Button("cmdSizingSimple")->click();
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages.first().text, RainfallStationMissing().text);
     EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(project.ResultsAvailable) << "W2 and nothing else";
     ChooseOneYearStation();
     widget->refresh();
     EXPECT_EQ(Label("lblDesignTable")->text(), DesignTableIntroText(1));
