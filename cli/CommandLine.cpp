@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/DesignTableCommand.h"
 #include "cli/GraphCommand.h"
 #include "cli/ReportCommand.h"
 #include "common/Message.h"
@@ -19,6 +20,7 @@ const char* const kUsage =
     "  size       run a project's simulation and print its design summary\n"
     "  graph      render one series of a time-series file as an image\n"
     "  report     run a project and write its brief or detailed report as PDF\n"
+    "  design-table  make a station's design table (.tbl) and its PDF document\n"
     "\n"
     "Run 'tarnsize-cli <command> --help' for a command's options.\n";
 
@@ -48,6 +50,7 @@ int RunCommandLine(const QStringList& arguments, CliContext& context) {
     if (command == QLatin1String("new")) return RunNewCommand(rest, context);
     if (command == QLatin1String("size")) return RunSizeCommand(rest, context);
     if (command == QLatin1String("report")) return RunReportCommand(rest, context);
+    if (command == QLatin1String("design-table")) return RunDesignTableCommand(rest, context);
     if (command == QLatin1String("graph")) return RunGraphCommand(rest.mid(1), context.out, context.err);
     return Fail(context, QString(),
                 QStringLiteral("unknown command \"%1\" (try tarnsize-cli --help)").arg(command), kExitUsage);

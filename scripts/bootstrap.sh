@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   qt6-svg-dev libqt6sql6-sqlite libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev parallel)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,113 @@
+#include "cli/DesignTableCommand.h"
+
+#include "cli/CliStartup.h"
+#include "cli/CommandOptions.h"
+#include "cli/ConsoleHost.h"
+#include "project/ProjectFile.h"
+#include "reports/DesignTableDocuments.h"
+#include "run/DesignTableRun.h"
+#include "run/EngineLibrary.h"
+#include "stations/StationFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace tarnsize::cli {
+
+namespace {
+
+const QString kCommand = QStringLiteral("design-table");
+
+}  // namespace
+
+int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("PROJECT.bzp"), QStringLiteral("The project whose station and inputs the table uses."));
+    const QCommandLineOption detailed(QStringLiteral("detailed"),
+                                      QStringLiteral("Build the detailed design table (every model's runoff treated and TSS "
+                                                     "removal per drainage area) instead of the design table."));
+    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("Where the PDF document goes (default: STATION-design-table.pdf or "
+                                                   "STATION-detailed-design-table.pdf in the work folder, else the current folder)."),
+                                    QStringLiteral("OUT.pdf"));
+    const QCommandLineOption tblOnly(QStringLiteral("tbl-only"), QStringLiteral("Write the station's .tbl file only, no document."));
+    const QCommandLineOption workDir(QStringLiteral("work-dir"),
+                                     QStringLiteral("Folder of this run's working files and .tbl file (default: the installation's "
+                                                    "Rainfall folder and the installation folder); give each run beside another its own."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption installDir(QStringLiteral("install-dir"),
+                                        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
+                                        QStringLiteral("DIR"));
+    parser.addOptions({detailed, output, tblOnly, workDir, installDir});
+    if (auto done = ParseCommand(parser, arguments, context, kCommand,
+                                 QStringLiteral("Runs the project's rainfall station over 74 drainage areas, each fully "
+                                                "impervious, writes the station's design-table file (.tbl) and builds the design "
+                                                "table document from it. Prints the paths written."),
+                                 1)) {
+        return *done;
+    }
+    if (parser.isSet(tblOnly) && (parser.isSet(output) || parser.isSet(detailed))) {
+        return Fail(context, kCommand, QStringLiteral("--tbl-only builds no document: leave out -o and --detailed"), kExitUsage);
+    }
+    const QString projectPath = parser.positionalArguments().first();
+    std::optional<CliStartup> startup = StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+    if (!startup) return kExitFailure;
+    Project& project = startup->project;
+    const QString install = startup->install.path();
+
+    ProjectFileHooks hooks;
+    hooks.applyDistributor = [&](Project& p) { ApplyDistributorIn(p, startup->edition, install); };
+    hooks.regionApplied = [&](const Project& p) { startup->edition.ChooseHelpFile(p.Distributor, p.Region, install); };
+    if (!QFileInfo(projectPath).isFile()) {
+        return Fail(context, kCommand, QStringLiteral("Can't read project file: %1 (no such file)").arg(projectPath));
+    }
+    if (auto warning = ReadProjectFile(project, projectPath, hooks)) return Fail(context, kCommand, warning->oneLine());
+    project.InstallFolder = install;
+
+    QString work;
+    if (parser.isSet(workDir)) {
+        work = QFileInfo(parser.value(workDir)).absoluteFilePath();
+        if (!QDir().mkpath(work)) return Fail(context, kCommand, QStringLiteral("The work folder %1 cannot be created.").arg(work));
+    }
+    EngineLibrary engine(context.programFolder);
+    ConsoleHost host(context.err, context.interactive);
+    DesignTableRun run(engine, RunFolders{install, work}, &host, work);
+    QElapsedTimer clock;
+    clock.start();
+    const DesignTableOutcome outcome = run.run(project);
+    host.progressClose();
+    if (!outcome.completed()) {
+        return Fail(context, kCommand, outcome.message ? outcome.message->oneLine() : QStringLiteral("the design table failed"));
+    }
+    context.err << "tarnsize-cli design-table: " << QFileInfo(outcome.tablePath).fileName() << " in "
+                << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s\n";
+    context.err.flush();
+    context.out << outcome.tablePath << '\n';
+    if (parser.isSet(tblOnly)) {
+        context.out.flush();
+        return kExitOk;
+    }
+
+    const bool isDetailed = parser.isSet(detailed);
+    const QString stem = QFileInfo(outcome.tablePath).completeBaseName();
+    DesignTableDocumentSettings settings;
+    settings.installFolder = install;
+    settings.tablePath = outcome.tablePath;
+    settings.contactBlock = startup->edition.ContactBlock;
+    settings.contactLine = startup->edition.ContactLine;
+    settings.affiliateLogoFile = startup->edition.AffiliateLogoFile;
+    settings.outputPath = parser.isSet(output)
+                              ? QFileInfo(parser.value(output)).absoluteFilePath()
+                              : QDir(work.isEmpty() ? QDir::currentPath() : work)
+                                    .filePath(stem + (isDetailed ? QStringLiteral("-detailed-design-table.pdf") : QStringLiteral("-design-table.pdf")));
+    const QString templatePath = QDir(install).filePath(DesignTableTemplateName(isDetailed ? DesignTableKind::Detailed : DesignTableKind::Summary));
+    const DocumentOutcome document = isDetailed ? BuildDetailedDesignTableReport(project, settings, templatePath)
+                                                : BuildDesignTableReport(project, settings, templatePath);
+    if (!document.ok()) return Fail(context, kCommand, QStringLiteral("Could not generate the report. ") + document.problem);
+    context.out << document.path << '\n';
+    context.out.flush();
+    return kExitOk;
+}
+
+}  // namespace tarnsize::cli
