@@ -7,6 +7,7 @@
 #include "run/SimulationRun.h"
 #include "startup/EditionSettings.h"
 #include "startup/StartupSession.h"
+#include "startup/WorkFolder.h"
 #include "stations/RainfallStationPage.h"
 #include "wizard/DesignSummaryPage.h"
 #include "wizard/HelpWindow.h"
@@ -339,9 +340,14 @@ void MainWindow::saveProject() {
     if (auto problem = WriteProjectFile(project_, ProjectSaveName(chosen))) messages_->show(*problem);
 }
 
-void MainWindow::clearResults() { ClearResults(project_); }
+void MainWindow::clearResults() {
+    ClearResults(project_);
+    if (workFolder() != session_.installFolder().rainfallFolder()) DeleteWorkFolderFiles(workFolder());
+}
 
-QString MainWindow::workFolder() const { return session_.installFolder().path() + QStringLiteral("/Rainfall"); }
+QString MainWindow::workFolder() const {
+    return session_.workFolder().isEmpty() ? session_.installFolder().rainfallFolder() : session_.workFolder();
+}
 
 void MainWindow::runSimulation() {
     try {
@@ -366,7 +372,7 @@ void MainWindow::runSimulationUnguarded() {
         return;
     }
     if (!outcome.derivedSeriesProblem.isEmpty()) messages_->show(outcome.derivedSeriesProblem);
-    designSummaryPage()->showRunGraph(folders.timeseriesFilePath(), session_.installFolder().path() + QStringLiteral("/temp.svg"));
+    designSummaryPage()->showRunGraph(folders.timeseriesFilePath(), session_.runGraphFilePath());
     showTab(kDesignSummaryStep);
 }
 
