@@ -134,6 +134,10 @@ bool RainfallRecordReader::parseLine(const std::string& line, RainfallDay& day) 
         if (!parseNumber(field(line, at, 2), hour, true)) return fail("hour of a value group");
         if (!parseNumber(field(line, at + 2, 2), minute, true)) return fail("minute of a value group");
         if (!parseNumber(field(line, at + 4, 6), value, false)) return fail("value of a value group");
+        // A time outside the day (hour 24 closes it, 25 marks the daily total) would place the value
+        // on another day, before values already read.
+        if (hour < 0 || hour > kDailyTotalHour) return fail("hour of a value group");
+        if (minute < 0 || minute >= 60) return fail("minute of a value group");
         if (g == groups - 1 && static_cast<int>(hour) == kDailyTotalHour) break; // daily total
         // No depth is negative, and none lies above the missing-value code, the largest the layout uses.
         if (value < 0) return fail("negative value of a value group");

@@ -15,10 +15,12 @@ constexpr double kInchesPerFoot = 12.0;
 constexpr double kImperviousWithStorageShare = 0.75;         // share of the impervious area with depression storage
 constexpr double kSmallestAreaFt2 = 0.01;                    // ft2: smaller sub-areas are skipped
 constexpr double kManningExponent = 5.0 / 3.0;
-// ft: water above depression storage that no longer runs off. Manning's outflow drains that water only
-// asymptotically; without evaporation to take the last of it, an event's runoff would never end (and
-// with it the dry spell in which solids build up). 1e-7 ft is the depth 0.01 mm/day evaporates in a step.
-constexpr double kLeastRunoffDepthFt = 1e-7;
+// ft: in a dry step, water above depression storage shallower than this no longer runs off. Manning's
+// outflow drains that water only asymptotically, and evaporation ends the tail of an event's runoff;
+// with little or no evaporation the tail would last for days, and with it the event (no build-up of
+// solids), so results would jump as the evaporation reaches 0. 1e-5 ft (0.003 mm) is the depth a day's
+// evaporation of 2.9 mm takes in one step: above that rate evaporation ends the tail as before.
+constexpr double kLeastRunoffDepthFt = 1e-5;
 constexpr int kImpervious = 0, kPervious = 1, kImperviousDirect = 2;
 } // namespace
 
@@ -98,7 +100,9 @@ double RunoffSurface::step(double i) {
         double n = i - loss;
         SubAreaState state = SubAreaState::Dr2;
         if (n + depth / dt <= 0) state = SubAreaState::Dr1;
-        if (x + n * dt > kLeastRunoffDepthFt) state = SubAreaState::Wet;
+        // Without rain, the tail ends below the least runoff depth or what evaporation takes, the larger.
+        const double tailDepth = i > 0 ? 0.0 : std::max(0.0, kLeastRunoffDepthFt - e * dt);
+        if (x + n * dt > tailDepth) state = SubAreaState::Wet;
 
         // The DR2 update: the depth changes by the net rate; a negative result loses what was there.
         auto dr2 = [&](double depth0) {

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr double kRemovalTolerancePoints = 1.0; // % points between 0 and 0.01 mm/day
-constexpr float kTraceInPerDay = 0.01f / 25.4f; // 0.01 mm/day
+constexpr double kRemovalTolerancePoints = 0.5; // % points between 0 and 0.001 mm/day (the jump was 10)
+constexpr double kContinuityTolerancePercent = 0.05;
+constexpr float kTraceInPerDay = 0.001f / 25.4f; // 0.001 mm/day
 } // namespace
 
 TEST(Evaporation, ZeroGivesTheResultsOfATraceOfEvaporation) {
@@ -21,7 +22,7 @@ TEST(Evaporation, ZeroGivesTheResultsOfATraceOfEvaporation) {
         EXPECT_NEAR(none.modelRemoval[m], trace.modelRemoval[m], kRemovalTolerancePoints) << "model " << m;
         EXPECT_NEAR(none.runoffTreated[m], trace.runoffTreated[m], kRemovalTolerancePoints) << "model " << m;
     }
-    // The water balance stays closed without evaporation: what is not run off or infiltrated stays.
+    // Without evaporation none is counted, and the water balance is kept as well as with a trace of it.
     EXPECT_EQ(none.summary.evaporation_volume_ft3, 0.0);
-    EXPECT_LT(std::fabs(none.summary.continuity_error_percent), 1.0);
+    EXPECT_NEAR(none.summary.continuity_error_percent, trace.summary.continuity_error_percent, kContinuityTolerancePercent);
 }

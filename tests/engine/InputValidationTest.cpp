@@ -101,15 +101,17 @@ TEST(InputValidation, AcceptsTheBoundsThemselves) {
 }
 
 TEST(RecordFaults, AHugeOrNegativeRecordValueIsARecordErrorNotAHangOrNegativeRain) {
-    for (const char* value : {"99e30 ", "100000", "-00050"}) {
+    // Groups "hhmmvvvvvv": a huge, a negative value; a negative hour and a minute past the hour (a fuzzing
+    // finding: they placed the value on the day before).
+    for (const char* group : {"001599e30 ", "0015100000", "0015-00050", "-300000002", "0075000002"}) {
         EngineCall call("bad-value");
         call.rainfallFilePath =
-            writeRecord(call, std::string("15M05144302QPCPHT20130100260010015") + value + "  \r\n").string();
+            writeRecord(call, std::string("15M05144302QPCPHT2013010026001") + group + "  \r\n").string();
         const HostRecord host = runRecorded(call);
-        EXPECT_EQ(call.summary.completed, 0) << value;
-        ASSERT_EQ(host.errors.size(), 1u) << value;
-        EXPECT_EQ(host.errors[0], "File Error|File is not in NDC Format|Close") << value;
-        EXPECT_EQ(call.runoffTreated[0], -1.0f) << value;
+        EXPECT_EQ(call.summary.completed, 0) << group;
+        ASSERT_EQ(host.errors.size(), 1u) << group;
+        EXPECT_EQ(host.errors[0], "File Error|File is not in NDC Format|Close") << group;
+        EXPECT_EQ(call.runoffTreated[0], -1.0f) << group;
     }
 }
 
