@@ -1,5 +1,6 @@
-// The 31-year hourly record through the whole engine: a normal run (goal: under 1 s) and the
-// design-table mode with its 74 passes (goal: under 30 s). Run: build/bench/engine_bench
+// The 31-year hourly record of the installation (Rainfall/CO3005.ndc, 1949-1979) through the whole engine:
+// a normal run (goal: under 1 s) and the design-table mode with its 74 passes on the machine's cores
+// (goal: under 3 s on two cores). Run: build/bench/engine_bench
 #include "tests/engine/EngineCall.h"
 
 #include <benchmark/benchmark.h>
@@ -8,8 +9,8 @@ namespace {
 
 enginetest::EngineCall longRecordCall(const std::string& name) {
     enginetest::EngineCall call(name);
-    call.rainfallFileName = "Record.dat";
-    call.rainfallFilePath = enginetest::sharedData("Record.dat");
+    call.rainfallFileName = "CO3005.ndc";
+    call.rainfallFilePath = std::string(TARNSIZE_SOURCE_DIR) + "/install/Rainfall/CO3005.ndc";
     call.integers[4] = 1949;
     call.integers[5] = 1979;
     return call;
