@@ -244,9 +244,13 @@ SimulationResult Simulation::runUnguarded() {
         rates.push_back(m.treatmentRateLps);
     }
     s.tanks.emplace(geometry, s.classes, in_.integers.maintenanceMonths);
+    // The removal per reference rate appears only in the report: a design table does without it.
+    if (s.designMode) s.tanks->keepRemovalByRate(false);
     s.zeroMasses.assign(s.classes.size(), 0.0);
     s.flowShare.emplace(rates, s.splitterLps);
-    if (!catalogue_.oilModels().empty()) {
+    // The design table lists the main line only. The oil line's loading sees the same flows and months
+    // as the main line's, so it calibrates at the same moment: leaving it out changes no restart.
+    if (!catalogue_.oilModels().empty() && !s.designMode) {
         std::vector<double> oilRates;
         for (const CatalogueModel& m : catalogue_.oilModels()) oilRates.push_back(m.treatmentRateLps);
         const std::vector<solids::ParticleClass> oilClasses = solids::OilSedimentLine::particleClasses();
@@ -395,7 +399,8 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
             s.loading->addRain(depthIn, s.month);
             if (s.oilLoading) s.oilLoading->addRain(depthIn, s.month);
             report::RainTime time{at, day.year, day.month, day.day, v.minuteOfDay / 60, v.minuteOfDay % 60};
-            if (auto event = s.stats.addValue(time, depthIn)) writeEvent(s, *event);
+            if (!s.designMode)
+                if (auto event = s.stats.addValue(time, depthIn)) writeEvent(s, *event);
             // Each 15-minute depth falls as three equal 5-minute depths.
             const double intensityInPerH = v.depthHundredths / kStepsPerQuarterHour / kHundredthsPerInch * kStepsPerHour;
             for (int k = 0; k < kStepsPerQuarterHour; ++k) computeStep(s, intensityInPerH * kInPerHToFtPerS);
@@ -420,11 +425,11 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
     result.modelMasses.clear();
     for (int m = 0; m < result.modelCount; ++m) result.modelMasses.push_back(massOf(s.tanks->ledger(m).totals()));
     result.oilModelMasses.clear();
-    for (int m = 0; m < result.oilModelCount; ++m)
+    for (int m = 0; m < result.oilModelCount && s.oilLine; ++m)
         result.oilModelMasses.push_back(massOf(s.oilLine->ledger(m).totals()));
     result.oilRunoffTreatedPercent.clear();
     result.oilOverallRemovalPercent.clear();
-    for (int m = 0; m < result.oilModelCount; ++m) {
+    for (int m = 0; m < result.oilModelCount && s.oilLine; ++m) {
         result.oilRunoffTreatedPercent.push_back(s.oilFlowShare->percentTreated(m));
         result.oilOverallRemovalPercent.push_back(s.oilLine->ledger(m).totals().overallRemovalPercent());
     }
@@ -484,7 +489,7 @@ void Simulation::computeStep(PassState& s, double rainFtPerS) {
         s.flowShare->apply(routed);
         flushIdleSteps(s);
         s.tanks->flowStep(routed, s.flowShare->treatedFlows(), masses);
-        s.tables.addStep(routed, stepMass);
+        if (!s.designMode) s.tables.addStep(routed, stepMass);
         if (s.oilLine) {
             double oilMass = 0;
             for (double m : oilMasses) oilMass += m;
@@ -538,6 +543,7 @@ void Simulation::writeEvent(PassState& s, const report::RainfallEvent& event) {
 
 void Simulation::closeYear(PassState& s) {
     flushIdleSteps(s);
+    if (s.designMode) return; // the annual tables are the report's
     std::vector<report::ModelRunningTotals> totals;
     for (int m = 0; m < static_cast<int>(catalogue_.models().size()); ++m) {
         const ModelVolumes& v = s.flowShare->volumes()[m];
