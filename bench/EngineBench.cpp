@@ -1,6 +1,6 @@
 // The 31-year hourly record of the installation (Rainfall/CO3005.ndc, 1949-1979) through the whole engine:
 // a normal run (goal: under 1 s) and the design-table mode with its 74 passes on the machine's cores
-// (goal: under 3 s on two cores). Run: build/bench/engine_bench
+// (goal: under 3 s on two idle cores). Run: build/bench/engine_bench (medians of the repetitions).
 #include "tests/engine/EngineCall.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +10,7 @@ namespace {
 enginetest::EngineCall longRecordCall(const std::string& name) {
     enginetest::EngineCall call(name);
     call.rainfallFileName = "CO3005.ndc";
-    call.rainfallFilePath = std::string(TARNSIZE_SOURCE_DIR) + "/install/Rainfall/CO3005.ndc";
+    call.rainfallFilePath = enginetest::shippedRecord("CO3005.ndc");
     call.integers[4] = 1949;
     call.integers[5] = 1979;
     return call;

@@ -1,5 +1,6 @@
 #include "engine/ReportAssembly.h"
 
+#include "engine/EngineConstants.h"
 #include "engine/PassState.h"
 
 namespace sedsim {
@@ -8,7 +9,6 @@ namespace {
 constexpr double kCfsPerLitrePerSecond = 0.035314;      // cfs per L/s (rate tables)
 constexpr double kCfsPerLitrePerSecondModel = 0.035315; // cfs per L/s (treated flow of the results table)
 constexpr double kCubicMetresPerLitre = 0.001;          // m3/L; also m3/s per L/s
-constexpr double kLitresPerCubicFoot = 28.317;          // L/ft3
 
 } // namespace
 

@@ -4,9 +4,11 @@
 #ifndef SEDSIM_RUNOFF_SURFACE_H
 #define SEDSIM_RUNOFF_SURFACE_H
 
+#include "engine/EngineConstants.h"
 #include "engine/HortonInfiltration.h"
 
 #include <array>
+#include <cstddef>
 
 namespace sedsim {
 
@@ -24,8 +26,8 @@ struct SurfaceTotals {
 
 class RunoffSurface {
 public:
-    static constexpr double kStepS = 300.0;            // s, one computation step
-    static constexpr double kLitresPerCubicFoot = 28.317; // L/ft3 (runoff to L/s)
+    static constexpr double kStepS = kStepSeconds;      // s, one computation step
+    static constexpr double kLitresPerCubicFoot = sedsim::kLitresPerCubicFoot; // L/ft3 (runoff to L/s)
 
     // `site`: working (US) site parameters. `areaAc` and `imperviousFraction` give the area split.
     RunoffSurface(const SiteParameters& site, double areaAc, double imperviousFraction);
@@ -47,9 +49,9 @@ public:
     // Water on the surface now, ft3.
     double storedFt3() const;
     const SurfaceTotals& totals() const { return totals_; }
-    SubAreaState lastState(int subArea) const { return lastState_[subArea]; }
-    double depthFt(int subArea) const { return depth_[subArea]; }
-    double areaFt2(int subArea) const { return area_[subArea]; }
+    SubAreaState lastState(int subArea) const { return lastState_[static_cast<std::size_t>(subArea)]; }
+    double depthFt(int subArea) const { return depth_[static_cast<std::size_t>(subArea)]; }
+    double areaFt2(int subArea) const { return area_[static_cast<std::size_t>(subArea)]; }
     const HortonInfiltration& horton() const { return horton_; }
     void reset();
 

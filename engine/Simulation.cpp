@@ -1,4 +1,5 @@
 #include "engine/Simulation.h"
+#include "engine/EngineConstants.h"
 
 #include "engine/Calendar.h"
 #include "engine/ConstantIntensityRecord.h"
@@ -30,14 +31,13 @@
 namespace sedsim {
 namespace {
 
-constexpr int64_t kStepMinutes = 5;                 // min, one computation step
 constexpr int64_t kQuarterHourMinutes = 15;         // min
 constexpr int kStepsPerQuarterHour = 3;
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kHundredthsPerInch = 100.0;
 constexpr double kStepsPerHour = 12.0;              // 5-minute steps per hour
 constexpr double kInPerHToFtPerS = 1.0 / 43200.0;   // (1/12 ft/in) / (3600 s/h)
-constexpr double kLitresPerSecondPerCfs = 28.31658; // L/s per cfs (dry weather flow)
+constexpr double kLitresPerSecondPerCfs = kLitresPerCubicFoot; // L/s per cfs (dry weather flow)
 constexpr double kLitresPerCubicMetre = 1000.0;     // L/m3 (splitter limit from m3/s)
 constexpr double kCfsPerLitrePerSecond = 0.035314;  // cfs per L/s (time series, rate tables)
 constexpr double kFullyImpervious = 1.0;
@@ -275,9 +275,9 @@ SimulationResult Simulation::runUnguarded() {
         DesignPasses series(*this, s, passes);
         outcome = PassScheduler::run(series, kDesignTablePasses, workerThreads_);
         for (int k = 1; k <= kDesignTablePasses && outcome == PassOutcome::Done; ++k) {
-            const SimulationResult& r = passes[k - 1];
+            const SimulationResult& r = passes[static_cast<size_t>(k - 1)];
             std::vector<double> treated(Catalogue::kFullModelCount, 0.0), removal(Catalogue::kFullModelCount, 0.0);
-            for (int m = 0; m < result.modelCount; ++m) {
+            for (size_t m = 0; m < static_cast<size_t>(result.modelCount); ++m) {
                 treated[m] = r.runoffTreatedPercent[m];
                 removal[m] = r.overallRemovalPercent[m];
             }
@@ -366,6 +366,7 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
             break;
         }
         const int64_t dayStart = Calendar::absoluteMinute(day.year, day.month, day.day, 0);
+        s.stats.addDay(day.year, day.month);
         if (!s.started) s.now = dayStart; // the pass starts at its first day, with a clean surface
         advanceTo(s, dayStart);
         if (!s.started) {
@@ -416,22 +417,23 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
     result.overallRemovalPercent.clear();
     for (int m = 0; m < result.modelCount; ++m) {
         result.runoffTreatedPercent.push_back(s.flowShare->percentTreated(m));
-        result.overallRemovalPercent.push_back(s.tanks->ledger(m).totals().overallRemovalPercent());
+        result.overallRemovalPercent.push_back(s.tanks->ledger(static_cast<size_t>(m)).totals().overallRemovalPercent());
     }
     auto massOf = [](const solids::ModelTotals& t) {
         return ModelMass{t.total_mass_kg, t.tank_inflow_mass_kg, t.effluent_mass_kg, t.removed_mass_kg,
                          t.bypassed_mass_kg};
     };
     result.modelMasses.clear();
-    for (int m = 0; m < result.modelCount; ++m) result.modelMasses.push_back(massOf(s.tanks->ledger(m).totals()));
+    for (size_t m = 0; m < static_cast<size_t>(result.modelCount); ++m)
+        result.modelMasses.push_back(massOf(s.tanks->ledger(m).totals()));
     result.oilModelMasses.clear();
-    for (int m = 0; m < result.oilModelCount && s.oilLine; ++m)
+    for (size_t m = 0; m < static_cast<size_t>(result.oilModelCount) && s.oilLine; ++m)
         result.oilModelMasses.push_back(massOf(s.oilLine->ledger(m).totals()));
     result.oilRunoffTreatedPercent.clear();
     result.oilOverallRemovalPercent.clear();
     for (int m = 0; m < result.oilModelCount && s.oilLine; ++m) {
         result.oilRunoffTreatedPercent.push_back(s.oilFlowShare->percentTreated(m));
-        result.oilOverallRemovalPercent.push_back(s.oilLine->ledger(m).totals().overallRemovalPercent());
+        result.oilOverallRemovalPercent.push_back(s.oilLine->ledger(static_cast<size_t>(m)).totals().overallRemovalPercent());
     }
     const SurfaceTotals& t = s.surface->totals();
     result.rainFt3 = t.rainFt3;
@@ -545,7 +547,7 @@ void Simulation::closeYear(PassState& s) {
     flushIdleSteps(s);
     if (s.designMode) return; // the annual tables are the report's
     std::vector<report::ModelRunningTotals> totals;
-    for (int m = 0; m < static_cast<int>(catalogue_.models().size()); ++m) {
+    for (size_t m = 0; m < catalogue_.models().size(); ++m) {
         const ModelVolumes& v = s.flowShare->volumes()[m];
         const solids::ModelTotals& t = s.tanks->ledger(m).totals();
         totals.push_back({v.treatedL, v.totalL, t.tank_inflow_mass_kg, t.effluent_mass_kg, t.total_mass_kg});

@@ -4,6 +4,7 @@
 #include "engine/RunInputs.h"
 #include "engine/SedsimCall.h"
 #include "engine/Simulation.h"
+#include "tests/engine/ShippedRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using namespace sedsim;
 
 namespace {
 
-const std::string kRecord = std::string(TARNSIZE_SOURCE_DIR) + "/install/Rainfall/CA5242.ndc"; // 2013, 15-minute
+const std::string kRecord = enginetest::shippedRecord("CA5242.ndc"); // 2013, 15-minute
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
