@@ -74,9 +74,9 @@ Catalogue Catalogue::select(const std::string& region, const std::string& distri
 
     Catalogue c;
     const int count = region == "Asia" ? kAsiaModelCount : kFullModelCount;
-    for (int m = 0; m < kFullModelCount; ++m) {
+    for (size_t m = 0; m < static_cast<size_t>(kFullModelCount); ++m) {
         c.allNames_[m] = (*names)[m];
-        if (m >= count) continue;
+        if (m >= static_cast<size_t>(count)) continue;
         CatalogueModel model;
         model.name = (*names)[m];
         model.treatmentRateLps = kTreatmentRateLps[m];
@@ -88,7 +88,7 @@ Catalogue Catalogue::select(const std::string& region, const std::string& distri
         c.models_.push_back(model);
     }
     if (editionVariant) {
-        for (int m = 0; m < kOilModelCount; ++m) {
+        for (size_t m = 0; m < static_cast<size_t>(kOilModelCount); ++m) {
             CatalogueModel model;
             model.name = kOilNames[m];
             model.treatmentRateLps = kOilTreatmentRateLps[m];

@@ -30,7 +30,7 @@ void FlowShare::apply(double q) {
 }
 
 double FlowShare::percentTreated(int m) const {
-    const ModelVolumes& v = volumes_[m];
+    const ModelVolumes& v = volumes_[static_cast<size_t>(m)];
     return v.totalL > 0 ? 100.0 * v.treatedL / v.totalL : 0.0;
 }
 

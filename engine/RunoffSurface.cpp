@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace sedsim {
 namespace {
@@ -21,7 +22,7 @@ constexpr double kManningExponent = 5.0 / 3.0;
 // solids), so results would jump as the evaporation reaches 0. 1e-5 ft (0.003 mm) is the depth a day's
 // evaporation of 2.9 mm takes in one step: above that rate evaporation ends the tail as before.
 constexpr double kLeastRunoffDepthFt = 1e-5;
-constexpr int kImpervious = 0, kPervious = 1, kImperviousDirect = 2;
+constexpr size_t kImpervious = 0, kPervious = 1, kImperviousDirect = 2;
 } // namespace
 
 RunoffSurface::RunoffSurface(const SiteParameters& site, double areaAc, double imperviousFraction)
@@ -80,7 +81,7 @@ double RunoffSurface::step(double i) {
     const double dt = kStepS;
     const double e = i > 0 ? 0.0 : evaporationFtPerS_;
     double runoffLps = 0;
-    for (int k = 0; k < 3; ++k) {
+    for (size_t k = 0; k < area_.size(); ++k) {
         const double a = area_[k];
         if (a < kSmallestAreaFt2) continue;
         totals_.rainFt3 += i * a * dt;

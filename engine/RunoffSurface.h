@@ -8,6 +8,7 @@
 #include "engine/HortonInfiltration.h"
 
 #include <array>
+#include <cstddef>
 
 namespace sedsim {
 
@@ -48,9 +49,9 @@ public:
     // Water on the surface now, ft3.
     double storedFt3() const;
     const SurfaceTotals& totals() const { return totals_; }
-    SubAreaState lastState(int subArea) const { return lastState_[subArea]; }
-    double depthFt(int subArea) const { return depth_[subArea]; }
-    double areaFt2(int subArea) const { return area_[subArea]; }
+    SubAreaState lastState(int subArea) const { return lastState_[static_cast<std::size_t>(subArea)]; }
+    double depthFt(int subArea) const { return depth_[static_cast<std::size_t>(subArea)]; }
+    double areaFt2(int subArea) const { return area_[static_cast<std::size_t>(subArea)]; }
     const HortonInfiltration& horton() const { return horton_; }
     void reset();
 

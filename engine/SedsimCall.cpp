@@ -1,7 +1,7 @@
 // From the flat arguments of the C routine to one Simulation and back.
 #include "engine/SedsimCall.h"
 
-#include "engine/EngineHost.h"
+#include "engine/HostCallbackTable.h"
 #include "engine/InputValidation.h"
 #include "engine/RunInputs.h"
 #include "engine/Simulation.h"
@@ -26,11 +26,11 @@ std::string text(const TextArgument& t) {
 
 } // namespace
 
-void registerHost(const HostCallbacks* host) { sedsim::EngineHost::registerHost(host); }
+void registerHost(const HostCallbacks* host) { sedsim::HostCallbackTable::registerHost(host); }
 
 CallSummary runCall(const CallArguments& a, float* runoffTreated, float* modelRemoval) {
     CallSummary summary;
-    sedsim::EngineHost host = sedsim::EngineHost::current();
+    sedsim::HostCallbackTable host = sedsim::HostCallbackTable::current();
     try {
         // Inputs outside their ranges are refused before anything is opened or written.
         std::string invalid = findInvalidInput(a);

@@ -4,7 +4,9 @@
 #include "engine/Calendar.h"
 #include "engine/ConstantIntensityRecord.h"
 #include "engine/FlowShare.h"
+#include "engine/PassState.h"
 #include "engine/RainfallRecordReader.h"
+#include "engine/ReportAssembly.h"
 #include "engine/RunoffSurface.h"
 #include "engine/StorageRouting.h"
 #include "engine/report/AnnualResults.h"
@@ -24,8 +26,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace sedsim {
@@ -40,8 +40,6 @@ constexpr double kInPerHToFtPerS = 1.0 / 43200.0;   // (1/12 ft/in) / (3600 s/h)
 constexpr double kLitresPerSecondPerCfs = kLitresPerCubicFoot; // L/s per cfs (dry weather flow)
 constexpr double kLitresPerCubicMetre = 1000.0;     // L/m3 (splitter limit from m3/s)
 constexpr double kCfsPerLitrePerSecond = 0.035314;  // cfs per L/s (time series, rate tables)
-constexpr double kCfsPerLitrePerSecondModel = 0.035315; // cfs per L/s (treated flow of the results table)
-constexpr double kCubicMetresPerLitre = 0.001;      // m3/L; also m3/s per L/s
 constexpr double kFullyImpervious = 1.0;
 
 const char* const kTitleText = "Calculating Hydrology and TSS Removal";
@@ -86,69 +84,61 @@ solids::LoadingParameters solidsLoading(const RunInputs& in) {
 
 } // namespace
 
-// A rainfall source that copies by cloning, so that a State can be copied for a worker.
-class SourceHandle {
-public:
-    SourceHandle() = default;
-    SourceHandle(const SourceHandle& o) : p_(o.p_ ? o.p_->clone() : nullptr) {}
-    SourceHandle& operator=(const SourceHandle& o) {
-        p_ = o.p_ ? o.p_->clone() : nullptr;
-        return *this;
-    }
-    SourceHandle& operator=(std::unique_ptr<RainfallSource> p) {
-        p_ = std::move(p);
-        return *this;
-    }
-    RainfallSource* operator->() const { return p_.get(); }
-    explicit operator bool() const { return p_ != nullptr; }
-
-private:
-    std::unique_ptr<RainfallSource> p_;
-};
-
 // The files of one call.
-struct __attribute__((visibility("hidden"))) Simulation::Outputs {
+struct __attribute__((visibility("hidden"))) RunOutputs {
     std::unique_ptr<tsf::TsfWriter> tempTsf, rainTsf;
     report::DesignTableWriter designTable;
 };
 
-// Everything one pass series holds while it runs; copied for the workers of the design-table passes.
-struct __attribute__((visibility("hidden"))) Simulation::State {
-    // Call-wide.
-    SourceHandle source;
-    Outputs* out = nullptr;
-    bool showProgress = true; // only the caller's thread talks to the host
-    bool stopAtCalibration = false; // end the pass when the build-up calibration restarts it
-    bool designMode = false;
-    bool constantIntensity = false;
-    std::vector<solids::ParticleClass> classes;
-    std::optional<solids::TssLoading> loading, oilLoading;
-    std::optional<solids::SettlingTankBank> tanks;
-    std::optional<solids::OilSedimentLine> oilLine;
-    std::vector<double> zeroMasses, oilZeroMasses;
-    double dwfLps = 0;
-    double splitterLps = -1;
-    std::string progressTitle;
+// The design-table passes as the scheduler drives them: pass k (0-based) of area k + 1. The caller's
+// state runs the passes (or their calibration stretches) in order; the rest of a calibrated pass runs
+// on a copy of the state taken at its calibration restart.
+class __attribute__((visibility("hidden"))) Simulation::DesignPasses final : public PassSeries {
+public:
+    DesignPasses(Simulation& simulation, PassState& s, std::vector<SimulationResult>& results)
+        : sim_(simulation), s_(s), results_(results), remainders_(results.size()) {}
 
-    // Per pass.
-    std::optional<RunoffSurface> surface;
-    std::optional<StorageRouting> routing;
-    std::optional<FlowShare> flowShare, oilFlowShare;
-    solids::FlowRateTables tables, oilTables;
-    report::RainfallStatistics stats;
-    report::AnnualResults annual;
-    int64_t now = 0;        // absolute minute of the next step's start
-    bool started = false;   // a day has been read in this pass
-    int year = 0, month = 0;
-    int64_t pendingIdleSteps = 0; // steps without flow not yet handed to the tanks (their still settling
-                                  // over n steps equals n single steps, so they are handed on together)
-    int64_t quarter = -1;   // quarter hour of the flow being summed for "temp.tsf"
-    int64_t stampDay = -1;  // day number whose "yyyy/mm/dd " prefix is cached in stamp
-    std::string stamp;      // time stamp of the last flow line
-    double quarterFlowSum = 0; // L/s summed over the quarter's steps
+    PassOutcome runWhole(int k) override {
+        prepare(k);
+        return sim_.runPass(s_, areaAc(k), kFullyImpervious, results_[static_cast<size_t>(k)]);
+    }
+    PassOutcome runToCalibration(int k) override {
+        prepare(k);
+        s_.stopAtCalibration = true;
+        const PassOutcome o = sim_.runPass(s_, areaAc(k), kFullyImpervious, results_[static_cast<size_t>(k)]);
+        s_.stopAtCalibration = false;
+        if (o == PassOutcome::Calibrated) remainders_[static_cast<size_t>(k)].emplace(s_);
+        return o;
+    }
+    PassOutcome finish(int k, bool callerThread) override {
+        std::optional<PassState>& remainder = remainders_[static_cast<size_t>(k)];
+        remainder->showProgress = callerThread;
+        const PassOutcome o = sim_.runPass(*remainder, areaAc(k), kFullyImpervious, results_[static_cast<size_t>(k)]);
+        remainder.reset();
+        return o;
+    }
+
+private:
+    double areaAc(int k) const { return designTableAreaAc(k + 1, sim_.in_.us); }
+    // The area of pass k; a pass after the first starts its loading again from the calibrated build-up.
+    void prepare(int k) {
+        const double area = areaAc(k);
+        s_.progressTitle = kDesignTitlePrefix + f62(designTableAreaDisplay(k + 1, sim_.in_.us));
+        s_.loading->setAreas(area, area);
+        if (s_.oilLoading) s_.oilLoading->setAreas(area, area);
+        if (k > 0) {
+            s_.loading->startPass();
+            if (s_.oilLoading) s_.oilLoading->startPass();
+        }
+    }
+
+    Simulation& sim_;
+    PassState& s_;
+    std::vector<SimulationResult>& results_;
+    std::vector<std::optional<PassState>> remainders_;
 };
 
-Simulation::Simulation(RunInputs inputs, EngineHost host)
+Simulation::Simulation(RunInputs inputs, HostCallbackTable host)
     : in_(std::move(inputs)), host_(host), catalogue_(Catalogue::select(in_.region, in_.distributor)),
       workerThreads_(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
 
@@ -179,8 +169,8 @@ SimulationResult Simulation::runUnguarded() {
     SimulationResult result;
     result.modelCount = static_cast<int>(catalogue_.models().size());
     result.oilModelCount = static_cast<int>(catalogue_.oilModels().size());
-    Outputs outputs;
-    State s;
+    RunOutputs outputs;
+    PassState s;
     s.out = &outputs;
     s.designMode = in_.integers.designTableMode == 1;
     s.constantIntensity = in_.peakIntensityInPerH > 0;
@@ -254,9 +244,13 @@ SimulationResult Simulation::runUnguarded() {
         rates.push_back(m.treatmentRateLps);
     }
     s.tanks.emplace(geometry, s.classes, in_.integers.maintenanceMonths);
+    // The removal per reference rate appears only in the report: a design table does without it.
+    if (s.designMode) s.tanks->keepRemovalByRate(false);
     s.zeroMasses.assign(s.classes.size(), 0.0);
     s.flowShare.emplace(rates, s.splitterLps);
-    if (!catalogue_.oilModels().empty()) {
+    // The design table lists the main line only. The oil line's loading sees the same flows and months
+    // as the main line's, so it calibrates at the same moment: leaving it out changes no restart.
+    if (!catalogue_.oilModels().empty() && !s.designMode) {
         std::vector<double> oilRates;
         for (const CatalogueModel& m : catalogue_.oilModels()) oilRates.push_back(m.treatmentRateLps);
         const std::vector<solids::ParticleClass> oilClasses = solids::OilSedimentLine::particleClasses();
@@ -278,11 +272,12 @@ SimulationResult Simulation::runUnguarded() {
     PassOutcome outcome = PassOutcome::Done;
     if (s.designMode) {
         std::vector<SimulationResult> passes(kDesignTablePasses, result);
-        outcome = runDesignTable(s, passes);
+        DesignPasses series(*this, s, passes);
+        outcome = PassScheduler::run(series, kDesignTablePasses, workerThreads_);
         for (int k = 1; k <= kDesignTablePasses && outcome == PassOutcome::Done; ++k) {
-            const SimulationResult& r = passes[k - 1];
+            const SimulationResult& r = passes[static_cast<size_t>(k - 1)];
             std::vector<double> treated(Catalogue::kFullModelCount, 0.0), removal(Catalogue::kFullModelCount, 0.0);
-            for (int m = 0; m < result.modelCount; ++m) {
+            for (size_t m = 0; m < static_cast<size_t>(result.modelCount); ++m) {
                 treated[m] = r.runoffTreatedPercent[m];
                 removal[m] = r.overallRemovalPercent[m];
             }
@@ -306,7 +301,7 @@ SimulationResult Simulation::runUnguarded() {
         return result;
     }
     if (!s.designMode) {
-        const std::string error = report::ReportWriter::writeFile(in_.reportFilePath, assembleReport(s, result));
+        const std::string error = report::ReportWriter::writeFile(in_.reportFilePath, assembleReport(in_, catalogue_, s, result));
         if (!error.empty()) {
             host_.closeProgress();
             host_.showError(error);
@@ -325,116 +320,7 @@ SimulationResult Simulation::runUnguarded() {
     return result;
 }
 
-// Design-table passes. Pass k depends on pass k-1 only through the calibrated build-up B, and the
-// calibration is made over the first N months of the pass. With more than one worker, the calibration
-// stretches run first, one after the other, on the caller's thread; each pass's state right after its
-// calibration restart is kept, and the remainders of the passes (the whole record each) then run side
-// by side. The loading's new pass start keeps only B, so the results equal those of running the
-// passes one after the other.
-Simulation::PassOutcome Simulation::runDesignTable(State& s, std::vector<SimulationResult>& passes) {
-    auto preparePass = [&](State& st, int k) {
-        const double area = designTableAreaAc(k, in_.us);
-        st.progressTitle = kDesignTitlePrefix + f62(designTableAreaDisplay(k, in_.us));
-        st.loading->setAreas(area, area);
-        if (st.oilLoading) st.oilLoading->setAreas(area, area);
-        if (k > 1) {
-            st.loading->startPass();
-            if (st.oilLoading) st.oilLoading->startPass();
-        }
-    };
-    if (workerThreads_ <= 1) {
-        for (int k = 1; k <= kDesignTablePasses; ++k) {
-            preparePass(s, k);
-            const PassOutcome o = runPass(s, designTableAreaAc(k, in_.us), kFullyImpervious, passes[k - 1]);
-            if (o != PassOutcome::Done) return o;
-        }
-        return PassOutcome::Done;
-    }
-
-    // The calibration stretches (caller's thread) feed the remaining passes to the workers as soon as
-    // each is ready; once they are all made, the caller's thread works through the rest as well.
-    std::vector<std::optional<State>> remainders(kDesignTablePasses);
-    std::mutex mutex;
-    std::condition_variable ready;
-    int produced = 0;   // passes whose calibration stretch is done
-    int next = 0;       // next pass to take for its remainder
-    bool producing = true;
-    std::exception_ptr failure;
-    auto work = [&](bool callerThread) {
-        try {
-            while (true) {
-                int k;
-                {
-                    std::unique_lock<std::mutex> lock(mutex);
-                    ready.wait(lock, [&] { return next < produced || !producing; });
-                    if (next >= produced) return; // nothing more will come
-                    k = next++;
-                }
-                if (!remainders[k]) continue;
-                State& st = *remainders[k];
-                st.showProgress = callerThread;
-                runPass(st, designTableAreaAc(k + 1, in_.us), kFullyImpervious, passes[k]);
-                remainders[k].reset();
-            }
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (!failure) failure = std::current_exception();
-            next = produced;
-            producing = false;
-            ready.notify_all();
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < workerThreads_; ++t) helpers.emplace_back(work, false);
-    auto stopHelpers = [&] {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            producing = false;
-        }
-        ready.notify_all();
-    };
-
-    PassOutcome outcome = PassOutcome::Done;
-    try {
-        s.stopAtCalibration = true;
-        for (int k = 1; k <= kDesignTablePasses; ++k) {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (failure) break;
-            }
-            preparePass(s, k);
-            const PassOutcome o = runPass(s, designTableAreaAc(k, in_.us), kFullyImpervious, passes[k - 1]);
-            if (o == PassOutcome::RecordError) {
-                outcome = o;
-                std::lock_guard<std::mutex> lock(mutex);
-                next = produced; // drop what is queued
-                break;
-            }
-            if (o == PassOutcome::Calibrated) {
-                remainders[k - 1].emplace(s);
-                remainders[k - 1]->stopAtCalibration = false;
-            }
-            // Done: the pass ran through without a calibration; its results are final.
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                produced = k;
-            }
-            ready.notify_one();
-        }
-        s.stopAtCalibration = false;
-    } catch (...) {
-        stopHelpers();
-        for (std::thread& t : helpers) t.join();
-        throw;
-    }
-    stopHelpers();
-    if (outcome == PassOutcome::Done) work(true);
-    for (std::thread& t : helpers) t.join();
-    if (failure) std::rethrow_exception(failure);
-    return outcome;
-}
-
-void Simulation::resetPass(State& s, double areaAc, double fraction) {
+void Simulation::resetPass(PassState& s, double areaAc, double fraction) {
     SiteParameters site = in_.site;
     if (s.designMode) site.width = 2 * std::sqrt(areaAc * units::kSquareFeetPerAcre);
     s.surface.emplace(site, areaAc, fraction);
@@ -456,7 +342,7 @@ void Simulation::resetPass(State& s, double areaAc, double fraction) {
     s.pendingIdleSteps = 0;
 }
 
-Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double fraction, SimulationResult& result) {
+PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, SimulationResult& result) {
     resetPass(s, areaAc, fraction);
     RainfallDay day;
     bool restarted = false;
@@ -514,7 +400,8 @@ Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double frac
             s.loading->addRain(depthIn, s.month);
             if (s.oilLoading) s.oilLoading->addRain(depthIn, s.month);
             report::RainTime time{at, day.year, day.month, day.day, v.minuteOfDay / 60, v.minuteOfDay % 60};
-            if (auto event = s.stats.addValue(time, depthIn)) writeEvent(s, *event);
+            if (!s.designMode)
+                if (auto event = s.stats.addValue(time, depthIn)) writeEvent(s, *event);
             // Each 15-minute depth falls as three equal 5-minute depths.
             const double intensityInPerH = v.depthHundredths / kStepsPerQuarterHour / kHundredthsPerInch * kStepsPerHour;
             for (int k = 0; k < kStepsPerQuarterHour; ++k) computeStep(s, intensityInPerH * kInPerHToFtPerS);
@@ -530,22 +417,23 @@ Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double frac
     result.overallRemovalPercent.clear();
     for (int m = 0; m < result.modelCount; ++m) {
         result.runoffTreatedPercent.push_back(s.flowShare->percentTreated(m));
-        result.overallRemovalPercent.push_back(s.tanks->ledger(m).totals().overallRemovalPercent());
+        result.overallRemovalPercent.push_back(s.tanks->ledger(static_cast<size_t>(m)).totals().overallRemovalPercent());
     }
     auto massOf = [](const solids::ModelTotals& t) {
         return ModelMass{t.total_mass_kg, t.tank_inflow_mass_kg, t.effluent_mass_kg, t.removed_mass_kg,
                          t.bypassed_mass_kg};
     };
     result.modelMasses.clear();
-    for (int m = 0; m < result.modelCount; ++m) result.modelMasses.push_back(massOf(s.tanks->ledger(m).totals()));
+    for (size_t m = 0; m < static_cast<size_t>(result.modelCount); ++m)
+        result.modelMasses.push_back(massOf(s.tanks->ledger(m).totals()));
     result.oilModelMasses.clear();
-    for (int m = 0; m < result.oilModelCount; ++m)
+    for (size_t m = 0; m < static_cast<size_t>(result.oilModelCount) && s.oilLine; ++m)
         result.oilModelMasses.push_back(massOf(s.oilLine->ledger(m).totals()));
     result.oilRunoffTreatedPercent.clear();
     result.oilOverallRemovalPercent.clear();
-    for (int m = 0; m < result.oilModelCount; ++m) {
+    for (int m = 0; m < result.oilModelCount && s.oilLine; ++m) {
         result.oilRunoffTreatedPercent.push_back(s.oilFlowShare->percentTreated(m));
-        result.oilOverallRemovalPercent.push_back(s.oilLine->ledger(m).totals().overallRemovalPercent());
+        result.oilOverallRemovalPercent.push_back(s.oilLine->ledger(static_cast<size_t>(m)).totals().overallRemovalPercent());
     }
     const SurfaceTotals& t = s.surface->totals();
     result.rainFt3 = t.rainFt3;
@@ -562,7 +450,7 @@ Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double frac
     return PassOutcome::Done;
 }
 
-void Simulation::advanceTo(State& s, int64_t minute) {
+void Simulation::advanceTo(PassState& s, int64_t minute) {
     while (s.now < minute) {
         if (s.surface->active() || s.routing->storedL() > 0) {
             computeStep(s, 0.0);
@@ -578,12 +466,12 @@ void Simulation::advanceTo(State& s, int64_t minute) {
     }
 }
 
-void Simulation::flushIdleSteps(State& s) {
+void Simulation::flushIdleSteps(PassState& s) {
     if (s.pendingIdleSteps > 0) s.tanks->idleSteps(s.pendingIdleSteps);
     s.pendingIdleSteps = 0;
 }
 
-void Simulation::computeStep(State& s, double rainFtPerS) {
+void Simulation::computeStep(PassState& s, double rainFtPerS) {
     const double runoffLps = s.surface->step(rainFtPerS);
     const double q = runoffLps + s.dwfLps; // L/s, runoff plus dry weather flow
     std::span<const double> masses = s.zeroMasses;
@@ -603,7 +491,7 @@ void Simulation::computeStep(State& s, double rainFtPerS) {
         s.flowShare->apply(routed);
         flushIdleSteps(s);
         s.tanks->flowStep(routed, s.flowShare->treatedFlows(), masses);
-        s.tables.addStep(routed, stepMass);
+        if (!s.designMode) s.tables.addStep(routed, stepMass);
         if (s.oilLine) {
             double oilMass = 0;
             for (double m : oilMasses) oilMass += m;
@@ -624,7 +512,7 @@ void Simulation::computeStep(State& s, double rainFtPerS) {
     s.now += kStepMinutes;
 }
 
-void Simulation::flushQuarter(State& s) {
+void Simulation::flushQuarter(PassState& s) {
     // Design-table passes write no series: 74 areas of the same record in one flow series would mean
     // nothing and grow the file by the whole record per pass; the files keep their headings.
     if (s.quarter >= 0 && !s.loading->calibrating() && !s.designMode) {
@@ -648,17 +536,18 @@ void Simulation::flushQuarter(State& s) {
     s.quarterFlowSum = 0;
 }
 
-void Simulation::writeEvent(State& s, const report::RainfallEvent& event) {
+void Simulation::writeEvent(PassState& s, const report::RainfallEvent& event) {
     if (s.loading->calibrating() || s.designMode) return;
     const double depth = in_.us ? event.depthIn : event.depthIn * units::kMillimetresPerInch;
     s.out->rainTsf->writeRainEvent(Calendar::timeStamp(event.first.absoluteMinute), depth,
                               Calendar::timeStamp(event.last.absoluteMinute));
 }
 
-void Simulation::closeYear(State& s) {
+void Simulation::closeYear(PassState& s) {
     flushIdleSteps(s);
+    if (s.designMode) return; // the annual tables are the report's
     std::vector<report::ModelRunningTotals> totals;
-    for (int m = 0; m < static_cast<int>(catalogue_.models().size()); ++m) {
+    for (size_t m = 0; m < catalogue_.models().size(); ++m) {
         const ModelVolumes& v = s.flowShare->volumes()[m];
         const solids::ModelTotals& t = s.tanks->ledger(m).totals();
         totals.push_back({v.treatedL, v.totalL, t.tank_inflow_mass_kg, t.effluent_mass_kg, t.total_mass_kg});
@@ -666,7 +555,7 @@ void Simulation::closeYear(State& s) {
     s.annual.closeYear(s.year, totals);
 }
 
-void Simulation::showProgress(State& s) {
+void Simulation::showProgress(PassState& s) {
     if (!s.showProgress) return;
     const bool calibrating = s.loading->calibrating();
     if (s.constantIntensity) {
@@ -676,125 +565,6 @@ void Simulation::showProgress(State& s) {
         host_.updateProgress(s.progressTitle, calibrating ? kCalibratingCaption : kYearCaption,
                              calibrating ? "" : std::to_string(s.year), s.year - in_.integers.startYear + 1);
     }
-}
-
-report::ReportData Simulation::assembleReport(State& s, const SimulationResult& result) const {
-    report::ReportData d;
-    d.units = in_.us ? report::UnitSystem::US : report::UnitSystem::Metric;
-    report::ReportHeading& h = d.heading;
-    h.brandName = in_.brandName;
-    h.edition = in_.edition;
-    h.versionText = in_.versionText;
-    h.region = in_.region;
-    h.projectDate = in_.projectDate;
-    h.projectNumber = in_.projectNumber;
-    h.projectName = in_.projectName;
-    h.projectLocation = in_.projectLocation;
-    h.designerCompany = in_.designerCompany;
-    h.designerContact = in_.designerContact;
-    h.designNotes = in_.designNotes;
-    h.stationLocation = in_.stationLocation;
-    h.rainfallFileName = in_.rainfallFileName;
-    h.latitude = in_.latitude;
-    h.longitude = in_.longitude;
-    h.elevation = in_.us ? in_.elevationFt : in_.elevationFt * units::kMetresPerFoot;
-    h.startYear = in_.integers.startYear;
-    h.endYear = in_.integers.endYear;
-    if (s.constantIntensity) d.constantIntensity = in_.peakIntensityDisplay;
-
-    const SiteParameters& site = in_.siteDisplay;
-    d.site = {site.totalArea,      site.imperviousnessPercent, site.width,           site.slopePercent,
-              site.impDepressionStorage, site.pervDepressionStorage, site.impManningN, site.pervManningN,
-              site.maxInfiltration, site.minInfiltration,      site.decayRatePerS,   site.regenerationRatePerS,
-              site.evaporation};
-    d.frozenStartMonth = in_.integers.frozenStartMonth;
-    d.frozenEndMonth = in_.integers.frozenEndMonth;
-    d.dryWeatherFlow = in_.dryWeatherFlowDisplay;
-    if (in_.splitterOn) d.diverterMaxFlow = in_.diverterMaxFlowDisplay;
-    d.maintenanceMonths = in_.integers.maintenanceMonths;
-    if (s.routing->active())
-        for (size_t i = 0; i < in_.storageDisplay.size(); ++i)
-            d.storageCurve.push_back({in_.storageDisplay[i], in_.dischargeDisplay[i]});
-
-    const LoadingParameters& l = in_.loadingDisplay;
-    d.loading.method = in_.integers.loadingMethod;
-    d.loading.emc = l.emcMgL;
-    d.loading.buildupEmc = l.buildupEmcMgL;
-    d.loading.buildupPower = l.buildupPowerPerDay;
-    d.loading.washoffExponent = l.washoffExponentPerMm;
-    d.loading.powerWashoffFactor = l.powerWashoffFactor;
-    d.loading.powerWashoffExponent = l.powerWashoffExponent;
-    d.loading.availabilityA = l.availabilityA;
-    d.loading.availabilityB = l.availabilityB;
-    d.loading.availabilityC = l.availabilityC;
-    d.loading.availabilitySizeUm = l.availabilitySizeUm;
-    d.loading.powerWinterStartMonth = in_.integers.powerWinterStartMonth;
-    d.loading.powerWinterEndMonth = in_.integers.powerWinterEndMonth;
-
-    std::vector<report::ParticleRow> sand;
-    for (const solids::ParticleClass& c : s.classes) {
-        const report::ParticleRow row{c.diameter_um, c.percent, c.specific_gravity, c.settling_velocity_m_per_s};
-        (c.winter_sand ? sand : d.stormwaterParticles).push_back(row);
-    }
-    d.flocculation = in_.integers.flocculation == 1;
-    if (in_.loading.sandLoad > 0 && in_.integers.sandStartMonth > 0) {
-        report::SandingInputs sanding;
-        sanding.sandLoad = l.sandLoad;
-        sanding.startMonth = in_.integers.sandStartMonth;
-        sanding.endMonth = in_.integers.sandEndMonth;
-        const double pw = s.loading->winterPrecipitation_in();
-        sanding.winterPrecipitation = in_.us ? pw : pw * units::kMillimetresPerInch;
-        sanding.concentrationMgL = s.loading->sandingConcentration_mg_per_L();
-        sanding.particles = sand;
-        d.sanding = sanding;
-    }
-
-    d.rainfall = s.stats;
-    d.waterBalance.totalAreaAc = in_.site.totalArea;
-    d.waterBalance.evaporationVolumeFt3 = result.evaporationFt3;
-    d.waterBalance.infiltrationVolumeFt3 = result.infiltrationFt3;
-    d.waterBalance.runoffVolumeLitres = result.runoffFt3 * kLitresPerCubicFoot;
-    d.annualResults = in_.integers.annualResults == 1;
-    d.annual = s.annual;
-
-    // One product line's result blocks.
-    auto line = [&](const std::vector<CatalogueModel>& models, const FlowShare& share,
-                    const solids::FlowRateTables& tables, auto ledgerOf, double emc, const char* code) {
-        report::LineResults r;
-        r.markerCode = code;
-        r.averageEmcMgL = emc;
-        const double flowFactor = in_.us ? kCfsPerLitrePerSecond : kCubicMetresPerLitre;
-        for (int i = 0; i < solids::FlowRateSplit::kRateCount; ++i) {
-            r.rateFlows.push_back(solids::FlowRateSplit::rate_L_per_s(i) * flowFactor);
-            const solids::FlowRateSplit& v = tables.volume_L();
-            const double volumeFactor = in_.us ? 1.0 / kLitresPerCubicFoot : kCubicMetresPerLitre;
-            r.hydrology.push_back({v.upTo(i) * volumeFactor, v.above(i) * volumeFactor, v.total() * volumeFactor});
-            const solids::FlowRateSplit& m = tables.mass_kg();
-            r.pollutograph.push_back({m.upTo(i), m.above(i), m.total()});
-        }
-        for (size_t k = 0; k < models.size(); ++k) {
-            const solids::ModelLedger& ledger = ledgerOf(k);
-            report::ModelResult mr;
-            mr.name = models[k].name;
-            mr.treatedFlow = models[k].treatmentRateLps * (in_.us ? kCfsPerLitrePerSecondModel : kCubicMetresPerLitre);
-            mr.runoffTreatedPercent = share.percentTreated(static_cast<int>(k));
-            mr.tankRemovalPercent = ledger.totals().tankRemovalPercent();
-            mr.overallRemovalPercent = ledger.totals().overallRemovalPercent();
-            for (int i = 0; i < solids::FlowRateSplit::kRateCount; ++i)
-                mr.removalByRate.push_back({ledger.removedByRate().upTo(i), ledger.removedByRate().above(i),
-                                            ledger.totals().total_mass_kg});
-            r.models.push_back(mr);
-        }
-        return r;
-    };
-    d.mainLine = line(catalogue_.models(), *s.flowShare, s.tables,
-                      [&](size_t k) -> const solids::ModelLedger& { return s.tanks->ledger(k); },
-                      s.loading->averageEmc_mg_per_L(), "");
-    if (s.oilLine)
-        d.oilLine = line(catalogue_.oilModels(), *s.oilFlowShare, s.oilTables,
-                         [&](size_t k) -> const solids::ModelLedger& { return s.oilLine->ledger(k); },
-                         s.oilLoading->averageEmc_mg_per_L(), "QLT");
-    return d;
 }
 
 } // namespace sedsim

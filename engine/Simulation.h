@@ -1,12 +1,14 @@
-// The driver of one engine call: the passes over the rainfall record (one normal pass with its
-// restart after the build-up calibration, or the 74 design-table passes), the 5-minute time loop that
-// ties runoff, loading, upstream storage, the flow share and the settling of every model together,
-// the time-series files, the progress window and the report.
+// The driver of one engine call: the record and the output files, the passes over the rainfall record
+// (one normal pass with its restart after the build-up calibration, or the 74 design-table passes that
+// PassScheduler orders), the 5-minute time loop that ties runoff, loading, upstream storage, the flow
+// share and the settling of every model together, the time-series files and the progress window. The
+// report is assembled from the last pass by assembleReport (ReportAssembly.h).
 #ifndef SEDSIM_SIMULATION_H
 #define SEDSIM_SIMULATION_H
 
 #include "engine/Catalogue.h"
-#include "engine/EngineHost.h"
+#include "engine/HostCallbackTable.h"
+#include "engine/PassScheduler.h"
 #include "engine/RunInputs.h"
 #include "engine/report/ReportData.h"
 
@@ -16,6 +18,8 @@
 #include <vector>
 
 namespace sedsim {
+
+struct PassState;
 
 // Solids totals of one model over the last pass, kg.
 struct ModelMass {
@@ -46,7 +50,7 @@ struct SimulationResult {
 class Simulation {
 public:
     // `inputs`: normalised inputs of the call; `host`: the progress window and error dialogs.
-    Simulation(RunInputs inputs, EngineHost host);
+    Simulation(RunInputs inputs, HostCallbackTable host);
     ~Simulation();
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
@@ -70,25 +74,21 @@ public:
     void setWorkerThreads(int threads) { workerThreads_ = threads < 1 ? 1 : threads; }
 
 private:
-    struct State;
-    struct Outputs;
+    class DesignPasses;
     SimulationResult runUnguarded();
-    enum class PassOutcome { Done, Calibrated, RecordError };
-    PassOutcome runDesignTable(State& s, std::vector<SimulationResult>& passes);
-    PassOutcome runPass(State& s, double areaAc, double imperviousFraction, SimulationResult& result);
-    void resetPass(State& s, double areaAc, double imperviousFraction);
+    PassOutcome runPass(PassState& s, double areaAc, double imperviousFraction, SimulationResult& result);
+    void resetPass(PassState& s, double areaAc, double imperviousFraction);
     // Steps (or jumps) from the current time to `minute` without rain.
-    void advanceTo(State& s, int64_t minute);
+    void advanceTo(PassState& s, int64_t minute);
     // One 5-minute step with rain `rainFtPerS` (ft/s): runoff, loading, storage, flow share, settling.
-    void computeStep(State& s, double rainFtPerS);
-    void flushQuarter(State& s);
-    void flushIdleSteps(State& s);
-    void writeEvent(State& s, const report::RainfallEvent& event);
-    void closeYear(State& s);
-    void showProgress(State& s);
-    report::ReportData assembleReport(State& s, const SimulationResult& result) const;
+    void computeStep(PassState& s, double rainFtPerS);
+    void flushQuarter(PassState& s);
+    void flushIdleSteps(PassState& s);
+    void writeEvent(PassState& s, const report::RainfallEvent& event);
+    void closeYear(PassState& s);
+    void showProgress(PassState& s);
     RunInputs in_;
-    EngineHost host_;
+    HostCallbackTable host_;
     Catalogue catalogue_;
     int workerThreads_ = 1;
 };

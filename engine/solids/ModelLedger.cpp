@@ -35,7 +35,7 @@ void ModelLedger::book(double total_mass_kg, double tank_inflow_mass_kg, double 
   totals_.bypassed_mass_kg += bypassed_mass_kg;
   totals_.effluent_mass_kg += effluent_mass_kg;
   totals_.removed_mass_kg += removed;
-  if (treated_flow_L_per_s > 0.0) removedByRate_.add(treated_flow_L_per_s, removed);
+  if (splitByRate_ && treated_flow_L_per_s > 0.0) removedByRate_.add(treated_flow_L_per_s, removed);
 }
 
 void ModelLedger::reset() {

@@ -34,6 +34,9 @@ public:
   void book(double total_mass_kg, double tank_inflow_mass_kg, double bypassed_mass_kg, double effluent_mass_kg,
             double treated_flow_L_per_s);
   void reset();
+  // Whether book() splits the removed mass over the reference rates (on by default); off, removedByRate()
+  // stays empty and the totals are unchanged.
+  void setSplitByRate(bool on) { splitByRate_ = on; }
 
   const ModelTotals& totals() const { return totals_; }
   // upTo(i): removed mass from flows up to Q_i (kg); above(i): from flows above Q_i (kg).
@@ -42,6 +45,7 @@ public:
 private:
   ModelTotals totals_;
   FlowRateSplit removedByRate_;
+  bool splitByRate_ = true;
 };
 
 } // namespace sedsim::solids

@@ -10,6 +10,11 @@ constexpr double kLitresPerCubicMetre = 1000.0; // L/m3
 // Bulk density of settled sediment: SG x 250 + 750 kg/m3.
 constexpr double kSedimentDensityPerSg = 250.0;    // kg/m3 per unit of specific gravity
 constexpr double kSedimentDensityBase = 750.0;     // kg/m3
+// Settling factors follow a rising floor by e^(-a) = 1 - a(1 - a/2(1 - a/3(1 - a/4))) for a change of
+// exponent a up to this bound (the series' error, a^5/120, stays below 1e-17 relative) ...
+constexpr double kSeriesExponentLimit = 1e-3;
+// ... and are computed outright again after this many updates, so rounding cannot build up.
+constexpr int kMaxSeriesUpdates = 64;
 } // namespace
 
 SettlingTankBank::SettlingTankBank(std::vector<ModelGeometry> models, std::vector<ParticleClass> classes,
@@ -34,7 +39,10 @@ void SettlingTankBank::resetTank(std::size_t model) {
   t.settlingDepth_m.assign(classes_.size(), 0.0);
   t.decay.assign(classes_.size(), 0.0);
   t.gain.assign(classes_.size(), 0.0);
+  t.settlingDecay.assign(classes_.size(), 0.0);
   t.factorsFlow_L_per_s = -1.0;
+  t.settlingFactorsDepth_m = -1.0;
+  t.seriesUpdates = 0;
 }
 
 void SettlingTankBank::startPass() {
@@ -82,8 +90,31 @@ void SettlingTankBank::idleSteps(int64_t steps) {
   for (Tank& tank : tanks_) stillSteps(tank, steps);
 }
 
+void SettlingTankBank::followDepth(Tank& tank) const {
+  const double depth_m = tank.depth_m;
+  if (depth_m == tank.settlingFactorsDepth_m) return;
+  // e^(-v dt/H') = e^(-v dt/H) e^(-a) with a = v dt (1/H' - 1/H).
+  const double shift_per_m = 1.0 / depth_m - 1.0 / tank.settlingFactorsDepth_m;
+  bool outright = !(tank.settlingFactorsDepth_m > 0.0) || tank.seriesUpdates >= kMaxSeriesUpdates;
+  for (std::size_t k = 0; k < classes_.size() && !outright; ++k)
+    outright = !(std::fabs(classes_[k].settling_velocity_m_per_s * kStepSeconds * shift_per_m) <= kSeriesExponentLimit);
+  if (outright) {
+    for (std::size_t k = 0; k < classes_.size(); ++k)
+      tank.settlingDecay[k] = std::exp(-kStepSeconds * (classes_[k].settling_velocity_m_per_s / depth_m));
+    tank.seriesUpdates = 0;
+  } else {
+    for (std::size_t k = 0; k < classes_.size(); ++k) {
+      const double a = classes_[k].settling_velocity_m_per_s * kStepSeconds * shift_per_m;
+      tank.settlingDecay[k] *= 1.0 - a * (1.0 - a / 2.0 * (1.0 - a / 3.0 * (1.0 - a / 4.0)));
+    }
+    ++tank.seriesUpdates;
+  }
+  tank.settlingFactorsDepth_m = depth_m;
+}
+
 // Completely mixed tank over one step, per class: dc/dt = f (c_in - c) - (v/H) c with f = Q_t/V, solved
-// exactly for a constant inflow: c = c0 e^(-K dt) + (c_in f / K)(1 - e^(-K dt)), K = v/H + f.
+// exactly for a constant inflow: c = c0 e^(-K dt) + (c_in f / K)(1 - e^(-K dt)), K = v/H + f, where
+// e^(-K dt) = e^(-v dt/H) e^(-f dt): the settling factor per class and one flushing factor per model.
 // The effluent is Q_t dt c; the settled sediment v c dt / density per unit area raises the floor.
 double SettlingTankBank::mixedStep(std::size_t model, double q_L_per_s, double treated_flow_L_per_s,
                                    std::span<const double> class_mass_kg) {
@@ -92,9 +123,11 @@ double SettlingTankBank::mixedStep(std::size_t model, double q_L_per_s, double t
   if (treated_flow_L_per_s != tank.factorsFlow_L_per_s || tank.depth_m != tank.factorsDepth_m ||
       tank.volume_m3 != tank.factorsVolume_m3) {
     const double flushing_per_s = treated_flow_L_per_s / (tank.volume_m3 * kLitresPerCubicMetre);
+    const double flushingDecay = std::exp(-kStepSeconds * flushing_per_s);
+    followDepth(tank);
     for (std::size_t k = 0; k < classes_.size(); ++k) {
       const double removal_per_s = classes_[k].settling_velocity_m_per_s / tank.depth_m + flushing_per_s;
-      tank.decay[k] = std::exp(-kStepSeconds * removal_per_s);
+      tank.decay[k] = tank.settlingDecay[k] * flushingDecay;
       tank.gain[k] = flushing_per_s / removal_per_s * (1.0 - tank.decay[k]);
     }
     tank.factorsFlow_L_per_s = treated_flow_L_per_s;

@@ -36,6 +36,10 @@ public:
   SettlingTankBank(std::vector<ModelGeometry> models, std::vector<ParticleClass> classes, int maintenance_months);
 
   void startPass();
+  // Whether the ledgers split the removed mass over the reference rates (ModelLedger::setSplitByRate).
+  void keepRemovalByRate(bool keep) {
+    for (ModelLedger& l : ledgers_) l.setSplitByRate(keep);
+  }
   void flowStep(double q_L_per_s, std::span<const double> treated_flow_L_per_s, std::span<const double> class_mass_kg);
   void idleSteps(int64_t steps);
   // Advances the clean-out counter by months_elapsed (>= 1); when it exceeds the maintenance cycle,
@@ -68,8 +72,16 @@ private:
     double factorsVolume_m3 = -1.0;
     std::vector<double> decay;
     std::vector<double> gain;
+    // Settling share of the decay, e^(-v dt / H) per class, kept for the depth settlingFactorsDepth_m.
+    // The floor rises by a hair each mixed step, so the factors follow H by a short series instead of a
+    // new exponential per class and step (see followDepth).
+    std::vector<double> settlingDecay;
+    double settlingFactorsDepth_m = -1.0;
+    int seriesUpdates = 0; // series updates since the factors were last computed outright
   };
   void resetTank(std::size_t model);
+  // Brings the tank's settling factors to its current depth.
+  void followDepth(Tank& tank) const;
   void stillSteps(Tank& tank, int64_t steps);
   // Completely mixed step of one model; returns the effluent mass (kg).
   double mixedStep(std::size_t model, double q_L_per_s, double treated_flow_L_per_s,

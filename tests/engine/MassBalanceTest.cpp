@@ -1,6 +1,6 @@
 // Solids mass balance of every model through the whole driver: mass in = removed + effluent + by-passed,
 // with the oil line, winter sand, dry weather flow, a splitter and upstream storage all active.
-#include "engine/EngineHost.h"
+#include "engine/HostCallbackTable.h"
 #include "engine/RunInputs.h"
 #include "engine/Simulation.h"
 #include "tests/engine/ShippedRecords.h"
@@ -35,7 +35,7 @@ TEST(SimulationMassBalance, EveryModelAccountsForAllItsSolids) {
     RawArguments raw{900, site, integers, 5, 2, loading, sg, size, pct, storage, discharge, 2.0f, 0.02f, 0};
     normaliseUnits(raw, in);
 
-    Simulation simulation(in, EngineHost::current());
+    Simulation simulation(in, HostCallbackTable::current());
     const SimulationResult r = simulation.run();
     ASSERT_TRUE(r.completed);
     ASSERT_EQ(r.modelMasses.size(), 12u);

@@ -1,4 +1,4 @@
-#include "engine/EngineHost.h"
+#include "engine/HostCallbackTable.h"
 
 #include <cstdio>
 #include <mutex>
@@ -16,19 +16,19 @@ HostCallbacks& registeredHost() {
 }
 } // namespace
 
-void EngineHost::registerHost(const HostCallbacks* host) {
+void HostCallbackTable::registerHost(const HostCallbacks* host) {
     std::lock_guard<std::mutex> lock(hostMutex());
     registeredHost() = host ? *host : HostCallbacks{};
 }
 
-EngineHost EngineHost::current() {
+HostCallbackTable HostCallbackTable::current() {
     std::lock_guard<std::mutex> lock(hostMutex());
-    EngineHost h;
+    HostCallbackTable h;
     h.host_ = registeredHost();
     return h;
 }
 
-void EngineHost::openProgress(const std::string& titleText, const std::string& left, const std::string& right,
+void HostCallbackTable::openProgress(const std::string& titleText, const std::string& left, const std::string& right,
                               int rangeMin, int rangeMax) {
     progressOpen_ = true;
     if (host_.progress_open)
@@ -36,19 +36,19 @@ void EngineHost::openProgress(const std::string& titleText, const std::string& l
                             rangeMin, rangeMax);
 }
 
-void EngineHost::updateProgress(const std::string& titleText, const std::string& caption,
+void HostCallbackTable::updateProgress(const std::string& titleText, const std::string& caption,
                                 const std::string& valueText, int position) {
     if (host_.progress_update)
         host_.progress_update(host_.context, titleText.c_str(), caption.c_str(), valueText.c_str(), position);
 }
 
-void EngineHost::closeProgress() {
+void HostCallbackTable::closeProgress() {
     if (!progressOpen_) return;
     progressOpen_ = false;
     if (host_.progress_close) host_.progress_close(host_.context);
 }
 
-void EngineHost::showError(const std::string& text) {
+void HostCallbackTable::showError(const std::string& text) {
     if (host_.error_dialog) {
         host_.error_dialog(host_.context, kErrorTitle, text.c_str(), kCloseButton);
         return;

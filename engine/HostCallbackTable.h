@@ -1,7 +1,9 @@
-// The engine's window layer: the progress window and the two "File Error" dialogs, shown through the
-// host callbacks registered with sedsim_set_host (or nothing / standard error when none is registered).
-#ifndef SEDSIM_ENGINE_HOST_H
-#define SEDSIM_ENGINE_HOST_H
+// The engine's side of the host-callback table: what the engine calls to show its progress window and
+// its two "File Error" dialogs. The calls go to the callbacks the host registered with sedsim_set_host
+// (nothing is shown, and errors go to standard error, when none is registered). The main program's own
+// side of the table (its progress dialog and console line) lives in the program, not here.
+#ifndef SEDSIM_HOST_CALLBACK_TABLE_H
+#define SEDSIM_HOST_CALLBACK_TABLE_H
 
 #include "engine/SedsimCall.h"
 
@@ -11,7 +13,7 @@ namespace sedsim {
 
 using sedsim_entry::HostCallbacks;
 
-class EngineHost {
+class HostCallbackTable {
 public:
     static constexpr const char* kProgressWindowTitle = "Hydrology & TSS Simulation";
     static constexpr const char* kErrorTitle = "File Error";
@@ -20,7 +22,7 @@ public:
     // Registers `host` (copied) for later calls; null restores the default.
     static void registerHost(const HostCallbacks* host);
     // A snapshot of the registered host for one call.
-    static EngineHost current();
+    static HostCallbackTable current();
 
     void openProgress(const std::string& titleText, const std::string& leftLabel, const std::string& rightLabel,
                       int rangeMin, int rangeMax);

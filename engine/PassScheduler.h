@@ -1,0 +1,43 @@
+// The order and the threads of the design-table passes.
+//
+// Pass k depends on pass k-1 only through the calibrated build-up, and the calibration is made over
+// the first months of the pass. With one thread the passes run whole, one after the other. With more,
+// the calibration stretches run first, one after the other, on the caller's thread; each pass whose
+// stretch is done is handed to the workers, which run its remainder (the whole record) side by side
+// with the others; once every stretch is made, the caller's thread works through the rest as well.
+// The results are those of the one-thread order.
+//
+// Any pass's record error ends the series, on whichever thread it came: no further pass is started,
+// the passes under way run out, and run() returns RecordError. An exception of a pass (memory) ends the
+// series the same way and is rethrown on the caller's thread.
+#ifndef SEDSIM_PASS_SCHEDULER_H
+#define SEDSIM_PASS_SCHEDULER_H
+
+namespace sedsim {
+
+enum class PassOutcome { Done, Calibrated, RecordError };
+
+// The passes of a series as the scheduler drives them; k counts from 0.
+class PassSeries {
+public:
+    virtual ~PassSeries() = default;
+    // Runs pass k whole on the caller's thread (passes in order).
+    virtual PassOutcome runWhole(int k) = 0;
+    // Runs pass k up to its calibration restart on the caller's thread (passes in order). Calibrated:
+    // the pass's state is kept for finish(k). Done: the pass ran through without a calibration.
+    virtual PassOutcome runToCalibration(int k) = 0;
+    // Runs the rest of a pass whose runToCalibration gave Calibrated, on any thread; `callerThread`
+    // tells whether it may talk to the host. Returns Done or RecordError.
+    virtual PassOutcome finish(int k, bool callerThread) = 0;
+};
+
+class PassScheduler {
+public:
+    // Runs `passCount` passes of `series` on `workerThreads` threads (the caller's counted; < 2 runs
+    // them one after the other). Done when every pass is done, else RecordError.
+    static PassOutcome run(PassSeries& series, int passCount, int workerThreads);
+};
+
+} // namespace sedsim
+
+#endif

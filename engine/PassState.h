@@ -1,0 +1,86 @@
+// Everything one series of passes holds while it runs: the call-wide parts (the record, the loading,
+// the models) and the per-pass accumulators. The design-table scheduler copies a state, whole, for the
+// rest of a pass that runs on another thread; the report is assembled from the state of the last pass.
+#ifndef SEDSIM_PASS_STATE_H
+#define SEDSIM_PASS_STATE_H
+
+#include "engine/FlowShare.h"
+#include "engine/RainfallSource.h"
+#include "engine/RunoffSurface.h"
+#include "engine/StorageRouting.h"
+#include "engine/report/AnnualResults.h"
+#include "engine/report/RainfallStatistics.h"
+#include "engine/solids/FlowRateTables.h"
+#include "engine/solids/OilSedimentLine.h"
+#include "engine/solids/ParticleClass.h"
+#include "engine/solids/SettlingTankBank.h"
+#include "engine/solids/TssLoading.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sedsim {
+
+// A rainfall source that copies by cloning, so that a state can be copied for a worker.
+class SourceHandle {
+public:
+    SourceHandle() = default;
+    SourceHandle(const SourceHandle& o) : p_(o.p_ ? o.p_->clone() : nullptr) {}
+    SourceHandle& operator=(const SourceHandle& o) {
+        p_ = o.p_ ? o.p_->clone() : nullptr;
+        return *this;
+    }
+    SourceHandle& operator=(std::unique_ptr<RainfallSource> p) {
+        p_ = std::move(p);
+        return *this;
+    }
+    RainfallSource* operator->() const { return p_.get(); }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    std::unique_ptr<RainfallSource> p_;
+};
+
+struct RunOutputs; // the files of one call (owned by the driver)
+
+struct __attribute__((visibility("hidden"))) PassState {
+    // Call-wide.
+    SourceHandle source;
+    RunOutputs* out = nullptr;
+    bool showProgress = true;       // only the caller's thread talks to the host
+    bool stopAtCalibration = false; // end the pass when the build-up calibration restarts it
+    bool designMode = false;
+    bool constantIntensity = false;
+    std::vector<solids::ParticleClass> classes;
+    std::optional<solids::TssLoading> loading, oilLoading;
+    std::optional<solids::SettlingTankBank> tanks;
+    std::optional<solids::OilSedimentLine> oilLine;
+    std::vector<double> zeroMasses, oilZeroMasses;
+    double dwfLps = 0;      // L/s, dry weather flow
+    double splitterLps = -1; // L/s, splitter limit; negative without a splitter
+    std::string progressTitle;
+
+    // Per pass.
+    std::optional<RunoffSurface> surface;
+    std::optional<StorageRouting> routing;
+    std::optional<FlowShare> flowShare, oilFlowShare;
+    solids::FlowRateTables tables, oilTables;
+    report::RainfallStatistics stats;
+    report::AnnualResults annual;
+    int64_t now = 0;        // absolute minute of the next step's start
+    bool started = false;   // a day has been read in this pass
+    int year = 0, month = 0;
+    int64_t pendingIdleSteps = 0; // steps without flow not yet handed to the tanks (their still settling
+                                  // over n steps equals n single steps, so they are handed on together)
+    int64_t quarter = -1;   // quarter hour of the flow being summed for "temp.tsf"
+    int64_t stampDay = -1;  // day number whose "yyyy/mm/dd " prefix is cached in stamp
+    std::string stamp;      // time stamp of the last flow line
+    double quarterFlowSum = 0; // L/s summed over the quarter's steps
+};
+
+} // namespace sedsim
+
+#endif
