@@ -16,8 +16,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tarnsize {
 
@@ -51,8 +54,10 @@ QTableWidget* NewSummaryTable(const QString& name) {
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | static_cast<Qt::Alignment>(Qt::TextWordWrap));
     table->horizontalHeader()->setFixedHeight(kHeaderHeightPx);
     table->setWordWrap(true);
-    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // Every row shows: the table takes the size of its columns and rows.
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return table;
 }
 
@@ -103,7 +108,15 @@ DesignSummaryPage::DesignSummaryPage(WizardHost& host, QWidget* parent) : Wizard
     graph_->setObjectName(QStringLiteral("runGraph"));
     graph_->SetMessageSink(&host.messages());
     graph_->setMinimumSize(320, 240);
-    right->addWidget(graph_, 1);
+    graphStack_ = new QStackedWidget;
+    graphStack_->addWidget(graph_);
+    auto* noGraph = new QLabel(QStringLiteral("The cumulative runoff graph shows here after a run."));
+    noGraph->setObjectName(QStringLiteral("noGraph"));
+    noGraph->setAlignment(Qt::AlignCenter);
+    noGraph->setWordWrap(true);
+    noGraph->setFrameShape(QFrame::StyledPanel);
+    graphStack_->addWidget(noGraph);
+    right->addWidget(graphStack_, 1);
     reportCommands_ = new ReportCommandsWidget(host);
     graphCommands_ = new GraphCommandsWidget(host);
     right->addWidget(reportCommands_);
@@ -135,17 +148,21 @@ void DesignSummaryPage::refresh() {
         showTable(mainTable_, MainLineSummary(project, MainLineCode(session)));
         showTable(oilTable_, OilLineSummary(project));
     } else {
-        for (QTableWidget* table : {mainTable_, oilTable_}) {
-            table->clearContents();
+        // The headers stay; the rows come with the next run.
+        const DesignSummaryTable mainEmpty = MainLineSummary(project, MainLineCode(session));
+        const DesignSummaryTable oilEmpty = OilLineSummary(project);
+        for (auto [table, header] : {std::pair{mainTable_, mainEmpty.header}, std::pair{oilTable_, oilEmpty.header}}) {
+            table->clear();
             table->setRowCount(0);
+            table->setColumnCount(header.size());
+            table->setHorizontalHeaderLabels(header);
         }
-        graph_->setVisible(false);
     }
     for (QTableWidget* table : {mainTable_, oilTable_}) {
         layOutColumns(table, runoffObjective);
         table->setEnabled(shown);
     }
-    graph_->setVisible(shown);
+    graphStack_->setCurrentIndex(shown ? 0 : 1);
     oilBox_->setVisible(session.edition().ShowOilLine);
     reportCommands_->refresh();
     graphCommands_->refresh();
@@ -184,7 +201,12 @@ void DesignSummaryPage::layOutColumns(QTableWidget* table, bool runoffObjective)
     header->resizeSection(1, kColumnWidthPx);
     header->resizeSection(kRunoffColumn, runoffObjective ? kRunoffColumnWithRunoffPx : kColumnWidthPx);
     table->setColumnHidden(kRunoffColumn, !runoffObjective);
-    table->updateGeometry();
+    int width = 2 * table->frameWidth();
+    for (int c = 0; c < table->columnCount(); ++c) {
+        if (!table->isColumnHidden(c)) width += table->columnWidth(c);
+    }
+    const int height = 2 * table->frameWidth() + kHeaderHeightPx + table->rowCount() * kRowHeightPx;
+    table->setFixedSize(width, height);
 }
 
 void DesignSummaryPage::showTable(QTableWidget* table, const DesignSummaryTable& summary) {

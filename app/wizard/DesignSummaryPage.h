@@ -13,6 +13,7 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 class QTableWidget;
 
 namespace plotmere {
@@ -71,6 +72,7 @@ private:
     QGroupBox* oilBox_ = nullptr;
     QTableWidget* oilTable_ = nullptr;
     plotmere::SGraphCtl* graph_ = nullptr;
+    QStackedWidget* graphStack_ = nullptr;
     ReportCommandsWidget* reportCommands_ = nullptr;
     GraphCommandsWidget* graphCommands_ = nullptr;
     QPushButton* saveButton_ = nullptr;

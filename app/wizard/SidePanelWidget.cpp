@@ -78,7 +78,7 @@ SidePanelWidget::SidePanelWidget(WizardHost& host, QWidget* parent) : QWidget(pa
     addLink(layout, QStringLiteral("contact"), QStringLiteral("Contact us"), &SidePanelWidget::openContact);
 
     layout->addStretch(1);
-    addLink(layout, QStringLiteral("maker"), QStringLiteral("Brennex Stormwater Systems"), &SidePanelWidget::openMakerSite);
+    addLink(layout, QStringLiteral("maker"), QStringLiteral("Brennex Stormwater"), &SidePanelWidget::openMakerSite);
     addLink(layout, QStringLiteral("partner"), QStringLiteral("Tarnvale Hydrology"), &SidePanelWidget::openPartnerSite);
 }
 
