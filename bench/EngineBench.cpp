@@ -8,8 +8,8 @@ namespace {
 
 enginetest::EngineCall longRecordCall(const std::string& name) {
     enginetest::EngineCall call(name);
-    call.rainfallFileName = "Record.dat";
-    call.rainfallFilePath = enginetest::sharedData("Record.dat");
+    call.rainfallFileName = "CO3005.ndc";
+    call.rainfallFilePath = enginetest::shippedRecord("CO3005.ndc");
     call.integers[4] = 1949;
     call.integers[5] = 1979;
     return call;

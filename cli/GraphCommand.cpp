@@ -1,9 +1,11 @@
 #include "cli/GraphCommand.h"
 
-#include "app/common/Message.h"
+#include "message/Message.h"
 #include "graphctl/SGraphCtl.h"
 #include "tsf/TimeStampText.h"
+#include "tsf/TimeseriesReader.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -17,13 +19,15 @@ constexpr int kExitUsage = 2;
 constexpr int kDefaultWidth = 800;   // px
 constexpr int kDefaultHeight = 600;  // px
 constexpr int kLargestSide = 20000;  // px
+// Every error line of the command starts with its name.
+const char* const kPrefix = "tarnsize-cli graph: ";
 
 // Prints the graph control's messages on the error stream.
 class StreamMessageSink final : public MessageSink {
 public:
     explicit StreamMessageSink(QTextStream& err) : err_(err) {}
     MessageAnswer show(const Message& message) override {
-        err_ << message.oneLine() << Qt::endl;
+        err_ << kPrefix << message.oneLine() << Qt::endl;
         return MessageAnswer::Ok;
     }
 
@@ -43,19 +47,20 @@ std::optional<double> ParseLimit(const QString& text) {
 
 // A wrong command line: one line on the error stream, as the other commands report it.
 int Usage(QTextStream& err, const QString& problem) {
-    err << "tarnsize-cli graph: " << problem << " (try tarnsize-cli graph --help)" << Qt::endl;
+    err << kPrefix << problem << " (try tarnsize-cli graph --help)" << Qt::endl;
     return kExitUsage;
 }
 
 // What --help prints: the usage line, what the command does and its options.
 QString GraphCommandHelp() {
     return "Usage: tarnsize-cli " + GraphCommandUsage() +
-           "\n\n"
+           "\n       tarnsize-cli graph FILE.tsf --list\n\n"
            "Renders series INDEX (1-based) of the time-series file FILE.tsf as an image; the format follows the\n"
-           "extension of OUT (png, jpg, jpeg, bmp, svg).\n"
+           "extension of OUT (png, jpg, jpeg, bmp, svg). --list prints the file's series with their numbers.\n"
            "\n"
            "Options:\n"
            "  -h, --help          Shows this help.\n"
+           "  --list              Lists the series of FILE.tsf: number, name and unit.\n"
            "  --histogram         Draws the series as a histogram (numeric X) instead of a line chart.\n"
            "  --title T           Main title of the chart.\n"
            "  --subtitle S        Subtitle of the chart.\n"
@@ -63,6 +68,25 @@ QString GraphCommandHelp() {
            "  --height H          Image height, pixels (PNG, JPEG, BMP; default 600).\n"
            "  --xmin X, --xmax X  X axis limits; a date (2003/07/15 or 2003-07-15 14:00) on a date/time axis.\n"
            "  --ymin Y, --ymax Y  Y axis limits. A limit left out is automatic.\n";
+}
+
+// --list: one line per series of the file, "number<TAB>name (unit)", numbered as INDEX counts them.
+int ListSeries(const QString& tsfPath, QTextStream& out, QTextStream& err) {
+    tsf::TimeseriesFile file;
+    file.FilePath = QFile::encodeName(tsfPath).toStdString();
+    tsf::TimeseriesReadError error;
+    if (!tsf::ReadTimeseriesFile(file, &error)) {
+        err << kPrefix << Message{QString::fromStdString(error.Title), QString::fromStdString(error.Text)}.oneLine()
+            << Qt::endl;
+        return kExitFailed;
+    }
+    for (std::size_t i = 0; i < file.Series.size(); ++i) {
+        const tsf::Timeseries& series = file.Series[i];
+        out << (i + 1) << '\t' << QString::fromStdString(series.SeriesName) << " ("
+            << QString::fromStdString(series.SeriesUnits) << ")\n";
+    }
+    out.flush();
+    return kExitOk;
 }
 
 }  // namespace
@@ -74,7 +98,7 @@ QString GraphCommandUsage() {
 
 int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     QStringList positional;
-    bool histogram = false;
+    bool histogram = false, list = false;
     QString title = " ", subtitle;
     int width = kDefaultWidth, height = kDefaultHeight;
     double limits[4] = {plotmere::SGraphCtl::kNoLimit, plotmere::SGraphCtl::kNoLimit, plotmere::SGraphCtl::kNoLimit,
@@ -89,6 +113,10 @@ int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         if (arg == "--histogram") {
             histogram = true;
+            continue;
+        }
+        if (arg == "--list") {
+            list = true;
             continue;
         }
         if (!arg.startsWith("--")) {
@@ -115,6 +143,10 @@ int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             return Usage(err, "Unknown option " + arg + ".");
         }
     }
+    if (list) {
+        if (positional.size() != 1) return Usage(err, "--list takes the time-series file alone.");
+        return ListSeries(positional[0], out, err);
+    }
     if (positional.size() != 3) return Usage(err, "Give the time-series file, the series number and the image file.");
     const QString& tsfPath = positional[0];
     bool indexOk = false;
@@ -124,6 +156,12 @@ int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString suffix = QFileInfo(outPath).suffix().toLower();
     if (!QStringList{"png", "jpg", "jpeg", "bmp", "svg"}.contains(suffix))
         return Usage(err, "The image file must end in .png, .jpg, .bmp or .svg.");
+
+    // The image's folder is checked before anything is drawn.
+    if (!QFileInfo(QFileInfo(outPath).absolutePath()).isDir()) {
+        err << kPrefix << "The folder of " << outPath << " does not exist." << Qt::endl;
+        return kExitFailed;
+    }
 
     StreamMessageSink sink(err);
     plotmere::SGraphCtl graph;
@@ -141,7 +179,7 @@ int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         else if (suffix == "svg") graph.SaveAsSVG(outPath);
         else graph.SaveAsJPG(outPath, width, height);
     } catch (const plotmere::GraphError& error) {
-        err << "Error (#" << error.number() << "): " << error.description() << Qt::endl;
+        err << kPrefix << "Error (#" << error.number() << "): " << error.description() << Qt::endl;
         return kExitFailed;
     }
     out << "Wrote " << outPath << Qt::endl;

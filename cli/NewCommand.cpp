@@ -25,6 +25,9 @@ const QString kCommand = QStringLiteral("new");
 // The checks the wizard's steps make on what the user types (project details, site).
 constexpr double kMinTargetPercent = 1.0;
 constexpr double kMaxPercent = 100.0;
+// The largest drainage area a project is written for, ha or ac: a precast separator serves a site of a
+// few hectares, and far above this every model treats well under 1 % of the flow.
+constexpr double kLargestArea = 1000.0;
 
 }  // namespace
 
@@ -32,11 +35,11 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("OUT.bzp"), QStringLiteral("The project file to write."));
     const QCommandLineOption station(QStringLiteral("station"), QStringLiteral("Rainfall station id (see tarnsize-cli stations)."), QStringLiteral("ID"));
-    const QCommandLineOption area(QStringLiteral("area"), QStringLiteral("Catchment area, ha (Metric) or ac (US)."), QStringLiteral("A"));
-    const QCommandLineOption imperviousness(QStringLiteral("imperviousness"), QStringLiteral("Impervious fraction, % (0 to 100)."), QStringLiteral("P"));
+    const QCommandLineOption area(QStringLiteral("area"), QStringLiteral("Catchment area, ha (Metric) or ac (US); above 0, at most 1000."), QStringLiteral("A"));
+    const QCommandLineOption imperviousness(QStringLiteral("imperviousness"), QStringLiteral("Impervious fraction, % (above 0, at most 100)."), QStringLiteral("P"));
     const QCommandLineOption target(QStringLiteral("target"), QStringLiteral("Required average annual TSS removal, % (1 to 100)."), QStringLiteral("T"));
     const QCommandLineOption runoffTarget(QStringLiteral("runoff-target"), QStringLiteral("Also require this share of the annual runoff volume treated, % (0 to 100)."), QStringLiteral("R"));
-    const QCommandLineOption units(QStringLiteral("units"), QStringLiteral("Metric or US (default: the edition's, Metric)."), QStringLiteral("Metric|US"));
+    const QCommandLineOption units(QStringLiteral("units"), QStringLiteral("Metric or US, in any case (default: the edition's, Metric)."), QStringLiteral("Metric|US"));
     const QCommandLineOption psd(QStringLiteral("psd"), QStringLiteral("Particle size distribution code offered for the region (default: the edition's)."), QStringLiteral("CODE"));
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Project name."), QStringLiteral("TEXT"));
     const QCommandLineOption installDir(QStringLiteral("install-dir"), QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."), QStringLiteral("DIR"));
@@ -62,11 +65,17 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
     if (badNumber) return kExitUsage;
     const std::optional<double> runoffValue = NumberOption(parser, QStringLiteral("runoff-target"), context, kCommand, badNumber);
     if (badNumber) return kExitUsage;
-    if (areaValue < 0) return Fail(context, kCommand, QStringLiteral("--area must not be negative"), kExitUsage);
-    if (imperviousValue < 0 || imperviousValue > kMaxPercent) return Fail(context, kCommand, QStringLiteral("--imperviousness must be 0 to 100"), kExitUsage);
+    // A site the run can size: some impervious area (the run needs it), and not so large an area that no
+    // separator could take a share of its flow.
+    if (!(areaValue > 0) || areaValue > kLargestArea)
+        return Fail(context, kCommand, QStringLiteral("--area must be above 0 and at most %1").arg(kLargestArea), kExitUsage);
+    if (!(imperviousValue > 0) || imperviousValue > kMaxPercent) return Fail(context, kCommand, QStringLiteral("--imperviousness must be above 0 and at most 100"), kExitUsage);
     if (targetValue < kMinTargetPercent || targetValue > kMaxPercent) return Fail(context, kCommand, QStringLiteral("--target must be 1 to 100"), kExitUsage);
     if (runoffValue && (*runoffValue < 0 || *runoffValue > kMaxPercent)) return Fail(context, kCommand, QStringLiteral("--runoff-target must be 0 to 100"), kExitUsage);
-    const QString unitsValue = parser.value(units);
+    // The unit words in any case ("metric", "us").
+    QString unitsValue = parser.value(units);
+    for (const QString word : {QStringLiteral("Metric"), QStringLiteral("US")})
+        if (unitsValue.compare(word, Qt::CaseInsensitive) == 0) unitsValue = word;
     if (parser.isSet(units) && unitsValue != QLatin1String("Metric") && unitsValue != QLatin1String("US")) {
         return Fail(context, kCommand, QStringLiteral("--units must be Metric or US, not \"%1\"").arg(unitsValue), kExitUsage);
     }

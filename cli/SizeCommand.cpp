@@ -8,9 +8,11 @@
 #include "cli/ConsoleHost.h"
 #include "project/NumberFormat.h"
 #include "project/ProjectFile.h"
+#include "project/Units.h"
 #include "run/EngineLibrary.h"
 #include "run/SimulationRun.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,14 +27,17 @@ const QString kCommand = QStringLiteral("size");
 // A float result as the number it reads as (0.014, not 0.014000000432).
 double JsonNumber(float value) { return ShortestText(value).toDouble(); }
 
-QJsonArray JsonModels(const DesignSummaryTable& table, const TreatedFlowRates& rates) {
+QJsonArray JsonModels(const DesignSummaryTable& table, const TreatedFlowRates& rates, const QString& flowUnit) {
     QJsonArray models;
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
         const DesignSummaryRow& row = table.rows[i];
         QJsonObject model{{"name", row.name},
                           {"tssRemoval", JsonNumber(row.removal)},
                           {"runoffTreated", JsonNumber(row.runoffTreated)}};
-        if (i < rates.rowCount()) model.insert("treatedFlow", JsonNumber(rates.treatedFlow[i]));
+        if (i < rates.rowCount()) {
+            model.insert("treatedFlow", JsonNumber(rates.treatedFlow[i]));
+            model.insert("treatedFlowUnit", flowUnit);
+        }
         models.append(model);
     }
     return models;
@@ -102,12 +107,34 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     if (auto warning = ReadProjectFile(project, projectPath, hooks)) return Fail(context, kCommand, warning->oneLine());
     project.InstallFolder = install;
 
+    // A working folder is made only inside a folder that exists: a mistyped path is not created.
+    QString workFolder;
+    if (parser.isSet(workDir)) {
+        const QFileInfo work(parser.value(workDir));
+        if (work.exists() && !work.isDir())
+            return Fail(context, kCommand, QStringLiteral("--work-dir %1 is not a folder").arg(parser.value(workDir)));
+        if (!work.exists() && !QFileInfo(work.absolutePath()).isDir())
+            return Fail(context, kCommand,
+                        QStringLiteral("--work-dir %1: the folder %2 that would hold it does not exist")
+                            .arg(parser.value(workDir), QDir::toNativeSeparators(work.absolutePath())));
+        workFolder = work.absoluteFilePath();
+    }
+
     EngineLibrary engine(context.programFolder);
     ConsoleHost host(context.err, context.interactive);
-    SimulationRun run(engine, RunFolders{install, parser.isSet(workDir) ? QFileInfo(parser.value(workDir)).absoluteFilePath() : QString()}, &host);
+    SimulationRun run(engine, RunFolders{install, workFolder}, &host);
     const RunOutcome outcome = run.run(project, startup->edition.ShowOilLine, startup->mainLineCode());
     host.progressClose();
-    if (!outcome.completed()) return Fail(context, kCommand, outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
+    if (!outcome.completed()) {
+        if (outcome.message && outcome.message->text == AreaOrImperviousnessMissing().text)
+            return Fail(context, kCommand,
+                        QStringLiteral("the project has no area or no impervious part (write it with tarnsize-cli new "
+                                       "--area A --imperviousness P)"));
+        if (outcome.message && outcome.message->text == RainfallStationMissing().text)
+            return Fail(context, kCommand,
+                        QStringLiteral("the project has no rainfall station (write it with tarnsize-cli new --station ID)"));
+        return Fail(context, kCommand, outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
+    }
     if (!outcome.derivedSeriesProblem.isEmpty()) {
         context.err << "tarnsize-cli size: warning: " << outcome.derivedSeriesProblem.oneLine() << '\n';
         context.err.flush();
@@ -119,6 +146,7 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     const int missing = outcome.summary.missing_value_count;
     QTextStream& out = context.out;
     if (parser.isSet(json)) {
+        const QString flowUnit = BareUnit(LabelsFor(project).FlowLabel);
         QJsonObject result{
             {"project", project.ProjectName},
             {"station", project.StationLocation},
@@ -126,9 +154,9 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
             {"units", project.Units},
             {"region", project.Region},
             {"targetTss", JsonNumber(project.TargetTss)},
-            {"models", JsonModels(outcome.mainTable, outcome.mainRates)},
+            {"models", JsonModels(outcome.mainTable, outcome.mainRates, flowUnit)},
             {"recommended", JsonName(outcome.mainTable.recommendedName())},
-            {"oilModels", showOil ? JsonModels(outcome.oilTable, outcome.oilRates) : QJsonArray()},
+            {"oilModels", showOil ? JsonModels(outcome.oilTable, outcome.oilRates, flowUnit) : QJsonArray()},
             {"recommendedOil", showOil ? JsonName(outcome.oilTable.recommendedName()) : QJsonValue(QJsonValue::Null)},
             {"continuityError", continuity},
             {"missingValues", missing},

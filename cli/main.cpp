@@ -10,7 +10,21 @@
 #include <string_view>
 #include <unistd.h>
 
+namespace {
+
+// Qt's own diagnostics (the platform's runtime-folder notice, painter warnings) are not the command's
+// to print: its errors are its own lines. Critical and fatal ones still reach standard error, as do all
+// of them when TARNSIZE_QT_MESSAGES is set.
+void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    static const bool all = std::getenv("TARNSIZE_QT_MESSAGES") != nullptr;
+    if (!all && (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg)) return;
+    std::fprintf(stderr, "tarnsize-cli: Qt: %s\n", text.toLocal8Bit().constData());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    qInstallMessageHandler(QtMessages);
     // "graph" renders with the graph control, a widget: it needs a QApplication, headless here.
     const bool needsWidgets = argc > 1 && std::string_view(argv[1]) == "graph";
     std::unique_ptr<QCoreApplication> app;

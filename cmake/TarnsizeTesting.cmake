@@ -15,7 +15,6 @@ function(tarnsize_gtest name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     TARNSIZE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    TARNSIZE_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data"
     TARNSIZE_BIN_DIR="${TARNSIZE_BIN_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}

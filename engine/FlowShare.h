@@ -3,6 +3,8 @@
 #ifndef SEDSIM_FLOW_SHARE_H
 #define SEDSIM_FLOW_SHARE_H
 
+#include "engine/EngineConstants.h"
+
 #include <vector>
 
 namespace sedsim {
@@ -15,7 +17,7 @@ struct ModelVolumes {
 
 class FlowShare {
 public:
-    static constexpr double kStepS = 300.0; // s
+    static constexpr double kStepS = kStepSeconds; // s
 
     // `treatmentRatesLps`: Qmax per model, L/s. `splitterLimitLps`: the splitter's limit, L/s, or a
     // negative value for no splitter.

@@ -119,6 +119,9 @@ bool RainfallRecordReader::parseLine(const std::string& line, RainfallDay& day) 
         if (!parseNumber(field(line, at + 2, 2), minute, true)) return fail("minute of a value group");
         if (!parseNumber(field(line, at + 4, 6), value, false)) return fail("value of a value group");
         if (g == groups - 1 && static_cast<int>(hour) == kDailyTotalHour) break; // daily total
+        // No depth is negative, and none lies above the missing-value code, the largest the layout uses.
+        if (value < 0) return fail("negative value of a value group");
+        if (value > kMissingValue) return fail("value of a value group above 99999");
         if (value == kMissingValue) {
             ++missing_;
             continue;

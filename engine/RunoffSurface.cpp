@@ -15,6 +15,10 @@ constexpr double kInchesPerFoot = 12.0;
 constexpr double kImperviousWithStorageShare = 0.75;         // share of the impervious area with depression storage
 constexpr double kSmallestAreaFt2 = 0.01;                    // ft2: smaller sub-areas are skipped
 constexpr double kManningExponent = 5.0 / 3.0;
+// ft: water above depression storage that no longer runs off. Manning's outflow drains that water only
+// asymptotically; without evaporation to take the last of it, an event's runoff would never end (and
+// with it the dry spell in which solids build up). 1e-7 ft is the depth 0.01 mm/day evaporates in a step.
+constexpr double kLeastRunoffDepthFt = 1e-7;
 constexpr int kImpervious = 0, kPervious = 1, kImperviousDirect = 2;
 } // namespace
 
@@ -94,7 +98,7 @@ double RunoffSurface::step(double i) {
         double n = i - loss;
         SubAreaState state = SubAreaState::Dr2;
         if (n + depth / dt <= 0) state = SubAreaState::Dr1;
-        if (x + n * dt > 0) state = SubAreaState::Wet;
+        if (x + n * dt > kLeastRunoffDepthFt) state = SubAreaState::Wet;
 
         // The DR2 update: the depth changes by the net rate; a negative result loses what was there.
         auto dr2 = [&](double depth0) {

@@ -4,6 +4,7 @@
 #ifndef SEDSIM_RUNOFF_SURFACE_H
 #define SEDSIM_RUNOFF_SURFACE_H
 
+#include "engine/EngineConstants.h"
 #include "engine/HortonInfiltration.h"
 
 #include <array>
@@ -24,8 +25,8 @@ struct SurfaceTotals {
 
 class RunoffSurface {
 public:
-    static constexpr double kStepS = 300.0;            // s, one computation step
-    static constexpr double kLitresPerCubicFoot = 28.317; // L/ft3 (runoff to L/s)
+    static constexpr double kStepS = kStepSeconds;      // s, one computation step
+    static constexpr double kLitresPerCubicFoot = sedsim::kLitresPerCubicFoot; // L/ft3 (runoff to L/s)
 
     // `site`: working (US) site parameters. `areaAc` and `imperviousFraction` give the area split.
     RunoffSurface(const SiteParameters& site, double areaAc, double imperviousFraction);

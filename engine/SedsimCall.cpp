@@ -2,9 +2,11 @@
 #include "engine/SedsimCall.h"
 
 #include "engine/EngineHost.h"
+#include "engine/InputValidation.h"
 #include "engine/RunInputs.h"
 #include "engine/Simulation.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -30,6 +32,15 @@ CallSummary runCall(const CallArguments& a, float* runoffTreated, float* modelRe
     CallSummary summary;
     sedsim::EngineHost host = sedsim::EngineHost::current();
     try {
+        // Inputs outside their ranges are refused before anything is opened or written.
+        std::string invalid = findInvalidInput(a);
+        if (invalid.empty() && a.peakIntensity == 0.0f)
+            invalid = findRecordPeriodGap(text(a.texts[kRainfallFilePath]), a.integerParameters[4],
+                                          a.integerParameters[5]);
+        if (!invalid.empty()) {
+            host.showError(invalid);
+            return summary;
+        }
         sedsim::RunInputs in;
         std::string* fields[kTextCount] = {&in.rainfallFilePath, &in.reportFilePath, &in.designTableFilePath,
                                            &in.rainfallFileName, &in.distributor, &in.brandName, &in.edition,
@@ -58,6 +69,18 @@ CallSummary runCall(const CallArguments& a, float* runoffTreated, float* modelRe
 
         sedsim::Simulation simulation(std::move(in), host);
         const sedsim::SimulationResult r = simulation.run();
+        // A number that is not finite is no result: such a run is not reported as completed.
+        bool finite = std::isfinite(r.continuityErrorPercent);
+        for (size_t m = 0; m < r.runoffTreatedPercent.size(); ++m)
+            finite = finite && std::isfinite(r.runoffTreatedPercent[m]) && std::isfinite(r.overallRemovalPercent[m]);
+        for (size_t m = 0; m < r.oilRunoffTreatedPercent.size(); ++m)
+            finite = finite && std::isfinite(r.oilRunoffTreatedPercent[m]) &&
+                     std::isfinite(r.oilOverallRemovalPercent[m]);
+        if (r.completed && !finite) {
+            host.showError("The run gave a result that is not a finite number; check the rainfall record and the "
+                           "flows of the project");
+            return summary;
+        }
         summary.completed = r.completed;
         summary.continuityErrorPercent = r.continuityErrorPercent;
         summary.rainfallFt3 = r.rainFt3;

@@ -1,4 +1,5 @@
 #include "engine/Simulation.h"
+#include "engine/EngineConstants.h"
 
 #include "engine/Calendar.h"
 #include "engine/ConstantIntensityRecord.h"
@@ -30,19 +31,17 @@
 namespace sedsim {
 namespace {
 
-constexpr int64_t kStepMinutes = 5;                 // min, one computation step
 constexpr int64_t kQuarterHourMinutes = 15;         // min
 constexpr int kStepsPerQuarterHour = 3;
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kHundredthsPerInch = 100.0;
 constexpr double kStepsPerHour = 12.0;              // 5-minute steps per hour
 constexpr double kInPerHToFtPerS = 1.0 / 43200.0;   // (1/12 ft/in) / (3600 s/h)
-constexpr double kLitresPerSecondPerCfs = 28.31658; // L/s per cfs (dry weather flow)
+constexpr double kLitresPerSecondPerCfs = kLitresPerCubicFoot; // L/s per cfs (dry weather flow)
 constexpr double kLitresPerCubicMetre = 1000.0;     // L/m3 (splitter limit from m3/s)
 constexpr double kCfsPerLitrePerSecond = 0.035314;  // cfs per L/s (time series, rate tables)
 constexpr double kCfsPerLitrePerSecondModel = 0.035315; // cfs per L/s (treated flow of the results table)
 constexpr double kCubicMetresPerLitre = 0.001;      // m3/L; also m3/s per L/s
-constexpr double kLitresPerCubicFoot = 28.317;      // L/ft3
 constexpr double kFullyImpervious = 1.0;
 
 const char* const kTitleText = "Calculating Hydrology and TSS Removal";
@@ -481,6 +480,7 @@ Simulation::PassOutcome Simulation::runPass(State& s, double areaAc, double frac
             break;
         }
         const int64_t dayStart = Calendar::absoluteMinute(day.year, day.month, day.day, 0);
+        s.stats.addDay(day.year, day.month);
         if (!s.started) s.now = dayStart; // the pass starts at its first day, with a clean surface
         advanceTo(s, dayStart);
         if (!s.started) {

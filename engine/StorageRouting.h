@@ -2,15 +2,17 @@
 #ifndef SEDSIM_STORAGE_ROUTING_H
 #define SEDSIM_STORAGE_ROUTING_H
 
+#include "engine/EngineConstants.h"
+
 #include <vector>
 
 namespace sedsim {
 
 class StorageRouting {
 public:
-    static constexpr double kStepS = 300.0;              // s
+    static constexpr double kStepS = kStepSeconds;       // s
     static constexpr double kLitresPerAcreFoot = 1233479.75; // L/ac-ft
-    static constexpr double kLitresPerCubicFoot = 28.31679;  // L/ft3 (discharge points)
+    static constexpr double kLitresPerCubicFoot = sedsim::kLitresPerCubicFoot; // L/ft3 (discharge points)
 
     // `storageAcFt` and `dischargeCfs`: the curve's points in working units, given with increasing
     // storage and discharge (not checked). Routing is active with two or more points.

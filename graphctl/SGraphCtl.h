@@ -9,7 +9,7 @@
 // none is set) and the display draws nothing (Loaded() false). A series number outside the file,
 // an error while drawing the time-series chart and a failed export throw plotmere::GraphError.
 // An error while drawing the histogram is shown as a message ("Timeseries Manager").
-#include "app/common/Message.h"
+#include "message/Message.h"
 #include "graphctl/GraphError.h"
 #include "tsf/Timeseries.h"
 

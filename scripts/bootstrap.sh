@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine for this project and builds it into build/.
-#   scripts/bootstrap.sh            install the packages that are missing, configure, build
+#   scripts/bootstrap.sh                  install the packages that are missing, configure, build
+#   scripts/bootstrap.sh --packages-only  install the packages that are missing, nothing else
 # Environment: BUILD_DIR (default build), JOBS (default: number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev
-  qt6-svg-dev libqt6sql6-sqlite libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils)
+  qt6-svg-dev libqt6sql6-sqlite libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils
+  clang libclang-rt-14-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -18,6 +20,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
+
+[ "${1:-}" = "--packages-only" ] && exit 0
 
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kManagerTitle = "Timeseries Manager";
 constexpr const char* kNoDataTitle = "Reading Timeseries Format";
 constexpr std::chrono::seconds kLongestUnfilledGap{7200};  // s: longer gaps of a stepped block get zero rows
+constexpr std::chrono::seconds kLongestStep{366 * 86400};  // s: the longest "Step=" read (one leap year)
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -178,7 +179,7 @@ private:
             for (std::size_t c = 1; c < fields.size(); ++c) columns.push_back(BlockColumn{fields[c], {}, {}, false, {}, {}});
         }
         const std::size_t n = columns.size();
-        std::string xName, xUnit;
+        std::string xName, xUnit, unitsLine;
         for (int headerLine = 0; headerLine < 2; ++headerLine) {
             std::string raw;
             if (!readLine(raw)) {
@@ -186,6 +187,7 @@ private:
                 return failFormat({});
             }
             const std::string text = toUtf8(raw);
+            if (headerLine == 1) unitsLine = text;
             FieldSplitter header(text, delimiter_);
             for (std::size_t k = 0; k <= n; ++k) {
                 if (header.atEnd()) return failFormat(std::string(header.rest()));
@@ -202,7 +204,13 @@ private:
         if (startsWithNoCase(xUnit, "step=")) {
             std::string_view stepText = std::string_view(xUnit).substr(5);
             if (!stepText.empty()) stepText.remove_suffix(1);
-            step = std::chrono::seconds{static_cast<long long>(leadingNumber(stepText))};
+            // A step beyond the longest one is no step of a series (and would overflow the time arithmetic).
+            const double seconds = leadingNumber(stepText);
+            if (seconds > static_cast<double>(kLongestStep.count()))
+                return failOther(4, "The step \"" + std::string(stepText) + "\" is longer than " +
+                                        std::to_string(kLongestStep.count()) + " s.",
+                                 unitsLine);
+            step = std::chrono::seconds{static_cast<long long>(seconds)};
         }
         // The X kind of each column is the kind of the series it joins.
         bool needDateX = false, needNumberX = false;

@@ -78,6 +78,22 @@ public:
         out = static_cast<float>(value);
         return true;
     }
+    // A number line within [lo, hi] (a value outside is refused with its bounds).
+    bool number(float& out, const QString& field, double lo, double hi) {
+        if (!number(out, field)) return false;
+        if (out < lo || out > hi) return fail(field, outside(lo, hi));
+        return true;
+    }
+    // A number line that may not be negative.
+    bool notNegative(float& out, const QString& field) {
+        return number(out, field, 0.0, std::numeric_limits<float>::max());
+    }
+    // A number line above 0 (a surface without roughness cannot be routed).
+    bool positive(float& out, const QString& field) {
+        if (!number(out, field)) return false;
+        if (!(out > 0.0f)) return fail(field, QStringLiteral("%1 is not above 0").arg(current_.trimmed()));
+        return true;
+    }
     // An integer line: a number rounded to the nearest integer (halves to even), within [lo, hi].
     bool integer(int32_t& out, const QString& field, int64_t lo = std::numeric_limits<int32_t>::min(),
                  int64_t hi = std::numeric_limits<int32_t>::max()) {
@@ -88,7 +104,7 @@ public:
             return fail(field, QStringLiteral("\"%1\" is not a whole number").arg(current_));
         const double whole = std::nearbyint(value);
         if (whole < static_cast<double>(lo) || whole > static_cast<double>(hi))
-            return fail(field, QStringLiteral("%1 is outside %2 to %3").arg(current_.trimmed()).arg(lo).arg(hi));
+            return fail(field, outside(static_cast<double>(lo), static_cast<double>(hi)));
         out = static_cast<int32_t>(whole);
         return true;
     }
@@ -98,6 +114,20 @@ public:
         if (!integer(value, field, lo, hi)) return false;
         out = static_cast<int16_t>(value);
         return true;
+    }
+    // The fault of a value outside [lo, hi]; a bound at the type's limit is left unsaid.
+    QString outside(double lo, double hi) const {
+        const QString v = current_.trimmed();
+        const bool noUpper = hi >= static_cast<double>(std::numeric_limits<int32_t>::max());
+        const bool noLower = lo <= static_cast<double>(std::numeric_limits<int32_t>::min());
+        if (noUpper && !noLower) return QStringLiteral("%1 is below %2").arg(v).arg(lo);
+        if (noLower && !noUpper) return QStringLiteral("%1 is above %2").arg(v).arg(hi);
+        return QStringLiteral("%1 is outside %2 to %3").arg(v).arg(lo).arg(hi);
+    }
+    // The end year just taken comes no earlier than the start year.
+    bool yearsInOrder(int32_t startYear, int32_t endYear) {
+        if (endYear >= startYear) return true;
+        return fail(QStringLiteral("EndYear"), QStringLiteral("%1 is before StartYear %2").arg(endYear).arg(startYear));
     }
     // Reports a fault of the line just taken.
     bool fail(const QString& field, const QString& reason) {
@@ -136,17 +166,35 @@ QString entry(const char* field, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(field)).arg(index + 1);
 }
 
+// Bounds of the values read (a value outside is a fault of its line).
+constexpr double kPercentLow = 0.0, kPercentHigh = 100.0;  // %
+constexpr int kMonthsPerYear = 12;  // months are 1-12, 0 = none
+constexpr int kLastLoadingOption = 3;  // "Power Washoff (Winter Only)"
+constexpr int kLastLoadingMethod = 3;  // build-up/wash-off with power wash-off in some months
+
+// A unit or region word written in another case ("metric", "CANADA") as the program spells it; any
+// other text as it stands.
+QString canonicalWord(const QString& text, const QStringList& words) {
+    for (const QString& word : words)
+        if (text.compare(word, Qt::CaseInsensitive) == 0) return word;
+    return text;
+}
+
 // Reads lines 5 onward into `content`; stops at the first fault.
 bool readBody(LineReader& in, FileContent& content) {
     Project& f = content.values;
     if (!in.text(f.Units, "Units")) return false;
+    f.Units = canonicalWord(f.Units, {QStringLiteral("Metric"), QStringLiteral("US")});
     if (f.Units != QLatin1String("Metric") && f.Units != QLatin1String("US"))
         return in.fail("Units", QStringLiteral("\"%1\" is neither Metric nor US").arg(f.Units));
-    if (!in.text(f.Region, "Region") || !in.text(f.ProjectName, "ProjectName") ||
+    if (!in.text(f.Region, "Region")) return false;
+    f.Region = canonicalWord(f.Region, {QStringLiteral("United States"), QStringLiteral("Canada"),
+                                        QStringLiteral("Europe"), QStringLiteral("Australia"), QStringLiteral("Asia")});
+    if (!in.text(f.ProjectName, "ProjectName") ||
         !in.text(f.ProjectNumber, "ProjectNumber") || !in.text(f.ProjectLocation, "ProjectLocation") ||
         !in.text(f.DesignerCompany, "DesignerCompany") || !in.text(f.DesignerContact, "DesignerContact") ||
         !in.text(f.ProjectDate, "ProjectDate") || !in.text(f.DesignNotes, "DesignNotes") ||
-        !in.integer(f.AnnualResults, "AnnualResults") ||
+        !in.integer(f.AnnualResults, "AnnualResults", 0, 1) ||
         !in.text(f.OptionalObjectiveType, "OptionalObjectiveType"))
         return false;
     if (f.OptionalObjectiveType != kObjectiveNone && f.OptionalObjectiveType != kObjectiveRunoffVolume)
@@ -154,11 +202,13 @@ bool readBody(LineReader& in, FileContent& content) {
                        QStringLiteral("\"%1\" is not an objective of the list").arg(f.OptionalObjectiveType));
     if (f.OptionalObjectiveType == kObjectiveRunoffVolume) {
         if (!in.number(f.OptionalObjectiveValue, "OptionalObjectiveValue", true)) return false;
+        if (f.OptionalObjectiveValue < kPercentLow || f.OptionalObjectiveValue > kPercentHigh)
+            return in.fail("OptionalObjectiveValue", in.outside(kPercentLow, kPercentHigh));
     } else {
         if (!in.skip("OptionalObjectiveValue")) return false;
         f.OptionalObjectiveValue = 0.0f;
     }
-    if (!in.number(f.TargetTss, "TargetTss")) return false;
+    if (!in.number(f.TargetTss, "TargetTss", kPercentLow, kPercentHigh)) return false;
     if (!in.text(f.StationLocation, "StationLocation") || !in.text(f.StationState, "StationState") ||
         !in.text(f.StationCode, "StationCode") || !in.text(f.StationId, "StationId") ||
         !in.text(f.RainfallFileName, "RainfallFileName") || !in.text(f.Latitude, "Latitude") ||
@@ -166,46 +216,46 @@ bool readBody(LineReader& in, FileContent& content) {
         return false;
     f.ElevationText = in.lastText().trimmed();
     if (!in.text(f.StationStateFilter, "StationStateFilter") || !in.integer(f.StationRow, "StationRow") ||
-        !in.number(f.TotalArea, "TotalArea") || !in.number(f.Imperviousness, "Imperviousness") ||
-        !in.number(f.MaxConveyedFlow, "MaxConveyedFlow") || !in.number(f.Width, "Width") ||
+        !in.notNegative(f.TotalArea, "TotalArea") || !in.number(f.Imperviousness, "Imperviousness", kPercentLow, kPercentHigh) ||
+        !in.notNegative(f.MaxConveyedFlow, "MaxConveyedFlow") || !in.notNegative(f.Width, "Width") ||
         !in.text(f.PsdName, "PsdName") || !in.integer16(f.PsdIndex, "PsdIndex") ||
         !in.integer(f.ParticleCount, "ParticleCount", 0, kMaxParticleRows) ||
         !in.integer(f.PsdCount, "PsdCount", 0, f.ParticleCount))
         return false;
     for (int i = 0; i < f.ParticleCount; ++i) {
-        if (!in.number(f.SpecificGravity[i], entry("SpecificGravity", i)) ||
-            !in.number(f.ParticleSize[i], entry("ParticleSize", i)) ||
-            !in.number(f.ParticlePercent[i], entry("ParticlePercent", i)) ||
-            !in.number(f.SettlingVelocity[i], entry("SettlingVelocity", i)))
+        if (!in.notNegative(f.SpecificGravity[i], entry("SpecificGravity", i)) ||
+            !in.notNegative(f.ParticleSize[i], entry("ParticleSize", i)) ||
+            !in.number(f.ParticlePercent[i], entry("ParticlePercent", i), kPercentLow, kPercentHigh) ||
+            !in.notNegative(f.SettlingVelocity[i], entry("SettlingVelocity", i)))
             return false;
     }
-    if (!in.integer(f.LoadingMethod, "LoadingMethod") || !in.integer(f.Flocculation, "Flocculation") ||
+    if (!in.integer(f.LoadingMethod, "LoadingMethod", 0, kLastLoadingMethod) || !in.integer(f.Flocculation, "Flocculation", 0, 1) ||
         !in.integer(f.StoragePointCount, "StoragePointCount", 0, kMaxStoragePoints))
         return false;
     for (int i = 0; i < f.StoragePointCount; ++i) {
-        if (!in.number(f.Storage[i], entry("Storage", i)) || !in.number(f.Discharge[i], entry("Discharge", i)))
+        if (!in.notNegative(f.Storage[i], entry("Storage", i)) || !in.notNegative(f.Discharge[i], entry("Discharge", i)))
             return false;
     }
-    constexpr int kLastLoadingOption = 3;  // "Power Washoff (Winter Only)"
-    return in.number(f.ImpDepressionStorage, "ImpDepressionStorage") &&
-           in.number(f.PervDepressionStorage, "PervDepressionStorage") && in.number(f.Slope, "Slope") &&
-           in.number(f.MaxInfiltration, "MaxInfiltration") && in.number(f.MinInfiltration, "MinInfiltration") &&
-           in.number(f.DecayRate, "DecayRate") && in.number(f.RegenerationRate, "RegenerationRate") &&
-           in.number(f.Evaporation, "Evaporation") &&
+
+    return in.notNegative(f.ImpDepressionStorage, "ImpDepressionStorage") &&
+           in.notNegative(f.PervDepressionStorage, "PervDepressionStorage") && in.notNegative(f.Slope, "Slope") &&
+           in.notNegative(f.MaxInfiltration, "MaxInfiltration") && in.notNegative(f.MinInfiltration, "MinInfiltration") &&
+           in.notNegative(f.DecayRate, "DecayRate") && in.notNegative(f.RegenerationRate, "RegenerationRate") &&
+           in.notNegative(f.Evaporation, "Evaporation") &&
            in.integer16(f.LoadingOption, "LoadingOption", 0, kLastLoadingOption) &&
            in.number(f.AvailabilityA, "AvailabilityA") && in.number(f.AvailabilityB, "AvailabilityB") &&
-           in.number(f.AvailabilityC, "AvailabilityC") && in.number(f.AvailabilitySize, "AvailabilitySize") &&
-           in.number(f.BuildupEmc, "BuildupEmc") && in.number(f.BuildupPower, "BuildupPower") &&
-           in.number(f.WashoffExponent, "WashoffExponent") && in.number(f.SandLoad, "SandLoad") &&
-           in.number(f.DiverterMaxFlow, "DiverterMaxFlow") && in.integer(f.SandStartMonth, "SandStartMonth") &&
-           in.integer(f.SandEndMonth, "SandEndMonth") && in.integer(f.MaintenanceMonths, "MaintenanceMonths") &&
-           in.number(f.PervManningN, "PervManningN") && in.number(f.ImpManningN, "ImpManningN") &&
-           in.number(f.Emc, "Emc") && in.number(f.PowerWashoffFactor, "PowerWashoffFactor") &&
+           in.number(f.AvailabilityC, "AvailabilityC") && in.notNegative(f.AvailabilitySize, "AvailabilitySize") &&
+           in.notNegative(f.BuildupEmc, "BuildupEmc") && in.number(f.BuildupPower, "BuildupPower") &&
+           in.number(f.WashoffExponent, "WashoffExponent") && in.notNegative(f.SandLoad, "SandLoad") &&
+           in.notNegative(f.DiverterMaxFlow, "DiverterMaxFlow") && in.integer(f.SandStartMonth, "SandStartMonth", 0, kMonthsPerYear) &&
+           in.integer(f.SandEndMonth, "SandEndMonth", 0, kMonthsPerYear) && in.integer(f.MaintenanceMonths, "MaintenanceMonths", 0) &&
+           in.positive(f.PervManningN, "PervManningN") && in.positive(f.ImpManningN, "ImpManningN") &&
+           in.notNegative(f.Emc, "Emc") && in.number(f.PowerWashoffFactor, "PowerWashoffFactor") &&
            in.number(f.PowerWashoffExponent, "PowerWashoffExponent") && in.integer(f.StartYear, "StartYear") &&
-           in.integer(f.EndYear, "EndYear") && in.number(f.DryWeatherFlow, "DryWeatherFlow") &&
-           in.integer(f.FrozenStartMonth, "FrozenStartMonth") && in.integer(f.FrozenEndMonth, "FrozenEndMonth") &&
-           in.integer(f.PowerWinterStartMonth, "PowerWinterStartMonth") &&
-           in.integer(f.PowerWinterEndMonth, "PowerWinterEndMonth");
+           in.integer(f.EndYear, "EndYear") && in.yearsInOrder(f.StartYear, f.EndYear) && in.notNegative(f.DryWeatherFlow, "DryWeatherFlow") &&
+           in.integer(f.FrozenStartMonth, "FrozenStartMonth", 0, kMonthsPerYear) && in.integer(f.FrozenEndMonth, "FrozenEndMonth", 0, kMonthsPerYear) &&
+           in.integer(f.PowerWinterStartMonth, "PowerWinterStartMonth", 0, kMonthsPerYear) &&
+           in.integer(f.PowerWinterEndMonth, "PowerWinterEndMonth", 0, kMonthsPerYear);
     // The result lines that follow are written for other readers and never read back.
 }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace tarnsize {
 
@@ -20,10 +21,35 @@ namespace {
 
 const QString kReportFileName = QStringLiteral("temp.out");
 const QString kTimeseriesFileName = QStringLiteral("temp.tsf");
-// The run's working files in its working folder, removed before the engine runs so that a failed
-// run never shows the results of an earlier one.
+// The run's working files. A run writes them into a staging folder of its own inside the working
+// folder and moves them over the earlier run's files only once it has completed: a run that fails
+// leaves the files of the last good run as they were (the project still shows no results).
 const QStringList kWorkingFileNames = {QStringLiteral("temp.out"), QStringLiteral("temp.tsf"),
                                        QStringLiteral("rain.tsf"), QStringLiteral("tss.tsf")};
+const QString kStagingTemplate = QStringLiteral(".run-XXXXXX");
+
+// Moves the staged working files over those of the working folder. Every staged file is first
+// renamed beside its target, then the old files are replaced, so a failure half-way leaves no
+// mixture of two runs' files behind the results. Returns false (nothing replaced) when a file cannot
+// be moved.
+bool replaceWorkingFiles(const QDir& staging, const QDir& work) {
+    QStringList moved;
+    for (const QString& name : kWorkingFileNames) {
+        if (!QFileInfo::exists(staging.filePath(name))) continue;
+        const QString incoming = work.filePath(QStringLiteral(".new-") + name);
+        QFile::remove(incoming);
+        if (!QFile::rename(staging.filePath(name), incoming)) {
+            for (const QString& m : moved) QFile::remove(work.filePath(QStringLiteral(".new-") + m));
+            return false;
+        }
+        moved << name;
+    }
+    for (const QString& name : kWorkingFileNames) QFile::remove(work.filePath(name));
+    bool ok = true;
+    for (const QString& name : moved)
+        ok = QFile::rename(work.filePath(QStringLiteral(".new-") + name), work.filePath(name)) && ok;
+    return ok;
+}
 
 // Forwards the engine's callbacks to the caller's host and keeps the first error dialog.
 class RecordingHost final : public EngineHost {
@@ -116,9 +142,17 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
                                   MessageIcon::Critical};
         return outcome;
     }
-    for (const QString& name : kWorkingFileNames) QFile::remove(work.filePath(name));
+    QTemporaryDir stagingDir(work.filePath(kStagingTemplate));  // removed with whatever it holds
+    if (!stagingDir.isValid()) {
+        outcome.message = Message{QStringLiteral("Working Folder Missing"),
+                                  QStringLiteral("The working folder %1 cannot be written.").arg(work.absolutePath()),
+                                  MessageIcon::Critical};
+        return outcome;
+    }
+    const QDir staging(stagingDir.path());
+    const RunFolders stagedFolders{folders_.installFolder, staging.absolutePath()};
     ForgetResults(project);
-    project.ReportFilePath = folders_.reportFilePath();
+    project.ReportFilePath = stagedFolders.reportFilePath();
 
     RecordingHost host(host_);
     const SedsimHost table = SedsimHostFor(&host);
@@ -127,13 +161,10 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     arguments.call(engine_.run(), &outcome.summary);
     if (engine_.setHost()) engine_.setHost()(nullptr);
     arguments.copyBackInto(project);
+    project.ReportFilePath = folders_.reportFilePath();
 
-    const auto removeWorkingFiles = [&work, &project] {
-        for (const QString& name : kWorkingFileNames) QFile::remove(work.filePath(name));
-        ForgetResults(project);  // and whatever the engine left in the result arguments
-    };
     if (host.error || outcome.summary.completed == 0) {
-        removeWorkingFiles();  // a failed run leaves no partial report behind
+        ForgetResults(project);  // and whatever the engine left in the result arguments
         outcome.status = RunOutcome::Status::EngineFailed;
         outcome.message = host.error ? host.error
                                      : Message{QStringLiteral("Simulation Failed"),
@@ -141,10 +172,10 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
                                                MessageIcon::Critical};
         return outcome;
     }
-    const QString report = folders_.reportFilePath();
-    const QString timeseries = folders_.timeseriesFilePath();
+    const QString report = stagedFolders.reportFilePath();
+    const QString timeseries = stagedFolders.timeseriesFilePath();
     if (!QFileInfo::exists(report) || !QFileInfo::exists(timeseries)) {
-        removeWorkingFiles();
+        ForgetResults(project);
         outcome.status = RunOutcome::Status::NoResults;
         outcome.message = Message{QStringLiteral("Simulation Failed"),
                                   QStringLiteral("The simulation engine wrote no report file in %1.").arg(work.absolutePath()),
@@ -171,6 +202,14 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     settings.ShowOilLine = showOilLine;
     outcome.derivedSeriesProblem = AddCumulativeRunoffToTSF(report, timeseries, project.RecommendedModel,
                                                             project.RecommendedOilModel, settings);
+    if (!replaceWorkingFiles(staging, work)) {
+        ForgetResults(project);
+        outcome.status = RunOutcome::Status::NoResults;
+        outcome.message = Message{QStringLiteral("Simulation Failed"),
+                                  QStringLiteral("The run's files cannot be moved into %1.").arg(work.absolutePath()),
+                                  MessageIcon::Critical};
+        return outcome;
+    }
 
     project.ResultsAvailable = true;
     outcome.mainTable = MainLineSummary(project, mainLineCode);

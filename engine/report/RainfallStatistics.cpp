@@ -9,6 +9,7 @@ namespace {
 // Sums of hundredths of an inch carry binary round-off; a value this close above a class bound still
 // belongs to the class below (bounds are inclusive).
 constexpr double kClassBoundTolerance = 1e-9; // in or in/h
+constexpr int kMonthsPerYear = 12;
 } // namespace
 
 int RainfallStatistics::classIndex(double value) {
@@ -83,8 +84,19 @@ double RainfallStatistics::averageIntensityInPerHour() const {
 
 int RainfallStatistics::yearsRead() const { return yearsSeen_ ? lastYear_ - firstYear_ + 1 : 0; }
 
+void RainfallStatistics::addDay(int year, int month) {
+    const int monthIndex = year * kMonthsPerYear + month - 1;
+    if (firstDayMonth_ < 0) firstDayMonth_ = monthIndex;
+    lastDayMonth_ = monthIndex;
+}
+
+double RainfallStatistics::recordYears() const {
+    if (firstDayMonth_ < 0) return yearsRead();
+    return static_cast<double>(lastDayMonth_ - firstDayMonth_ + 1) / kMonthsPerYear;
+}
+
 double RainfallStatistics::averageAnnualRainIn() const {
-    const int years = yearsRead();
+    const double years = recordYears();
     return years > 0 ? totalRainIn_ / years : 0.0;
 }
 

@@ -82,7 +82,13 @@ public:
     int firstYearRead() const { return firstYear_; }  // 0 when nothing was read
     int lastYearRead() const { return lastYear_; }    // 0 when nothing was read
     int yearsRead() const;                            // last - first + 1; 0 when nothing was read
-    double averageAnnualRainIn() const;               // in/yr; 0 when no year was read
+    // A day of the record read (with or without rain): the record's length runs from the month of the
+    // first day to the month of the last (a record lists at least the first day of every month).
+    void addDay(int year, int month);
+    // The record's real length, years: months from the first to the last month read / 12 (a 25-month
+    // record is 2.08 years, not 3); without days fed, the years read.
+    double recordYears() const;
+    double averageAnnualRainIn() const;               // in/yr: total / recordYears(); 0 when nothing was read
 
 private:
     static int classIndex(double value); // 0..33 for value > 0
@@ -99,6 +105,8 @@ private:
     bool yearsSeen_ = false;
     int firstYear_ = 0;
     int lastYear_ = 0;
+    int firstDayMonth_ = -1; // year x 12 + month - 1 of the first day fed; -1 before any
+    int lastDayMonth_ = -1;
     std::optional<RainfallEvent> open_; // the event in progress
 };
 

@@ -305,6 +305,8 @@ private:
         add(FixedLine().tab(5).text("Total rainfall period").tab(49).i(r.yearsRead(), 4).text(" years"));
         labelled("Total rainfall = ", fixedF(rainDepth(r.totalRainIn()), 8, 1) + depthWord);
         labelled("Average annual rainfall = ", fixedF(rainDepth(r.averageAnnualRainIn()), 8, 1) + depthWord);
+        // The average is taken over the record's real length, which the line below states.
+        labelled("Record length = ", fixedF(r.recordYears(), 8, 2) + " years (first to last month read)");
 
         blank();
         add(FixedLine().tab(5).text("Rainfall event analysis"));

@@ -7,6 +7,8 @@ namespace sedsim::solids {
 namespace {
 // First row (0-based) whose rate (i + 1)^2 is at least the flow; kRateCount when none is.
 int firstRowAtOrAbove(double flow_L_per_s) {
+  // Above the last rate (an infinite flow too): no row; the search below then stays within the rows.
+  if (!(flow_L_per_s <= FlowRateSplit::rate_L_per_s(FlowRateSplit::kRateCount - 1))) return FlowRateSplit::kRateCount;
   int i = static_cast<int>(std::ceil(std::sqrt(flow_L_per_s))); // 1-based candidate
   if (i < 1) i = 1;
   while (i > 1 && double(i - 1) * double(i - 1) >= flow_L_per_s) --i;

@@ -1,10 +1,7 @@
 #include "engine/solids/FlowRateTables.h"
+#include "engine/EngineConstants.h"
 
 namespace sedsim::solids {
-
-namespace {
-constexpr double kStepSeconds = 300.0; // s
-}
 
 void FlowRateTables::addStep(double q_L_per_s, double step_mass_kg) {
   if (q_L_per_s > 0.0) volume_L_.add(q_L_per_s, q_L_per_s * kStepSeconds);

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/EngineConstants.h"
 #include "engine/solids/ModelGeometry.h"
 #include "engine/solids/ModelLedger.h"
 #include "engine/solids/ParticleClass.h"
@@ -28,7 +29,7 @@ namespace sedsim::solids {
 // inputs are not limited.
 class SettlingTankBank {
 public:
-  static constexpr double kStepSeconds = 300.0; // s
+  static constexpr double kStepSeconds = sedsim::kStepSeconds; // s
 
   // models: geometry per model; classes: all particle classes with their settling velocities (m/s)
   // and specific gravities; maintenance_months: the clean-out cycle (0 = every change of month).

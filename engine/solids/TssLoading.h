@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/EngineConstants.h"
 #include "engine/solids/LoadingParameters.h"
 #include "engine/solids/ParticleClass.h"
 
@@ -31,7 +32,7 @@ public:
   static constexpr double kInitialMaxBuildup_kg_per_acre = 6.0;
   static constexpr double kJumpedBuildupRate_per_day = 0.4;
   static constexpr double kDefaultWinterPrecipitation_in = 25.0;
-  static constexpr double kStepSeconds = 300.0;              // s
+  static constexpr double kStepSeconds = sedsim::kStepSeconds; // s
   static constexpr double kKgPerTon = 908.0;                 // kg per (short) ton, as the sand load uses it
   static constexpr double kLitresPerAcreInch = 102792.4;     // L per acre-inch
   static constexpr double kSquareMetresPerAcre = 10000.0 / 2.471; // m2 per acre

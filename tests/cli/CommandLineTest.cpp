@@ -35,7 +35,11 @@ TEST(CommandLine, AWrongCommandLineIsOneLineOnStandardErrorAndWritesNothing) {
         {"size without a project", {"size"}, "expected 1 argument(s), got 0"},
         {"new without its target", QStringList{"new", out, "--station", "3005", "--area", "2", "--imperviousness", "80"}, "--target is required"},
         {"area not a number", QStringList{"new", out} + site + QStringList{"--area", "two"}, "--area needs a number, not \"two\""},
-        {"imperviousness above 100", QStringList{"new", out} + site + QStringList{"--imperviousness", "120"}, "--imperviousness must be 0 to 100"},
+        {"imperviousness above 100", QStringList{"new", out} + site + QStringList{"--imperviousness", "120"}, "--imperviousness must be above 0 and at most 100"},
+        // A site the run cannot size: no impervious part, no area, or an area no separator serves.
+        {"imperviousness 0", QStringList{"new", out} + site + QStringList{"--imperviousness", "0"}, "--imperviousness must be above 0 and at most 100"},
+        {"area 0", QStringList{"new", out} + site + QStringList{"--area", "0"}, "--area must be above 0 and at most 1000"},
+        {"area of a city", QStringList{"new", out} + site + QStringList{"--area", "1e6"}, "--area must be above 0 and at most 1000"},
         {"target 0", QStringList{"new", out} + site + QStringList{"--target", "0"}, "--target must be 1 to 100"},
         {"units neither Metric nor US", QStringList{"new", out} + site + QStringList{"--units", "SI"}, "--units must be Metric or US"},
     };
@@ -65,4 +69,19 @@ TEST(CommandLine, StationsListsTheCatalogueWithEachRecordFile) {
     EXPECT_EQ(missing.exitCode, kExitFailure);
     EXPECT_EQ(missing.errLines().size(), 1) << missing.err.toStdString();
     EXPECT_TRUE(missing.out.isEmpty());
+}
+
+TEST(CommandLine, NewTakesTheUnitWordsInAnyCase) {
+    QTemporaryDir dir;
+    for (const char* units : {"us", "US", "metric", "METRIC"}) {
+        const QString out = dir.filePath(QStringLiteral("%1.bzp").arg(units));
+        const CliResult r = RunCli({"new", out, "--station", "3005", "--area", "2", "--imperviousness", "80",
+                                    "--target", "80", "--units", units});
+        EXPECT_EQ(r.exitCode, kExitOk) << units << ": " << r.err.toStdString();
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << units;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        ASSERT_GT(lines.size(), 5);
+        EXPECT_EQ(lines[4].trimmed(), QByteArray(units).toLower() == "us" ? "US" : "Metric") << units;
+    }
 }

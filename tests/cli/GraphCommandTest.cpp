@@ -64,6 +64,30 @@ TEST(GraphCommand, ReportsUsageErrorsReadFailuresAndBadSeriesNumbers) {
     EXPECT_FALSE(QFile::exists(dir.filePath("a.png")));
 }
 
+TEST(GraphCommand, AnImageInAFolderThatDoesNotExistIsOneErrorLineBeforeAnythingIsDrawn) {
+    QTemporaryDir dir;
+    const CommandRun run = Graph({Fixture(), "2", dir.filePath("no/such/folder/a.png")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("tarnsize-cli graph: The folder of ")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
+TEST(GraphCommand, ListsTheSeriesOfAFileWithTheNumbersItDrawsThemBy) {
+    const CommandRun run = Graph({Fixture(), "--list"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3) << run.out.toStdString();
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].startsWith(QString::number(i + 1) + "\t")) << lines[i].toStdString();
+    EXPECT_EQ(lines[0], "1\tRainfall (mm/h)");
+    EXPECT_EQ(lines[1], "2\tCumulative TSS removal (BRX 300) (%)");
+    EXPECT_TRUE(run.err.isEmpty());
+    const CommandRun missing = Graph({Fixture() + ".none", "--list"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.startsWith("tarnsize-cli graph: ")) << missing.err.toStdString();
+}
+
 TEST(GraphCommand, AnswersHelpItselfWhereverItStands) {
     for (const QStringList& args : {QStringList{"--help"}, QStringList{"-h"}, QStringList{Fixture(), "2", "--help"}}) {
         const CommandRun run = Graph(args);

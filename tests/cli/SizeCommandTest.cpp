@@ -72,6 +72,8 @@ TEST_F(SizeCommandTest, NewThenSizeGivesTheStartUpRegionsModelsAndTheRecommendat
     for (int i = 0; i < models.size(); ++i) {
         const QJsonObject m = models[i].toObject();
         EXPECT_EQ(m["name"].toString(), australia[i]);
+        EXPECT_TRUE(m["treatedFlow"].isDouble()) << australia[i].toStdString();
+        EXPECT_EQ(m["treatedFlowUnit"].toString(), "L/s") << australia[i].toStdString();  // a metric project
         const double removal = m["tssRemoval"].toDouble(-1);
         const double treated = m["runoffTreated"].toDouble(-1);
         EXPECT_TRUE(removal > 0 && removal <= 100) << australia[i].toStdString() << " " << removal;
@@ -139,7 +141,8 @@ TEST_F(SizeCommandTest, FailuresAreOneClearLineAndWriteNothing) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("this is not\r\na project file\r\n");
     }
-    const QString noArea = NewProject({"--area", "0"});
+    const QString noArea = NewProject();
+    ReplaceLine(noArea, 28, "0");  // TotalArea: a project no new command writes
     const QString noRecord = NewProject();
     ReplaceLine(noRecord, 1, "/another/installation/Rainfall/CO3006.ndc");
     ReplaceLine(noRecord, 21, "3006");
@@ -150,7 +153,8 @@ TEST_F(SizeCommandTest, FailuresAreOneClearLineAndWriteNothing) {
         {"missing project file", {"size", dir.filePath("none.bzp")}, "Can't read project file:"},
         {"unknown station", QStringList{"new", dir.filePath("unknown.bzp"), "--station", "99999", "--area", "2", "--imperviousness", "80", "--target", "80"}, "99999"},
         {"missing record file", {"size", noRecord}, "Error - Rainfall Station Missing: The selected rainfall station's data file does not exist."},
-        {"area 0, imperviousness 80", {"size", noArea}, "Error - Area or Imperviousness Missing: Please input the area and imperviousness in Step 2: Site details"},
+        // The command line names its own options, not a window's step.
+        {"area 0, imperviousness 80", {"size", noArea}, "tarnsize-cli size: the project has no area or no impervious part (write it with tarnsize-cli new --area A --imperviousness P)"},
     };
     const QStringList before = FilesIn(dir.path());
     for (const Case& c : cases) {
@@ -163,6 +167,21 @@ TEST_F(SizeCommandTest, FailuresAreOneClearLineAndWriteNothing) {
         EXPECT_TRUE(r.out.isEmpty()) << c.what;
     }
     EXPECT_EQ(FilesIn(dir.path()), before);
+}
+
+TEST_F(SizeCommandTest, AWorkFolderIsMadeOnlyInsideAFolderThatExists) {
+    const QString project = NewProject();
+    const QString stray = dir.filePath("no/such/parent/run");
+    const CliResult refused = RunCli({"size", project, "--work-dir", stray});
+    EXPECT_EQ(refused.exitCode, kExitFailure);
+    ASSERT_EQ(refused.errLines().size(), 1) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.startsWith("tarnsize-cli size: --work-dir " + stray)) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("no")));
+
+    const QString fresh = dir.filePath("run-new");  // its parent exists: made
+    const CliResult made = RunCli({"size", project, "--work-dir", fresh});
+    EXPECT_EQ(made.exitCode, kExitOk) << made.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(fresh + "/temp.out"));
 }
 
 // A project saved under a distributor that offers the oil/sediment line: opening it switches the

@@ -2,6 +2,7 @@
 #include "engine/EngineHost.h"
 #include "engine/RunInputs.h"
 #include "engine/Simulation.h"
+#include "tests/engine/ShippedRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ std::string designTable(int threads, const std::string& name) {
     in.region = "Canada";
     in.distributor = "Pellory"; // with the oil line
     in.rainfallFileName = "045242_15M_2013.ndc";
-    in.rainfallFilePath = std::string(TARNSIZE_SHARED_DATA_DIR) + "/rainfall-real/045242_15M_2013.ndc";
+    in.rainfallFilePath = enginetest::shippedRecord("CA5242.ndc");
     in.reportFilePath = (folder / "temp.out").string();
     in.designTableFilePath = (folder / "CA0001.tbl").string();
     const float site[13] = {1, 50, 200, 0.508f, 5.08f, 2, 61.976f, 10.16f, 0.00055f, 0.01f, 4.05f, 0.25f, 0.015f};

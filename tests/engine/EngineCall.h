@@ -4,33 +4,48 @@
 #define TESTS_ENGINE_ENGINE_CALL_H
 
 #include "engine/sedsim.h"
+#include "tests/engine/ShippedRecords.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace enginetest {
 
-// What the host saw during a call.
+struct HostRecord;
+inline HostRecord*& currentRecord() {
+    static HostRecord* r = nullptr;
+    return r;
+}
+
+// What the host saw during a call. A record registered with installRecordingHost unregisters the host
+// when it goes out of scope, so a test that stops early leaves no host pointing at a dead record.
 struct HostRecord {
     std::vector<std::string> errors;       // "title|text|button"
     std::vector<std::string> opened;       // "window title|title text|left|right|min|max"
     std::vector<std::string> updates;      // "title text|caption|value|position"
     int closed = 0;
     bool closedBeforeError = false;
-};
 
-inline HostRecord*& currentRecord() {
-    static HostRecord* r = nullptr;
-    return r;
-}
+    HostRecord() = default;
+    HostRecord(const HostRecord&) = default;
+    HostRecord& operator=(const HostRecord&) = default;
+    ~HostRecord() {
+        if (currentRecord() == this) {
+            sedsim_set_host(nullptr);
+            currentRecord() = nullptr;
+        }
+    }
+};
 
 inline void installRecordingHost(HostRecord& record) {
     currentRecord() = &record;
@@ -53,9 +68,6 @@ inline void installRecordingHost(HostRecord& record) {
     sedsim_set_host(&host);
 }
 
-inline std::string sharedData(const std::string& name) {
-    return std::string(TARNSIZE_SHARED_DATA_DIR) + "/rainfall-real/" + name;
-}
 inline std::string fixture(const std::string& name) {
     return std::string(TARNSIZE_SOURCE_DIR) + "/tests/engine/data/" + name;
 }
@@ -96,13 +108,21 @@ struct EngineCall {
     std::array<float, 12> modelRemoval{};
     SedsimRunSummary summary{};
 
+    // A folder of its own per call (name, process and count), removed with the call.
     explicit EngineCall(const std::string& testName) {
-        folder = std::filesystem::temp_directory_path() / ("sedsim-test-" + testName);
+        static int calls = 0;
+        folder = std::filesystem::temp_directory_path() /
+                 ("sedsim-test-" + testName + "-" + std::to_string(getpid()) + "-" + std::to_string(++calls));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        // Copies of the call share the folder; the last one removes it.
+        folderOwner_ = std::shared_ptr<void>(nullptr, [f = folder](void*) {
+            std::error_code ec;
+            std::filesystem::remove_all(f, ec);
+        });
         reportFilePath = (folder / "temp.out").string();
         designTableFilePath = (folder / "CO0001.tbl").string();
-        rainfallFilePath = sharedData(rainfallFileName);
+        rainfallFilePath = shippedRecord("CO1443.ndc"); // 051443_15M_2013.ndc as shipped
         runoffTreated.fill(-1);
         modelRemoval.fill(-1);
     }
@@ -152,6 +172,9 @@ struct EngineCall {
     }
     bool textsReadOnly = false;
     std::string textsAfter[20];
+
+private:
+    std::shared_ptr<void> folderOwner_;
 };
 
 } // namespace enginetest

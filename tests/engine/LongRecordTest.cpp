@@ -10,8 +10,8 @@ constexpr double kContinuityBoundPercent = 1.0; // |continuity error| of the 31-
 
 TEST(LongRecord, ThirtyOneYearsOfTheDefaultSiteKeepTheWaterBalanceWithinOnePercent) {
     enginetest::EngineCall call("long");
-    call.rainfallFileName = "Record.dat";
-    call.rainfallFilePath = enginetest::sharedData("Record.dat");
+    call.rainfallFileName = "CO3005.ndc";
+    call.rainfallFilePath = enginetest::shippedRecord("CO3005.ndc");
     call.integers[4] = 1949;
     call.integers[5] = 1979;
     enginetest::HostRecord host;

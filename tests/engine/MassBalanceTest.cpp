@@ -3,6 +3,7 @@
 #include "engine/EngineHost.h"
 #include "engine/RunInputs.h"
 #include "engine/Simulation.h"
+#include "tests/engine/ShippedRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(SimulationMassBalance, EveryModelAccountsForAllItsSolids) {
     in.region = "Canada";
     in.distributor = "Brennex";
     in.rainfallFileName = "116157_15M_2013.ndc";
-    in.rainfallFilePath = std::string(TARNSIZE_SHARED_DATA_DIR) + "/rainfall-real/116157_15M_2013.ndc";
+    in.rainfallFilePath = enginetest::shippedRecord("IL6157.ndc");
     in.reportFilePath = (folder / "temp.out").string();
     const float site[13] = {3, 65, 723, 0.02f, 0.2f, 2, 2.44f, 0.4f, 0.00055f, 0.01f, 0.16f, 0.25f, 0.015f};
     const int integers[14] = {3, 1, 6, 3, 2013, 2013, 12, 3, 0, 0, 1, 0, 12, 2};

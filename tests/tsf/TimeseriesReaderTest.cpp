@@ -86,6 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error occurred (#3) while trying to open file:\n\n@\n\nThe X value \"0.5\" is not a "
                     "date/time.\n\nLast line read:\n\n0.5 2",
                     3},
+        // A step past the longest one would overflow the time arithmetic of gap filling.
+        FailureCase{"step_1e30.tsf", kManager,
+                    "Error occurred (#4) while trying to open file:\n\n@\n\nThe step \"1e30\" is longer than "
+                    "31622400 s.\n\nLast line read:\n\nStep=1e30s\tcfs",
+                    4},
+        FailureCase{"step_beyond_time.tsf", kManager,
+                    "Error occurred (#4) while trying to open file:\n\n@\n\nThe step \"9223372036854775000\" is "
+                    "longer than 31622400 s.\n\nLast line read:\n\nStep=9223372036854775000s\tcfs",
+                    4},
         FailureCase{"no_such_file.tsf", kManager,
                     "Error occurred (#1) while trying to open file:\n\n@\n\nThe file cannot be opened for "
                     "reading.\n\nLast line read:\n\n",

@@ -292,6 +292,17 @@ TEST(ProjectFile, ReportsTheLineAndFieldOfAShortOrMalformedFileAndKeepsTheOpenPr
         {"blank integer", 187, 27, "", "Line 27 (StationRow): \"\" is not a whole number."},
         {"storage not a number", 187, 127, "1,25", "Line 127 (Storage(3)): \"1,25\" is not a number."},
         {"unknown units", 187, 5, "Imperial", "Line 5 (Units): \"Imperial\" is neither Metric nor US."},
+        // Values outside the range the program can run.
+        {"imperviousness 150", 187, 29, "150", "Line 29 (Imperviousness): 150 is outside 0 to 100."},
+        {"imperviousness -10", 187, 29, "-10", "Line 29 (Imperviousness): -10 is outside 0 to 100."},
+        {"negative area", 187, 28, "-2", "Line 28 (TotalArea): -2 is below 0."},
+        {"target of 500 %", 187, 17, "500", "Line 17 (TargetTss): 500 is outside 0 to 100."},
+        {"runoff target of 101 %", 187, 16, "101", "Line 16 (OptionalObjectiveValue): 101 is outside 0 to 100."},
+        {"Manning's n 0", 187, 153, "0", "Line 153 (ImpManningN): 0 is not above 0."},
+        {"negative evaporation", 187, 138, "-0.1", "Line 138 (Evaporation): -0.1 is below 0."},
+        {"month 13", 187, 160, "13", "Line 160 (FrozenStartMonth): 13 is outside 0 to 12."},
+        {"years in the wrong order", 187, 158, "1900", "Line 158 (EndYear): 1900 is before StartYear 1948."},
+        {"infinite dry weather flow", 187, 159, "inf", "Line 159 (DryWeatherFlow): \"inf\" is not a number."},
     };
     for (const Case& c : cases) {
         QStringList changed = lines.mid(0, c.keepLines);
@@ -322,6 +333,20 @@ TEST(ProjectFile, AcceptsExponentsIntegerTextsAndMissingResultLines) {
     EXPECT_EQ(p.TotalArea, 2.75f);
     EXPECT_EQ(p.StationRow, 5);
     EXPECT_EQ(p.OptionalObjectiveValue, 0.0f);
+}
+
+TEST(ProjectFile, ReadsUnitAndRegionWordsInAnyCase) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("case.bzp");
+    ASSERT_FALSE(WriteProjectFile(fullProject(), path));
+    QStringList lines = fileLines(path);
+    lines[4] = "us";      // Units
+    lines[5] = "CANADA";  // Region
+    writeLines(path, lines);
+    Project p = openMetricProject();
+    ASSERT_FALSE(ReadProjectFile(p, path));
+    EXPECT_EQ(p.Units, "US");
+    EXPECT_EQ(p.Region, "Canada");
 }
 
 TEST(ProjectFile, ReportsAFileThatCannotBeSavedOrOpened) {

@@ -197,7 +197,7 @@ TEST(DerivedSeries, EndsEachModelCurveOfAnEngineReportAtTheModelsOverallRemoval)
     // "TSS Removal" table prints rounded to whole percent.
     constexpr double kPercentTolerance = 0.55;  // whole-percent rounding of the report and "##.0"
     const QString golden = QString(TARNSIZE_SOURCE_DIR) + "/tests/engine/data/golden_report_us.out";
-    if (!QFile::exists(golden)) GTEST_SKIP() << "the engine's golden report is not in this tree";
+    ASSERT_TRUE(QFile::exists(golden)) << "the engine's golden report is missing: " << golden.toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(golden, dir.filePath("temp.out")));
     WriteFlowBlock(dir.filePath("temp.tsf"));

@@ -156,7 +156,11 @@ TEST_F(SimulationRunTest, TextsReachTheEngineInTheRoutinesOrderAndAreCopiedBack)
     ASSERT_TRUE(Run(project).completed());
     ASSERT_EQ(engine.texts.size(), 20);
     EXPECT_EQ(engine.texts[0], QFile::encodeName(install + "/Rainfall/CO3005.ndc"));
-    EXPECT_EQ(engine.texts[1], QFile::encodeName(install + "/Rainfall/temp.out"));
+    // The engine writes into a staging folder of the working folder; the project names the final file.
+    const QString staged = QFile::decodeName(engine.texts[1]);
+    EXPECT_TRUE(staged.startsWith(install + "/Rainfall/.run-")) << staged.toStdString();
+    EXPECT_TRUE(staged.endsWith("/temp.out")) << staged.toStdString();
+    EXPECT_EQ(project.ReportFilePath, install + "/Rainfall/temp.out");
     EXPECT_EQ(engine.texts[4], "Dostra");
     EXPECT_EQ(engine.texts[5], "Kavelint");
     EXPECT_EQ(engine.texts[8], "Australia");
@@ -252,22 +256,39 @@ TEST_F(SimulationRunTest, ARecordPathFromAnotherInstallationIsRebuiltFromCodeAnd
     }
 }
 
-TEST_F(SimulationRunTest, AnEngineErrorEndsTheRunWithItsTextAndNoStaleResults) {
-    Project project = SiteProject(install);
-    ASSERT_TRUE(Run(project).completed());  // leaves temp.out and temp.tsf of a good run behind
-    engine.failWithDialog = true;
-    project.ResultsAvailable = false;
-    const RunOutcome outcome = Run(project);
-    EXPECT_EQ(outcome.status, RunOutcome::Status::EngineFailed);
-    ASSERT_TRUE(outcome.message);
-    EXPECT_EQ(outcome.message->oneLine(), "File Error: File is not in NDC Format");
-    EXPECT_FALSE(project.ResultsAvailable);
-    EXPECT_FALSE(QFileInfo::exists(install + "/Rainfall/temp.out"));
+TEST_F(SimulationRunTest, AFailedRunKeepsTheFilesOfTheGoodRunBeforeItButShowsNoResults) {
+    for (const bool dialog : {true, false}) {
+        Project project = SiteProject(install);
+        engine.failWithDialog = false;
+        engine.writeOutputs = WriteReportAndSeries;
+        ASSERT_TRUE(Run(project).completed());  // temp.out and temp.tsf of a good run
+        QFile good(install + "/Rainfall/temp.out");
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+        const QByteArray goodReport = good.readAll();
+        good.close();
+        // The failed run had begun writing its own files before it failed.
+        engine.failWithDialog = dialog;
+        engine.writeOutputs = [](const QString& reportPath) {
+            QFile half(reportPath);
+            half.open(QIODevice::WriteOnly);
+            half.write("cut short");
+        };
+        const RunOutcome outcome = Run(project);
+        EXPECT_EQ(outcome.status, dialog ? RunOutcome::Status::EngineFailed : RunOutcome::Status::NoResults);
+        ASSERT_TRUE(outcome.message);
+        if (dialog) EXPECT_EQ(outcome.message->oneLine(), "File Error: File is not in NDC Format");
+        EXPECT_FALSE(project.ResultsAvailable) << dialog;
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly)) << dialog;
+        EXPECT_EQ(good.readAll(), goodReport) << dialog;
+        good.close();
+        EXPECT_TRUE(QFileInfo::exists(install + "/Rainfall/temp.tsf")) << dialog;
+        // No staging folder is left behind.
+        EXPECT_TRUE(QDir(install + "/Rainfall").entryList({".run-*"}, QDir::Dirs | QDir::Hidden).isEmpty()) << dialog;
+    }
 }
 
 TEST_F(SimulationRunTest, ARunThatFailsKeepsNoResultsOfTheRunBefore) {
-    // The run removes the working files of the run before it; its results go with them, whether the
-    // engine reports an error or returns without its files.
+    // The results of the run before go, whether the engine reports an error or returns without its files.
     for (const bool dialog : {true, false}) {
         Project project = SiteProject(install);
         engine.failWithDialog = false;

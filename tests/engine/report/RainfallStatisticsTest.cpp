@@ -119,6 +119,23 @@ TEST(RainfallStatistics, CountsTheYearsReadAndTheirAverageRain) {
     EXPECT_NEAR(stats.averageAnnualRainIn(), 0.75, kDepthTolerance);
 }
 
+TEST(RainfallStatistics, AveragesTheRainOverTheRecordsRealLengthInMonths) {
+    struct Case {
+        int firstYear, firstMonth, lastYear, lastMonth;
+        double years; // the record's length
+    };
+    // 25 months across three calendar years; 109 months across ten; one whole year.
+    for (const Case& c : {Case{2011, 12, 2013, 12, 25.0 / 12}, Case{1988, 12, 1997, 12, 109.0 / 12},
+                          Case{2013, 1, 2013, 12, 1.0}}) {
+        RainfallStatistics stats;
+        stats.addDay(c.firstYear, c.firstMonth);
+        stats.addValue(at(0, c.firstYear), 10.0);
+        stats.addDay(c.lastYear, c.lastMonth);
+        EXPECT_NEAR(stats.recordYears(), c.years, 1e-12) << c.firstYear;
+        EXPECT_NEAR(stats.averageAnnualRainIn(), 10.0 / c.years, kDepthTolerance) << c.firstYear;
+    }
+}
+
 TEST(RainfallStatistics, GivesZerosForARecordWithoutRain) {
     RainfallStatistics stats;
     feed(stats, {{0, 0.0}, {15, 0.0}});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "engine/solids/FlowRateSplit.h"
@@ -54,4 +55,15 @@ TEST(FlowRateTables, FillTheHydrologyTableAndThePollutographOfAHandCheckedStep) 
   EXPECT_NEAR(tables.mass_kg().total(), 2.0, 1e-12);
   tables.reset();
   EXPECT_EQ(tables.volume_L().total(), 0.0);
+}
+
+// A flow above every rate, however large (an infinite one too), is filed above the last row at once.
+TEST(FlowRateSplit, FilesHugeAndInfiniteFlowsAboveEveryRate) {
+  for (double q : {901.0, 1e30, 9.9e31, std::numeric_limits<double>::infinity()}) {
+    FlowRateSplit split;
+    split.add(q, 2.0);
+    EXPECT_EQ(split.total(), 2.0) << q;
+    EXPECT_LE(split.upTo(FlowRateSplit::kRateCount - 1), 2.0) << q;
+    EXPECT_GE(split.above(FlowRateSplit::kRateCount - 1), 0.0) << q;
+  }
 }

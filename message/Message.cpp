@@ -1,4 +1,4 @@
-#include "common/Message.h"
+#include "message/Message.h"
 
 namespace tarnsize {
 
