@@ -91,12 +91,12 @@ TEST_F(WizardFrame, DostraSkipsStepSevenBothWays) {
 }
 
 TEST_F(WizardFrame, TheCurrentStepLinkIsNotUnderlinedAndTheBannerAdvancesWhenAStepIsLeft) {
-    ASSERT_TRUE(window->showTab(kProjectDetailsStep));
+    ASSERT_TRUE(window->showTab(kParticleSizeStep));
     const int banner = window->bannerIndex();
-    ASSERT_TRUE(window->showTab(kSiteDetailsStep));
+    ASSERT_TRUE(window->showTab(kTssLoadingStep));
     EXPECT_EQ(window->bannerIndex(), (banner + 1) % 3);
-    EXPECT_TRUE(window->stepLabel(kSiteDetailsStep)->text().contains(QStringLiteral("text-decoration:none")));
-    EXPECT_FALSE(window->stepLabel(kProjectDetailsStep)->text().contains(QStringLiteral("text-decoration:none")));
+    EXPECT_TRUE(window->stepLabel(kTssLoadingStep)->text().contains(QStringLiteral("text-decoration:none")));
+    EXPECT_FALSE(window->stepLabel(kParticleSizeStep)->text().contains(QStringLiteral("text-decoration:none")));
     EXPECT_TRUE(window->backButton()->isVisibleTo(window.get()));
     EXPECT_TRUE(window->nextButton()->isVisibleTo(window.get()));
 }

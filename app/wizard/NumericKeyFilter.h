@@ -1,0 +1,24 @@
+#pragma once
+// The key filter of the wizard's numeric boxes: installed on a text box, it discards every typed
+// character that ValidateNumericEditing refuses ("0" to "9", ".", ",", "n", Enter and Backspace pass).
+// Keys that type nothing (arrows, Delete, Tab, Home) and shortcuts (Ctrl+C, Ctrl+V) are left alone;
+// what a box holds is checked when its page is left.
+#include <QObject>
+
+namespace tarnsize {
+
+class NumericKeyFilter final : public QObject {
+public:
+    explicit NumericKeyFilter(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Installs one filter, owned by `box`, on `box`.
+    static void install(QObject* box);
+
+    // Whether a key press typing `text` with `modifiers` reaches the box.
+    static bool accepts(const QString& text, Qt::KeyboardModifiers modifiers);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace tarnsize
