@@ -13,7 +13,7 @@ const char* const kUsage =
     "Sizes a separator for one drainage site by continuous simulation, without windows.\n"
     "\n"
     "Commands:\n"
-    "  stations   list the rainfall stations of the installation\n"
+    "  stations   list the rainfall stations; stations check|add|delete for one record or station\n"
     "  new        write a new project file for a site and a station\n"
     "  size       run a project's simulation and print its design summary\n"
     "  graph      render one series of a time-series file as an image\n"

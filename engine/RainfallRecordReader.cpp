@@ -14,11 +14,21 @@ constexpr size_t kGroupWidth = 12;
 constexpr int kQuarterHoursPerHour = 4;
 constexpr int kMinutesPerQuarterHour = 15;
 constexpr int kDailyTotalHour = 25;
+constexpr size_t kElementColumn = 11; // 0-based start of the element name (columns 12-15)
+constexpr size_t kElementWidth = 4;
 
 // The blank-padded field of `width` columns starting at 0-based `start`.
 std::string field(const std::string& line, size_t start, size_t width) {
     if (start >= line.size()) return {};
     return line.substr(start, width);
+}
+
+// True for a record of a precipitation element ("HPCP" hourly, "QPCP" 15-minute) or one that names no
+// element; other elements of a NOAA file (such as "QGAG", the gauge's readings) are not rainfall.
+bool isPrecipitationRecord(const std::string& line) {
+    const std::string element = field(line, kElementColumn, kElementWidth);
+    if (element.find_first_not_of(' ') == std::string::npos) return true;
+    return element == "HPCP" || element == "QPCP";
 }
 
 // A numeric field: blanks read as 0; anything else must be a whole number (integer) or a real number.
@@ -65,6 +75,7 @@ std::unique_ptr<RainfallSource> RainfallRecordReader::clone() const {
     copy->pos_ = pos_;
     copy->lineNumber_ = lineNumber_;
     copy->missing_ = missing_;
+    copy->skipped_ = skipped_;
     copy->error_ = error_;
     return copy;
 }
@@ -73,6 +84,7 @@ void RainfallRecordReader::rewind() {
     pos_ = 0;
     lineNumber_ = 0;
     missing_ = 0;
+    skipped_ = 0;
     error_.clear();
 }
 
@@ -86,6 +98,10 @@ ReadStatus RainfallRecordReader::next(RainfallDay& day) {
         ++lineNumber_;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(' ') == std::string::npos) continue; // a blank line holds no day
+        if (!isPrecipitationRecord(line)) {
+            ++skipped_;
+            continue;
+        }
         if (!parseLine(line, day)) return ReadStatus::Error;
         return ReadStatus::Day;
     }

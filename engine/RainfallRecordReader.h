@@ -21,6 +21,10 @@ namespace sedsim {
 // Two corrections for real records: the value 99999 (missing or accumulated period) is counted and read
 // as dry; a record of type "HPD" holds hourly depths, each spread evenly over the four quarter hours that
 // start at its own time stamp.
+//
+// Only precipitation is rainfall: a record whose element (columns 12-15) is named and is neither "HPCP"
+// nor "QPCP" (a 15-minute file also holds "QGAG" gauge readings, cumulative levels that are no depth)
+// is skipped and counted; a record with a blank element is read.
 class RainfallRecordReader : public RainfallSource {
 public:
     // Opens `path`; nullptr when it is not a file or cannot be opened or read.
@@ -33,6 +37,8 @@ public:
     ReadStatus next(RainfallDay& day) override;
     void rewind() override;
     int missingValueCount() const override { return missing_; }
+    // Records of other elements than precipitation skipped so far in the current read.
+    int skippedRecordCount() const { return skipped_; }
     std::string errorText() const override { return error_; }
     // A clone reads the original's text: it must not outlive the reader it was cloned from.
     std::unique_ptr<RainfallSource> clone() const override;
@@ -49,6 +55,7 @@ private:
     size_t pos_ = 0;
     int lineNumber_ = 0;
     int missing_ = 0;
+    int skipped_ = 0;
     std::string error_;
 };
 

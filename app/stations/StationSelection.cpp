@@ -173,3 +173,20 @@ StationSelectionOutcome SelectStationById(Project& project, const StationCatalog
 }
 
 }  // namespace tarnsize
+
+namespace tarnsize {
+
+void ForgetStation(Project& project) {
+    project.PeakIntensity = 0.0f;
+    for (QString* text : {&project.StationState, &project.StationLocation, &project.StationId, &project.ElevationText,
+                          &project.Latitude, &project.Longitude, &project.StationCode, &project.RainfallFilePath,
+                          &project.DesignTableFilePath, &project.ReportFilePath, &project.RainfallFileName,
+                          &project.StationKey})
+        text->clear();
+    project.Elevation = 0.0f;
+    project.StartYear = 0;
+    project.EndYear = 0;
+    project.StationRow = -1;
+}
+
+}  // namespace tarnsize

@@ -64,3 +64,11 @@ StationSelectionOutcome SelectStation(Project& project, const QStringList& cells
 StationSelectionOutcome SelectStationById(Project& project, const StationCatalogue& catalogue, const QString& id);
 
 }  // namespace tarnsize
+
+namespace tarnsize {
+
+// After the selected station was removed from the catalogue: the constant intensity is turned off, the
+// station's texts and paths are emptied, Elevation, StartYear and EndYear become 0 and StationRow -1.
+void ForgetStation(Project& project);
+
+}  // namespace tarnsize
