@@ -181,8 +181,9 @@ TEST_F(HomePageCommands, ShowTheBrandAndDistributionAndLeadIntoTheWizard) {
     EXPECT_EQ(window->currentStep(), kProjectDetailsStep);
     EXPECT_EQ(window->pageTitle(), QStringLiteral("Step 1 - Project Details"));
     EXPECT_FALSE(window->backButton()->isVisibleTo(window.get()));
+}
 
-    ASSERT_TRUE(window->showTab(kHomeStep));
+TEST_F(HomePageCommands, ACancelledOpenShowsStepOne) {
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("openExistingProject")), Qt::LeftButton);
     EXPECT_EQ(files.titles.value(0), QStringLiteral("Open Existing Project File"));
     EXPECT_EQ(window->currentStep(), kProjectDetailsStep) << "a cancelled Open shows step 1";
