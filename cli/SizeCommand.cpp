@@ -11,6 +11,7 @@
 #include "project/Units.h"
 #include "run/EngineLibrary.h"
 #include "run/SimulationRun.h"
+#include "startup/WorkFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,8 +80,8 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
                                         QStringLiteral("DIR"));
     const QCommandLineOption workDir(QStringLiteral("work-dir"),
                                      QStringLiteral("Folder for the working files temp.out, temp.tsf, rain.tsf and tss.tsf "
-                                                    "(default: the installation's Rainfall folder); give each run beside "
-                                                    "another its own."),
+                                                    "(default: the installation's Rainfall folder when it can be written, else "
+                                                    "the user's data folder); give each run beside another its own."),
                                      QStringLiteral("DIR"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the results as one JSON object."));
     parser.addOptions({installDir, workDir, json});
@@ -118,6 +119,8 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
                         QStringLiteral("--work-dir %1: the folder %2 that would hold it does not exist")
                             .arg(parser.value(workDir), QDir::toNativeSeparators(work.absolutePath())));
         workFolder = work.absoluteFilePath();
+    } else {
+        workFolder = WorkFolder(install);
     }
 
     EngineLibrary engine(context.programFolder);

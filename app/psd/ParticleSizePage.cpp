@@ -4,6 +4,7 @@
 #include "project/NumberFormat.h"
 #include "project/Project.h"
 #include "psd/PsdLibrary.h"
+#include "wizard/GridColumns.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,13 +48,13 @@ ParticleSizePage::ParticleSizePage(WizardHost& host, QWidget* parent) : WizardPa
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid_->setHorizontalHeaderLabels({QStringLiteral("Particle (um)"), QStringLiteral("(%)"), QStringLiteral("Specific Gravity")});
-    grid_->setColumnWidth(0, kSizeColumnWidthPx);
-    grid_->setColumnWidth(1, kPercentColumnWidthPx);
-    grid_->setColumnWidth(2, kGravityColumnWidthPx);
+    FitGridColumn(grid_, 0, kSizeColumnWidthPx);
+    FitGridColumn(grid_, 1, kPercentColumnWidthPx);
+    FitGridColumn(grid_, 2, kGravityColumnWidthPx);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid_->setFixedWidth(kSizeColumnWidthPx + kPercentColumnWidthPx + kGravityColumnWidthPx +
-                         grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth());
+    grid_->setFixedWidth(GridWidth(grid_, grid_->verticalScrollBar()->sizeHint().width()));
 
     graph_ = new QPushButton(QStringLiteral("Graph PSDs"));
     graph_->setObjectName(QStringLiteral("graphPsds"));

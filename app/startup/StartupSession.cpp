@@ -4,6 +4,7 @@
 #include "project/ProjectOperations.h"
 #include "startup/ApplyDistributor.h"
 #include "startup/UserDataFolder.h"
+#include "startup/WorkFolder.h"
 #include "startup/WorkingFiles.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,8 @@ std::optional<Message> StartupSession::Start(Project& project, const QString& us
     edition_ = EditionSettings{};  // the start-up state: texts empty, the oil line off
     ApplyDistributor(project, edition_);
     userDataFolder_ = UserDataFolder(userDataBase, programName, install);
+    workFolder_ = WorkFolder(install, userDataFolder_);
+    if (workFolder_ != folder_.rainfallFolder()) DeleteWorkFolderFiles(workFolder_);
 
     project.VersionText = ProgramVersionText();
     project.StationKey.clear();
@@ -55,7 +58,14 @@ std::optional<Message> StartupSession::Start(Project& project) {
 
 void StartupSession::Exit(const Project& project) {
     WorkingFiles::DeleteAtExit(folder_.path(), userDataFolder_, project.ReportFilePath);
+    if (!workFolder_.isEmpty() && workFolder_ != folder_.rainfallFolder()) DeleteWorkFolderFiles(workFolder_);
     database_.close();
+}
+
+QString StartupSession::runGraphFilePath() const {
+    const QString name = QStringLiteral("temp.svg");
+    if (workFolder_.isEmpty() || workFolder_ == folder_.rainfallFolder()) return folder_.filePath(name);
+    return workFolder_ + QLatin1Char('/') + name;
 }
 
 ProjectFileHooks StartupSession::projectFileHooks() {

@@ -26,15 +26,17 @@ public:
     // installFolder/Sizing.db; Edition "CD", Distributor "Dostra", the oil line off; ApplyDistributor
     // (which converts the new project to the distributor's units and chooses the help file); the user
     // data folder (`userDataBase` + "/" + `programName`, created, else the installation folder);
-    // VersionText from the program version; StationKey emptied.
+    // VersionText from the program version; StationKey emptied; the work folder chosen (WorkFolder:
+    // the installation's Rainfall folder when writable, else the user data folder, whose run working
+    // files of an earlier start are deleted too).
     // Fails, with the message to show before the program ends, when the installation folder is not
     // valid or the database cannot be opened.
     std::optional<Message> Start(Project& project, const QString& userDataBase, const QString& programName);
     // Start() with the user's data location and this program's file name.
     std::optional<Message> Start(Project& project);
 
-    // The clean-up at exit: the report file, the working files of the installation, Rainfall and user
-    // data folders are deleted (errors ignored), and the database is closed.
+    // The clean-up at exit: the report file, the working files of the installation, Rainfall, work and
+    // user data folders are deleted (errors ignored), and the database is closed.
     void Exit(const Project& project);
 
     // What opening a project file needs: the distributor switch and, after the file's region, the
@@ -47,6 +49,11 @@ public:
     EditionSettings& edition() { return edition_; }
     const EditionSettings& edition() const { return edition_; }
     const QString& userDataFolder() const { return userDataFolder_; }
+    // Where runs write their working files (see WorkFolder); empty before Start().
+    const QString& workFolder() const { return workFolder_; }
+    // The cumulative runoff graph a run renders: "temp.svg" in the installation folder while the work
+    // folder is the installation's own, else in the work folder.
+    QString runGraphFilePath() const;
 
     // "major.minor.revision" of this program.
     static QString ProgramVersionText();
@@ -56,6 +63,7 @@ private:
     InstallationDatabase database_;
     EditionSettings edition_;
     QString userDataFolder_;
+    QString workFolder_;
 };
 
 }  // namespace tarnsize

@@ -7,6 +7,7 @@
 #include "run/SimulationRun.h"
 #include "startup/EditionSettings.h"
 #include "startup/StartupSession.h"
+#include "startup/WorkFolder.h"
 #include "startup/WorkingFiles.h"
 #include "stations/RainfallStationPage.h"
 #include "wizard/DesignSummaryPage.h"
@@ -363,16 +364,16 @@ void MainWindow::saveProject() {
     if (auto problem = WriteProjectFile(project_, ProjectSaveName(chosen))) messages_->show(*problem);
 }
 
-QString MainWindow::runGraphFile() const {
-    // Beside the installation's working files; with the user's own work folder, in that folder.
-    const QString install = session_.installFolder().path();
-    if (QDir(workFolder()) == QDir(install + QStringLiteral("/Rainfall"))) return install + QStringLiteral("/temp.svg");
-    return workFolder() + QStringLiteral("/temp.svg");
+QString MainWindow::runGraphFile() const { return session_.runGraphFilePath(); }
+
+void MainWindow::clearResults() {
+    ClearResults(project_);
+    if (workFolder() != session_.installFolder().rainfallFolder()) DeleteWorkFolderFiles(workFolder());
 }
 
-void MainWindow::clearResults() { ClearResults(project_); }
-
-QString MainWindow::workFolder() const { return session_.installFolder().path() + QStringLiteral("/Rainfall"); }
+QString MainWindow::workFolder() const {
+    return session_.workFolder().isEmpty() ? session_.installFolder().rainfallFolder() : session_.workFolder();
+}
 
 void MainWindow::runSimulation() {
     try {

@@ -72,8 +72,8 @@ public:
     HelpWindow* helpWindow() const { return help_; }
     ReportProgressWindow* reportProgressWindow() const { return reportProgress_; }
     SidePanelWidget* sidePanel() const { return sidePanel_; }
-    // The file the run's cumulative runoff graph is saved to: "temp.svg" of the installation folder,
-    // or of the work folder when the working files go to the user's own folder.
+    // The file the run's cumulative runoff graph is saved to (the session's run graph file:
+    // "temp.svg" beside the working files).
     QString runGraphFile() const;
     const QTableWidget* mainTable() const;
     const plotmere::SGraphCtl* graph() const;

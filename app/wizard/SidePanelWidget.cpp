@@ -160,7 +160,7 @@ void SidePanelWidget::openMaintenance() {
 void SidePanelWidget::openAccessories() { host_.openWebPage(CurrentLinks(host_).AccessoriesPage); }
 
 void SidePanelWidget::openSpecifications() {
-    if (dostra()) openInstalledDocument(QStringLiteral("Specification.doc"));
+    if (dostra()) openInstalledDocument(QStringLiteral("Specification.pdf"));
     else host_.openWebPage(CurrentLinks(host_).SpecificationsPage);
 }
 

@@ -4,6 +4,7 @@
 #include "project/Project.h"
 #include "project/Units.h"
 #include "wizard/BoxNumber.h"
+#include "wizard/GridColumns.h"
 #include "wizard/NumericKeyFilter.h"
 
 #include <QApplication>
@@ -60,12 +61,8 @@ UpstreamStoragePage::UpstreamStoragePage(WizardHost& host, QWidget* parent) : Wi
     grid_->verticalHeader()->setDefaultSectionSize(kRowHeightPx);
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->setColumnWidth(StorageTable::kStorageColumn, kStorageColumnWidthPx);
-    grid_->setColumnWidth(StorageTable::kDischargeColumn, kFlowColumnWidthPx);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid_->setFixedWidth(kStorageColumnWidthPx + kFlowColumnWidthPx + grid_->verticalScrollBar()->sizeHint().width() +
-                         2 * grid_->frameWidth());
     grid_->installEventFilter(this);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (!showing_ && row >= 0 && column >= 0) table_.setCurrent(row + 1, column);
@@ -160,7 +157,7 @@ UpstreamStoragePage::UpstreamStoragePage(WizardHost& host, QWidget* parent) : Wi
     countRow->addWidget(count_);
     countRow->addStretch(1);
     auto* commands = new QVBoxLayout;
-    for (QPushButton* b : {insertBefore_, insertAfter_, delete_, sort_, clear_}) commands->addWidget(b);
+    for (QPushButton* b : {insertBefore_, insertAfter_, delete_, sort_, clear_}) commands->addWidget(b, 0, Qt::AlignLeft);
     auto* minimum = new QLabel(QStringLiteral("Enter a minimum of three different storage-discharge values besides the (0, 0) entry."));
     minimum->setWordWrap(true);
     commands->addWidget(minimum);
@@ -193,6 +190,9 @@ void UpstreamStoragePage::refresh() {
     const Project& p = host().project();
     const UnitLabels labels = LabelsFor(p);
     grid_->setHorizontalHeaderLabels({QStringLiteral("Storage") + labels.StorageLabel, QStringLiteral("Flow") + labels.FlowLabel});
+    FitGridColumn(grid_, StorageTable::kStorageColumn, kStorageColumnWidthPx);
+    FitGridColumn(grid_, StorageTable::kDischargeColumn, kFlowColumnWidthPx);
+    grid_->setFixedWidth(GridWidth(grid_, grid_->verticalScrollBar()->sizeHint().width()));
     editing_ = false;
     edit_->hide();
     table_.load(p);

@@ -55,7 +55,8 @@ TEST_F(ParticleSizePageTest, TheAustralianListStartsOnRoadAndHardstandAndAChoice
     EXPECT_EQ(page->grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Particle (um)"));
     EXPECT_EQ(page->grid()->horizontalHeaderItem(1)->text(), QStringLiteral("(%)"));
     EXPECT_EQ(page->grid()->horizontalHeaderItem(2)->text(), QStringLiteral("Specific Gravity"));
-    EXPECT_EQ(header->sectionSize(2), ParticleSizePage::kGravityColumnWidthPx);
+    EXPECT_GE(header->sectionSize(2), ParticleSizePage::kGravityColumnWidthPx);
+    EXPECT_GE(header->sectionSize(2), page->grid()->fontMetrics().horizontalAdvance(QStringLiteral("Specific Gravity")));
 
     project.ResultsAvailable = true;
     click(QStringLiteral("MUSIC"));

@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(SidePanel, EveryLinkOpensItsPageDocumentOrHelpTopicForDostra) {
-    for (const char* document : {"Manual.pdf", "TSS Worksheet.pdf", "Quote.pdf", "Technical Manual.pdf", "Specification.doc"}) {
+    for (const char* document : {"Manual.pdf", "TSS Worksheet.pdf", "Quote.pdf", "Technical Manual.pdf", "Specification.pdf"}) {
         ASSERT_TRUE(WriteFile(installPath() + QLatin1Char('/') + QLatin1String(document), "x"));
     }
     ASSERT_TRUE(WriteFile(session->edition().HelpFile, HelpFile()));
@@ -87,7 +87,7 @@ TEST_F(SidePanel, EveryLinkOpensItsPageDocumentOrHelpTopicForDostra) {
         {"Design worksheet", document("TSS Worksheet.pdf"), -1},
         {"Request a quotation", document("Quote.pdf"), -1},
         {"Technical Manual", document("Technical Manual.pdf"), -1},
-        {"Specifications", document("Specification.doc"), -1},
+        {"Specifications", document("Specification.pdf"), -1},
         {"FAQ", QUrl(links.FaqPage), -1},
         {"Web site", QUrl(links.WebSite), -1},
         {"Contact us", QUrl(links.ContactPage), -1},
@@ -123,6 +123,7 @@ TEST_F(SidePanel, DostraHeadersAndHiddenEntriesAndTheDimensionWindow) {
 }
 
 TEST_F(SidePanel, AMissingDocumentOrWebFailureIsAWarning) {
+    QFile::remove(installPath() + QStringLiteral("/Manual.pdf"));
     click(QStringLiteral("User manual"));
     EXPECT_TRUE(opened.isEmpty()) << "nothing is handed to the desktop for a file that is not there";
     openerResult = false;

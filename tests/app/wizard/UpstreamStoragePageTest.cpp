@@ -163,7 +163,8 @@ TEST_F(UpstreamStoragePageTest, HeadersCarryTheUnitsOfEitherSystem) {
     const auto header = [this](int column) { return page->grid()->horizontalHeaderItem(column)->text(); };
     EXPECT_EQ(header(0), QStringLiteral("Storage (cu-m)"));
     EXPECT_EQ(header(1), QStringLiteral("Flow (L/s)"));
-    EXPECT_EQ(page->grid()->columnWidth(0), UpstreamStoragePage::kStorageColumnWidthPx);
+    EXPECT_GE(page->grid()->columnWidth(0), UpstreamStoragePage::kStorageColumnWidthPx);
+    EXPECT_GE(page->grid()->columnWidth(0), page->grid()->fontMetrics().horizontalAdvance(header(0))) << "the heading fits";
     ChangeUnits(project, QStringLiteral("US"));
     ASSERT_TRUE(window->showTab(kRainfallStep));
     ASSERT_TRUE(window->showTab(kStorageStep));

@@ -1,0 +1,68 @@
+# The installed program and its Debian package.
+#
+#   cmake --install build --prefix /opt/tarnsize     (or any prefix)
+#   cd build && cpack -G DEB                          (tarnsize_<version>_<arch>.deb, prefix /usr)
+#
+# Layout below the prefix: the programs, their libraries and the installation data share one folder,
+# lib/tarnsize/, because the program finds its installation in its own folder; bin/ holds links to
+# the two programs; share/ holds the desktop entry, the icon, the MIME type of project files (".bzp")
+# and the AppStream metadata. Developer tools and tests are not installed.
+
+set(TARNSIZE_APP_DIR lib/tarnsize)
+
+install(TARGETS tarnsize tarnsize-cli sedsim plotmere
+        RUNTIME DESTINATION ${TARNSIZE_APP_DIR}
+        LIBRARY DESTINATION ${TARNSIZE_APP_DIR})
+
+# The installation data: the shipped files of install/ (as the build copies them beside the programs)
+# and what the build makes from sources (Sizing.db, help files, documents, rendered pictures), which
+# install/CMakeLists.txt lists in the global property TARNSIZE_GENERATED_DATA.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/install/
+        DESTINATION ${TARNSIZE_APP_DIR}
+        PATTERN CMakeLists.txt EXCLUDE
+        PATTERN Sizing.sql EXCLUDE)
+get_property(_generated GLOBAL PROPERTY TARNSIZE_GENERATED_DATA)
+foreach(f IN LISTS _generated)
+  get_filename_component(_sub ${f} DIRECTORY)
+  install(FILES ${TARNSIZE_BIN_DIR}/${f} DESTINATION ${TARNSIZE_APP_DIR}/${_sub})
+endforeach()
+
+install(CODE "
+  set(_bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+  file(MAKE_DIRECTORY \"\${_bin}\")
+  foreach(_p tarnsize tarnsize-cli)
+    file(REMOVE \"\${_bin}/\${_p}\")
+    file(CREATE_LINK ../${TARNSIZE_APP_DIR}/\${_p} \"\${_bin}/\${_p}\" SYMBOLIC)
+  endforeach()
+")
+
+configure_file(${PROJECT_SOURCE_DIR}/packaging/org.tarnsize.Tarnsize.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/packaging/org.tarnsize.Tarnsize.metainfo.xml @ONLY)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnsize.desktop DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnsize.svg DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnsize-mime.xml DESTINATION share/mime/packages RENAME tarnsize.xml)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/org.tarnsize.Tarnsize.metainfo.xml DESTINATION share/metainfo)
+
+set(CPACK_PACKAGE_NAME tarnsize)
+set(CPACK_PACKAGE_VENDOR "Tarnsize developers")
+set(CPACK_PACKAGE_CONTACT "Tarnsize developers <tarnsize@tarnsize.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Stormwater oil and grit separator sizing by continuous simulation")
+set(CPACK_PACKAGE_DESCRIPTION "Desktop design tool for stormwater engineers: describe one drainage site, simulate a long\
+ rainfall record and get the smallest separator model that meets the water quality objective.\
+ Includes the command-line program tarnsize-cli.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${TARNSIZE_BIN_DIR})
+# What dpkg-shlibdeps cannot see: the SQLite driver plug-in the database is opened with, and the fonts
+# the pictures and documents are laid out with. (The SVG, JPEG and desktop platform plug-ins come with
+# the Qt libraries it finds.)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-dejavu-core")
+# Their triggers register the desktop entry and the MIME type of project files.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
