@@ -1,6 +1,10 @@
 #pragma once
-// The About box: AppTitle, the version line, the description and the contact block.
+// The About box (modal): caption "About " + brand; the title AppTitle; the version line
+// "Version 1.0 (Build major.minor.revision)" from the program's version; a description naming the
+// brand, a notice line and a disclaimer; the contact block of the current distributor; OK closes it.
 #include <QDialog>
+
+class QLabel;
 
 namespace tarnsize {
 
@@ -10,6 +14,9 @@ class AboutDialog final : public QDialog {
     Q_OBJECT
 public:
     explicit AboutDialog(WizardHost& host, QWidget* parent = nullptr);
+
+    // "Version 1.0 (Build " + versionText + ")".
+    static QString VersionLine(const QString& versionText);
 
 private:
     WizardHost& host_;

@@ -8,6 +8,7 @@
 #include "startup/EditionSettings.h"
 #include "startup/StartupSession.h"
 #include "startup/WorkFolder.h"
+#include "startup/WorkingFiles.h"
 #include "stations/RainfallStationPage.h"
 #include "wizard/DesignSummaryPage.h"
 #include "wizard/HelpWindow.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -42,7 +44,10 @@ namespace tarnsize {
 
 namespace {
 
-const QString kProjectFilter = QStringLiteral("Project files (*.bzp);;All files (*)");
+// "Project Files (*.bzp)|*.bzp|All Files (*.*)|*.*" in the dialogs' notation ("*" is every file here).
+const QString kProjectFilter = QStringLiteral("Project Files (*.bzp);;All Files (*)");
+const QString kOpenTitle = QStringLiteral("Open Existing Project File");
+const QString kSaveTitle = QStringLiteral("Save Project");
 constexpr int kWindowWidthPx = 14880 / 15;   // 14880 twips
 constexpr int kWindowHeightPx = 9300 / 15;   // 9300 twips
 constexpr int kBannerCount = 3;
@@ -126,6 +131,7 @@ MainWindow::MainWindow(StartupSession& session, Project& project, MainWindowOpti
               new TssLoadingPage(*this),      new RoadSandingPage(*this),    new SimulatePage(*this),
               new DesignSummaryPage(*this)};
     for (WizardPage* page : pages_) stack_->addWidget(page);
+    designSummaryPage()->setRunGraphFile(runGraphFile());
     pageColumn->addWidget(stack_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -134,8 +140,8 @@ MainWindow::MainWindow(StartupSession& session, Project& project, MainWindowOpti
     backButton_->setObjectName(QStringLiteral("back"));
     nextButton_ = new QPushButton(QStringLiteral("Next >"));
     nextButton_->setObjectName(QStringLiteral("next"));
-    connect(backButton_, &QPushButton::clicked, this, &MainWindow::back);
-    connect(nextButton_, &QPushButton::clicked, this, &MainWindow::next);
+    connect(backButton_, &QPushButton::clicked, this, [this] { guarded([this] { back(); }); });
+    connect(nextButton_, &QPushButton::clicked, this, [this] { guarded([this] { next(); }); });
     buttons->addWidget(backButton_);
     buttons->addWidget(nextButton_);
     pageColumn->addLayout(buttons);
@@ -162,15 +168,15 @@ void MainWindow::buildToolbar() {
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setMovable(false);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QAction* home = toolbar->addAction(QStringLiteral("Home"), this, [this] { showTab(kHomeStep); });
+    QAction* home = toolbar->addAction(QStringLiteral("Home"), this, [this] { guarded([this] { showTab(kHomeStep); }); });
     home->setObjectName(QStringLiteral("home"));
-    QAction* fresh = toolbar->addAction(QStringLiteral("New"), this, [this] { newProject(); });
+    QAction* fresh = toolbar->addAction(QStringLiteral("New"), this, [this] { guarded([this] { newProject(); }); });
     fresh->setObjectName(QStringLiteral("new"));
     fresh->setShortcut(QKeySequence::New);
-    QAction* open = toolbar->addAction(QStringLiteral("Open"), this, [this] { openProject(); });
+    QAction* open = toolbar->addAction(QStringLiteral("Open"), this, [this] { guarded([this] { openProject(); }); });
     open->setObjectName(QStringLiteral("open"));
     open->setShortcut(QKeySequence::Open);
-    QAction* save = toolbar->addAction(QStringLiteral("Save"), this, [this] { saveProject(); });
+    QAction* save = toolbar->addAction(QStringLiteral("Save"), this, [this] { guarded([this] { saveProject(); }); });
     save->setObjectName(QStringLiteral("save"));
     save->setShortcut(QKeySequence::Save);
     QAction* print = toolbar->addAction(QStringLiteral("Print"));
@@ -189,7 +195,7 @@ QWidget* MainWindow::buildStepList() {
         label->setObjectName(QStringLiteral("step%1").arg(step));
         label->setTextFormat(Qt::RichText);
         label->setContentsMargins(6, 4, 6, 4);
-        connect(label, &QLabel::linkActivated, this, [this, step](const QString&) { showTab(step); });
+        connect(label, &QLabel::linkActivated, this, [this, step](const QString&) { guarded([this, step] { showTab(step); }); });
         stepLabels_[static_cast<size_t>(step)] = label;
         layout->addWidget(label);
     }
@@ -271,6 +277,15 @@ void MainWindow::refreshTab(int index) {
     }
 }
 
+void MainWindow::guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        messages_->show(Message{windowTitle(), QString::fromLocal8Bit(e.what()), MessageIcon::Critical});
+    }
+}
+
 void MainWindow::refreshCurrentPage() { refreshTab(currentStep_); }
 
 void MainWindow::next() {
@@ -330,15 +345,26 @@ bool MainWindow::openProjectFile(const QString& path) {
 }
 
 void MainWindow::openProject() {
-    const QString path = files_->openFileName(this, QStringLiteral("Open Project"), QString(), kProjectFilter);
-    if (!path.isEmpty()) openProjectFile(path);
+    const QString chosen = files_->openFileName(this, kOpenTitle, session_.installFolder().path(), kProjectFilter);
+    if (chosen.isEmpty()) {
+        showTab(kProjectDetailsStep);
+        return;
+    }
+    // The working files of the last run and of the reports go before another project is read.
+    DeleteRunWorkingFiles(session_.installFolder().path());
+    if (!session_.userDataFolder().isEmpty()) {
+        WorkingFiles::DeleteMatching(session_.userDataFolder(), {QStringLiteral("temp0*.doc"), QStringLiteral("temp*.pdf")});
+    }
+    openProjectFile(ProjectSaveName(chosen));
 }
 
 void MainWindow::saveProject() {
-    const QString chosen = files_->saveFileName(this, QStringLiteral("Save Project"), QString(), kProjectFilter);
+    const QString chosen = files_->saveFileName(this, kSaveTitle, session_.installFolder().path(), kProjectFilter);
     if (chosen.isEmpty()) return;
     if (auto problem = WriteProjectFile(project_, ProjectSaveName(chosen))) messages_->show(*problem);
 }
+
+QString MainWindow::runGraphFile() const { return session_.runGraphFilePath(); }
 
 void MainWindow::clearResults() {
     ClearResults(project_);
@@ -372,14 +398,18 @@ void MainWindow::runSimulationUnguarded() {
         return;
     }
     if (!outcome.derivedSeriesProblem.isEmpty()) messages_->show(outcome.derivedSeriesProblem);
-    designSummaryPage()->showRunGraph(folders.timeseriesFilePath(), session_.runGraphFilePath());
+    designSummaryPage()->setRunGraphFile(runGraphFile());
+    designSummaryPage()->showRunGraph(folders.timeseriesFilePath());
     showTab(kDesignSummaryStep);
 }
 
 void MainWindow::showHelpTopic(int topic) { help_->showTopic(session_.edition().HelpFile, topic); }
 
 void MainWindow::openDocument(const QString& path) {
-    if (auto problem = OpenDocument(path, opener_)) messages_->show(*problem);
+    // The desktop's opener reports success for a file that is not there; a missing file is the
+    // same failure as one that no application opens.
+    const UrlOpener opener = QFileInfo(path).isFile() ? opener_ : UrlOpener([](const QUrl&) { return false; });
+    if (auto problem = OpenDocument(path, opener)) messages_->show(*problem);
 }
 
 void MainWindow::openWebPage(const QString& address) {
@@ -387,8 +417,15 @@ void MainWindow::openWebPage(const QString& address) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    designSummaryPage()->finish();
-    QApplication::restoreOverrideCursor();
+    // The results graph window goes first, then the other windows of the program; the working files
+    // and the database are the session's clean-up after the window has gone.
+    designSummaryPage()->closeGraphWindow();
+    reportProgress_->hideProgress();
+    help_->close();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible()) child->close();
+    }
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     event->accept();
 }
 

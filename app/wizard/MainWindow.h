@@ -14,6 +14,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -68,6 +69,12 @@ public:
     QPushButton* nextButton() const { return nextButton_; }
     int bannerIndex() const { return bannerIndex_; }
     DesignSummaryPage* designSummaryPage() const;
+    HelpWindow* helpWindow() const { return help_; }
+    ReportProgressWindow* reportProgressWindow() const { return reportProgress_; }
+    SidePanelWidget* sidePanel() const { return sidePanel_; }
+    // The file the run's cumulative runoff graph is saved to (the session's run graph file:
+    // "temp.svg" beside the working files).
+    QString runGraphFile() const;
     const QTableWidget* mainTable() const;
     const plotmere::SGraphCtl* graph() const;
 
@@ -107,6 +114,9 @@ private:
     void advanceBanner();
     void showBanner();
     void runSimulationUnguarded();
+    // Runs a command of the window's own controls; an exception is shown as a message (nothing
+    // escapes into the event loop).
+    void guarded(const std::function<void()>& command);
 
     StartupSession& session_;
     Project& project_;

@@ -1,7 +1,9 @@
 #pragma once
-// Step 8: "Run Simulation" and the design-table commands.
+// Step 8: the instruction naming the brand, "Run Simulation" (the run, then the design summary), the
+// explanation of what the run recommends, and the design-table commands.
 #include "wizard/WizardPage.h"
 
+class QLabel;
 class QPushButton;
 
 namespace tarnsize {
@@ -16,7 +18,11 @@ public:
     void initForm(bool startingUp) override;
     void refresh() override;
 
+    QPushButton* runButton() const { return runButton_; }
+
 private:
+    QLabel* instruction_ = nullptr;
+    QLabel* explanation_ = nullptr;
     QPushButton* runButton_ = nullptr;
     DesignTableCommandsWidget* designTables_ = nullptr;
 };

@@ -53,7 +53,7 @@ TEST(MainWindow, RunsTheSampleAndHighlightsTheRecommendedModel) {
     ASSERT_GT(project.RecommendedModel, 0);
     int highlighted = 0;
     for (int r = 0; r < table->rowCount(); ++r) {
-        const bool marked = table->item(r, 0)->background().style() != Qt::NoBrush;
+        const bool marked = table->item(r, 0)->background().color() == QColor(15, 80, 139);
         if (marked) {
             ++highlighted;
             EXPECT_EQ(r + 1, project.RecommendedModel);
