@@ -1,5 +1,7 @@
 #include "run/EngineProgressDialog.h"
 
+#include "common/Message.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
@@ -10,7 +12,7 @@
 
 namespace tarnsize {
 
-EngineProgressDialog::EngineProgressDialog(QWidget* parent) : parent_(parent) {}
+EngineProgressDialog::EngineProgressDialog(QWidget* parent, MessageSink* errors) : parent_(parent), errors_(errors) {}
 
 EngineProgressDialog::~EngineProgressDialog() = default;
 
@@ -58,6 +60,10 @@ void EngineProgressDialog::progressClose() {
 }
 
 void EngineProgressDialog::errorDialog(const QString& title, const QString& text, const QString& button) {
+    if (errors_) {
+        errors_->show(Message{title, text, MessageIcon::Critical});
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::NoButton, parent_);
     box.addButton(button.isEmpty() ? QStringLiteral("Close") : button, QMessageBox::AcceptRole);
     box.exec();

@@ -12,9 +12,13 @@ class QWidget;
 
 namespace tarnsize {
 
+class MessageSink;
+
 class EngineProgressDialog final : public EngineHost {
 public:
-    explicit EngineProgressDialog(QWidget* parent);
+    // `errors` (may be null) takes the engine's error dialogs in place of the modal box: the program
+    // passes the sink its messages go to when that is not the message boxes (tests record them).
+    explicit EngineProgressDialog(QWidget* parent, MessageSink* errors = nullptr);
     ~EngineProgressDialog() override;
 
     void progressOpen(const QString& windowTitle, const QString& titleText, const QString& leftLabel,
@@ -28,6 +32,7 @@ private:
     void pump();
 
     QWidget* parent_;
+    MessageSink* errors_;
     std::unique_ptr<QDialog> dialog_;
     QLabel* title_ = nullptr;
     QLabel* left_ = nullptr;

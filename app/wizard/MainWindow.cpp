@@ -100,7 +100,7 @@ MainWindow::MainWindow(StartupSession& session, Project& project, MainWindowOpti
       files_(options.files ? options.files : ownFiles_.get()),
       opener_(options.opener ? options.opener : DesktopOpener()),
       engine_(options.engineFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.engineFolder),
-      progress_(this) {
+      progress_(this, options.messages) {
     reportProgress_ = new ReportProgressWindow(this);
     help_ = new HelpWindow(*messages_, this);
     buildToolbar();

@@ -100,3 +100,20 @@ TEST_F(WizardFrame, TheCurrentStepLinkIsNotUnderlinedAndTheBannerAdvancesWhenASt
     EXPECT_TRUE(window->backButton()->isVisibleTo(window.get()));
     EXPECT_TRUE(window->nextButton()->isVisibleTo(window.get()));
 }
+
+TEST_F(WizardFrame, AnEngineErrorDuringARunIsAMessageNotAWindowThatWaitsForTheUser) {
+    ASSERT_TRUE(window->openProjectFile(kSample));
+    QFile record(installPath() + QStringLiteral("/Rainfall/CO3005.ndc"));
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    record.write("this is not a station record\r\n");
+    record.close();
+    messages.messages.clear();
+
+    window->runSimulation();
+
+    EXPECT_FALSE(project.ResultsAvailable);
+    bool engineError = false;
+    for (const Message& m : messages.messages)
+        engineError |= m.title == QStringLiteral("File Error") && m.icon == MessageIcon::Critical;
+    EXPECT_TRUE(engineError) << "the engine's error dialog goes to the message sink";
+}
