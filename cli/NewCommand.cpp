@@ -74,7 +74,7 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
     if (runoffValue && (*runoffValue < 0 || *runoffValue > kMaxPercent)) return Fail(context, kCommand, QStringLiteral("--runoff-target must be 0 to 100"), kExitUsage);
     // The unit words in any case ("metric", "us").
     QString unitsValue = parser.value(units);
-    for (const QString word : {QStringLiteral("Metric"), QStringLiteral("US")})
+    for (const QString& word : {QStringLiteral("Metric"), QStringLiteral("US")})
         if (unitsValue.compare(word, Qt::CaseInsensitive) == 0) unitsValue = word;
     if (parser.isSet(units) && unitsValue != QLatin1String("Metric") && unitsValue != QLatin1String("US")) {
         return Fail(context, kCommand, QStringLiteral("--units must be Metric or US, not \"%1\"").arg(unitsValue), kExitUsage);

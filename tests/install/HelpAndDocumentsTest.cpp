@@ -138,7 +138,9 @@ TEST(InstalledDocuments, EveryDocumentAndPictureTheProgramOpensIsInstalled) {
         QFile f(kBin + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray head = f.read(4);
-        if (name.endsWith(".pdf")) EXPECT_EQ(head, "%PDF");
+        if (name.endsWith(".pdf")) {
+            EXPECT_EQ(head, "%PDF");
+        }
     }
     for (const char* picture : {"Pictures/banner1.svg", "Pictures/banner2.svg", "Pictures/banner3.svg", "Pictures/home.svg",
                                 "Pictures/affiliate-dostra.svg", "Pictures/affiliate-quarnell.svg", "affiliatelogo.jpg"}) {

@@ -276,7 +276,9 @@ TEST_F(SimulationRunTest, AFailedRunKeepsTheFilesOfTheGoodRunBeforeItButShowsNoR
         const RunOutcome outcome = Run(project);
         EXPECT_EQ(outcome.status, dialog ? RunOutcome::Status::EngineFailed : RunOutcome::Status::NoResults);
         ASSERT_TRUE(outcome.message);
-        if (dialog) EXPECT_EQ(outcome.message->oneLine(), "File Error: File is not in NDC Format");
+        if (dialog) {
+            EXPECT_EQ(outcome.message->oneLine(), "File Error: File is not in NDC Format");
+        }
         EXPECT_FALSE(project.ResultsAvailable) << dialog;
         ASSERT_TRUE(good.open(QIODevice::ReadOnly)) << dialog;
         EXPECT_EQ(good.readAll(), goodReport) << dialog;

@@ -97,7 +97,9 @@ TEST_F(Walkthrough, DostraFromHomeToTheRecommendedModelWithStepSevenSkipped) {
     ASSERT_GT(project.RecommendedModel, 0);
     EXPECT_EQ(highlightedRows(window->mainTable()), QList<int>{project.RecommendedModel});
     EXPECT_GE(project.ModelRemoval[project.RecommendedModel - 1], 80.0f) << "the recommended model meets the target";
-    if (project.RecommendedModel > 1) EXPECT_LT(project.ModelRemoval[project.RecommendedModel - 2], 80.0f) << "and is the smallest that does";
+    if (project.RecommendedModel > 1) {
+        EXPECT_LT(project.ModelRemoval[project.RecommendedModel - 2], 80.0f) << "and is the smallest that does";
+    }
     EXPECT_TRUE(window->designSummaryPage()->explanation()->text().contains(QStringLiteral("Kavelint®")));
     EXPECT_FALSE(window->nextButton()->isVisibleTo(window.get()));
 }
