@@ -2,6 +2,7 @@
 
 #include "project/ProjectOperations.h"
 #include "run/EngineArguments.h"
+#include "run/ErrorRecordingHost.h"
 #include "run/EngineHost.h"
 #include "run/EngineLibrary.h"
 #include "stations/StationFiles.h"
@@ -24,30 +25,6 @@ const QStringList kWorkingFileNames = {QStringLiteral("temp.out"), QStringLitera
 // Above this many seconds the time is told in minutes.
 constexpr int kLongestTimeInSeconds = 90;
 
-// Forwards the engine's callbacks to the caller's host and keeps the first error dialog.
-class RecordingHost final : public EngineHost {
-public:
-    explicit RecordingHost(EngineHost* inner) : inner_(inner) {}
-    void progressOpen(const QString& windowTitle, const QString& titleText, const QString& leftLabel,
-                      const QString& rightLabel, int rangeMin, int rangeMax) override {
-        if (inner_) inner_->progressOpen(windowTitle, titleText, leftLabel, rightLabel, rangeMin, rangeMax);
-    }
-    void progressUpdate(const QString& titleText, const QString& caption, const QString& valueText,
-                        int position) override {
-        if (inner_) inner_->progressUpdate(titleText, caption, valueText, position);
-    }
-    void progressClose() override {
-        if (inner_) inner_->progressClose();
-    }
-    void errorDialog(const QString& title, const QString& text, const QString& button) override {
-        if (!error) error = Message{title, text, MessageIcon::Critical};
-        if (inner_) inner_->errorDialog(title, text, button);
-    }
-    std::optional<Message> error;
-
-private:
-    EngineHost* inner_;
-};
 
 // Restores the engine's design-table flag whatever way the call is left.
 class DesignTableModeScope {
@@ -147,7 +124,7 @@ DesignTableOutcome DesignTableRun::run(Project& project) {
     project.DesignTableFilePath = *tablePath;
     project.ReportFilePath = folders_.reportFilePath();
 
-    RecordingHost host(host_);
+    ErrorRecordingHost host(host_);
     const SedsimHost table = SedsimHostFor(&host);
     {
         DesignTableModeScope mode(project);

@@ -5,6 +5,7 @@
 #include "project/Units.h"
 #include "run/DerivedSeries.h"
 #include "run/EngineArguments.h"
+#include "run/ErrorRecordingHost.h"
 #include "run/EngineHost.h"
 #include "run/EngineLibrary.h"
 #include "run/Recommendation.h"
@@ -51,30 +52,6 @@ bool replaceWorkingFiles(const QDir& staging, const QDir& work) {
     return ok;
 }
 
-// Forwards the engine's callbacks to the caller's host and keeps the first error dialog.
-class RecordingHost final : public EngineHost {
-public:
-    explicit RecordingHost(EngineHost* inner) : inner_(inner) {}
-    void progressOpen(const QString& windowTitle, const QString& titleText, const QString& leftLabel,
-                      const QString& rightLabel, int rangeMin, int rangeMax) override {
-        if (inner_) inner_->progressOpen(windowTitle, titleText, leftLabel, rightLabel, rangeMin, rangeMax);
-    }
-    void progressUpdate(const QString& titleText, const QString& caption, const QString& valueText,
-                        int position) override {
-        if (inner_) inner_->progressUpdate(titleText, caption, valueText, position);
-    }
-    void progressClose() override {
-        if (inner_) inner_->progressClose();
-    }
-    void errorDialog(const QString& title, const QString& text, const QString& button) override {
-        if (!error) error = Message{title, text, MessageIcon::Critical};
-        if (inner_) inner_->errorDialog(title, text, button);
-    }
-    std::optional<Message> error;
-
-private:
-    EngineHost* inner_;
-};
 
 }  // namespace
 
@@ -154,7 +131,7 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     ForgetResults(project);
     project.ReportFilePath = stagedFolders.reportFilePath();
 
-    RecordingHost host(host_);
+    ErrorRecordingHost host(host_);
     const SedsimHost table = SedsimHostFor(&host);
     if (engine_.setHost()) engine_.setHost()(&table);
     EngineArguments arguments(project);
