@@ -1,6 +1,10 @@
 #include "cli/CliStartup.h"
 
+#include "project/ProjectFile.h"
 #include "startup/ApplyDistributor.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace tarnsize::cli {
 
@@ -36,6 +40,40 @@ std::optional<CliStartup> StartUp(CliContext& context, const QString& command, c
     p.StationStateFilter = QStringLiteral(" All");
     ApplyDistributorIn(p, startup.edition, startup.install.path());
     return startup;
+}
+
+bool ReadCommandProject(CliContext& context, const QString& command, CliStartup& startup, const QString& projectPath) {
+    const QString install = startup.install.path();
+    ProjectFileHooks hooks;
+    hooks.applyDistributor = [&](Project& p) { ApplyDistributorIn(p, startup.edition, install); };
+    hooks.regionApplied = [&](const Project& p) { startup.edition.ChooseHelpFile(p.Distributor, p.Region, install); };
+    if (!QFileInfo(projectPath).isFile()) {
+        Fail(context, command, QStringLiteral("Can't read project file: %1 (no such file)").arg(projectPath));
+        return false;
+    }
+    if (auto warning = ReadProjectFile(startup.project, projectPath, hooks)) {
+        Fail(context, command, warning->oneLine());
+        return false;
+    }
+    startup.project.InstallFolder = install;
+    return true;
+}
+
+std::optional<QString> CommandWorkFolder(CliContext& context, const QString& command, const QString& workDirOption,
+                                         const QString& defaultFolder) {
+    if (workDirOption.isEmpty()) return defaultFolder;
+    const QFileInfo work(workDirOption);
+    if (work.exists() && !work.isDir()) {
+        Fail(context, command, QStringLiteral("--work-dir %1 is not a folder").arg(workDirOption));
+        return std::nullopt;
+    }
+    if (!work.exists() && !QFileInfo(work.absolutePath()).isDir()) {
+        Fail(context, command,
+             QStringLiteral("--work-dir %1: the folder %2 that would hold it does not exist")
+                 .arg(workDirOption, QDir::toNativeSeparators(work.absolutePath())));
+        return std::nullopt;
+    }
+    return work.absoluteFilePath();
 }
 
 }  // namespace tarnsize::cli

@@ -32,4 +32,15 @@ void ApplyDistributorIn(Project& project, EditionSettings& edition, const QStrin
 // error when the folder does not exist.
 std::optional<CliStartup> StartUp(CliContext& context, const QString& command, const QString& installDirOption);
 
+// Reads the project file `projectPath` into startup.project as opening it in the program does (the
+// file's distributor applied, the help file chosen again) and sets its installation folder. Prints
+// the one-line error and returns false when the file is missing or cannot be read.
+bool ReadCommandProject(CliContext& context, const QString& command, CliStartup& startup, const QString& projectPath);
+
+// The folder a run's working files go to: `workDirOption` (empty: not given), made only inside a
+// folder that exists, so that a mistyped path is not created; without it `defaultFolder`. Prints the
+// one-line error and returns nothing when the option names no usable folder.
+std::optional<QString> CommandWorkFolder(CliContext& context, const QString& command, const QString& workDirOption,
+                                         const QString& defaultFolder);
+
 }  // namespace tarnsize::cli

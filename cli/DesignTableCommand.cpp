@@ -56,19 +56,14 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
     Project& project = startup->project;
     const QString install = startup->install.path();
 
-    ProjectFileHooks hooks;
-    hooks.applyDistributor = [&](Project& p) { ApplyDistributorIn(p, startup->edition, install); };
-    hooks.regionApplied = [&](const Project& p) { startup->edition.ChooseHelpFile(p.Distributor, p.Region, install); };
-    if (!QFileInfo(projectPath).isFile()) {
-        return Fail(context, kCommand, QStringLiteral("Can't read project file: %1 (no such file)").arg(projectPath));
-    }
-    if (auto warning = ReadProjectFile(project, projectPath, hooks)) return Fail(context, kCommand, warning->oneLine());
-    project.InstallFolder = install;
+    if (!ReadCommandProject(context, kCommand, *startup, projectPath)) return kExitFailure;
 
-    QString work;
-    if (parser.isSet(workDir)) {
-        work = QFileInfo(parser.value(workDir)).absoluteFilePath();
-        if (!QDir().mkpath(work)) return Fail(context, kCommand, QStringLiteral("The work folder %1 cannot be created.").arg(work));
+    const std::optional<QString> workFolder =
+        CommandWorkFolder(context, kCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), QString());
+    if (!workFolder) return kExitFailure;
+    const QString work = *workFolder;
+    if (!work.isEmpty() && !QDir().mkpath(work)) {
+        return Fail(context, kCommand, QStringLiteral("The work folder %1 cannot be created.").arg(work));
     }
     EngineLibrary engine(context.programFolder);
     ConsoleHost host(context.err, context.interactive);

@@ -10,6 +10,7 @@
 #include "run/EngineLibrary.h"
 #include "run/SimulationRun.h"
 #include "startup/UserDataFolder.h"
+#include "startup/WorkFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,16 +64,12 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
     if (!startup) return kExitFailure;
     Project& project = startup->project;
     const QString install = startup->install.path();
-    ProjectFileHooks hooks;
-    hooks.applyDistributor = [&](Project& p) { ApplyDistributorIn(p, startup->edition, install); };
-    hooks.regionApplied = [&](const Project& p) { startup->edition.ChooseHelpFile(p.Distributor, p.Region, install); };
-    if (!QFileInfo(projectPath).isFile()) {
-        return Fail(context, kCommand, QStringLiteral("Can't read project file: %1 (no such file)").arg(projectPath));
-    }
-    if (auto warning = ReadProjectFile(project, projectPath, hooks)) return Fail(context, kCommand, warning->oneLine());
-    project.InstallFolder = install;
+    if (!ReadCommandProject(context, kCommand, *startup, projectPath)) return kExitFailure;
 
-    const RunFolders folders{install, parser.isSet(workDir) ? QFileInfo(parser.value(workDir)).absoluteFilePath() : QString()};
+    const std::optional<QString> workFolder =
+        CommandWorkFolder(context, kCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), WorkFolder(install));
+    if (!workFolder) return kExitFailure;
+    const RunFolders folders{install, *workFolder};
     EngineLibrary engine(context.programFolder);
     ConsoleHost host(context.err, context.interactive);
     SimulationRun run(engine, folders, &host);

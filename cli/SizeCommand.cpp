@@ -99,33 +99,15 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     Project& project = startup->project;
     const QString install = startup->install.path();
 
-    ProjectFileHooks hooks;
-    hooks.applyDistributor = [&](Project& p) { ApplyDistributorIn(p, startup->edition, install); };
-    hooks.regionApplied = [&](const Project& p) { startup->edition.ChooseHelpFile(p.Distributor, p.Region, install); };
-    if (!QFileInfo(projectPath).isFile()) {
-        return Fail(context, kCommand, QStringLiteral("Can't read project file: %1 (no such file)").arg(projectPath));
-    }
-    if (auto warning = ReadProjectFile(project, projectPath, hooks)) return Fail(context, kCommand, warning->oneLine());
-    project.InstallFolder = install;
+    if (!ReadCommandProject(context, kCommand, *startup, projectPath)) return kExitFailure;
 
-    // A working folder is made only inside a folder that exists: a mistyped path is not created.
-    QString workFolder;
-    if (parser.isSet(workDir)) {
-        const QFileInfo work(parser.value(workDir));
-        if (work.exists() && !work.isDir())
-            return Fail(context, kCommand, QStringLiteral("--work-dir %1 is not a folder").arg(parser.value(workDir)));
-        if (!work.exists() && !QFileInfo(work.absolutePath()).isDir())
-            return Fail(context, kCommand,
-                        QStringLiteral("--work-dir %1: the folder %2 that would hold it does not exist")
-                            .arg(parser.value(workDir), QDir::toNativeSeparators(work.absolutePath())));
-        workFolder = work.absoluteFilePath();
-    } else {
-        workFolder = WorkFolder(install);
-    }
+    const std::optional<QString> workFolder =
+        CommandWorkFolder(context, kCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), WorkFolder(install));
+    if (!workFolder) return kExitFailure;
 
     EngineLibrary engine(context.programFolder);
     ConsoleHost host(context.err, context.interactive);
-    SimulationRun run(engine, RunFolders{install, workFolder}, &host);
+    SimulationRun run(engine, RunFolders{install, *workFolder}, &host);
     const RunOutcome outcome = run.run(project, startup->edition.ShowOilLine, startup->mainLineCode());
     host.progressClose();
     if (!outcome.completed()) {

@@ -1,5 +1,6 @@
 #include "CliTestSupport.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -83,5 +84,20 @@ TEST(CommandLine, NewTakesTheUnitWordsInAnyCase) {
         const QList<QByteArray> lines = file.readAll().split('\n');
         ASSERT_GT(lines.size(), 5);
         EXPECT_EQ(lines[4].trimmed(), QByteArray(units).toLower() == "us" ? "US" : "Metric") << units;
+    }
+}
+
+TEST(CommandLine, EveryCommandThatRunsAProjectRefusesAWorkFolderWhoseParentDoesNotExist) {
+    const QString sample = QStringLiteral(TARNSIZE_SOURCE_DIR) + QStringLiteral("/install/Samples/Sample.bzp");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString work = dir.filePath(QStringLiteral("missing/run"));
+    for (const QStringList& arguments : {QStringList{"size", sample}, QStringList{"report", sample, "--brief"},
+                                         QStringList{"design-table", sample, "--tbl-only"}}) {
+        const CliResult r = RunCli(arguments + QStringList{"--work-dir", work});
+        EXPECT_EQ(r.exitCode, 1) << arguments.first().toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("tarnsize-cli ") + arguments.first() + QStringLiteral(":"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("does not exist"))) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(work)) << "a mistyped work folder is not created";
     }
 }
