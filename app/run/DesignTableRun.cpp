@@ -110,10 +110,8 @@ DesignTableOutcome DesignTableRun::run(Project& project) {
         return outcome;
     }
     const QDir work(folders_.workingFolder());
-    if (!work.exists() && !QDir().mkpath(work.absolutePath())) {
-        outcome.message = Message{QStringLiteral("Working Folder Missing"),
-                                  QStringLiteral("The working folder %1 cannot be created.").arg(work.absolutePath()),
-                                  MessageIcon::Critical};
+    if (auto problem = MakeWorkingFolder(work.absolutePath())) {
+        outcome.message = problem;
         return outcome;
     }
     const auto removeWorkingFiles = [&work] {

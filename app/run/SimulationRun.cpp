@@ -101,6 +101,12 @@ std::optional<Message> CheckRunInputs(Project& project, const QString& installFo
 SimulationRun::SimulationRun(EngineLibrary& engine, RunFolders folders, EngineHost* host)
     : engine_(engine), folders_(std::move(folders)), host_(host) {}
 
+std::optional<Message> MakeWorkingFolder(const QString& path) {
+    if (QDir(path).exists() || QDir().mkpath(path)) return std::nullopt;
+    return Message{QStringLiteral("Working Folder Missing"), QStringLiteral("The working folder %1 cannot be created.").arg(path),
+                   MessageIcon::Critical};
+}
+
 RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString& mainLineCode) {
     RunOutcome outcome;
     if (auto warning = CheckRunInputs(project, folders_.installFolder)) {
@@ -113,10 +119,8 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     }
 
     const QDir work(folders_.workingFolder());
-    if (!work.exists() && !QDir().mkpath(work.absolutePath())) {
-        outcome.message = Message{QStringLiteral("Working Folder Missing"),
-                                  QStringLiteral("The working folder %1 cannot be created.").arg(work.absolutePath()),
-                                  MessageIcon::Critical};
+    if (auto problem = MakeWorkingFolder(work.absolutePath())) {
+        outcome.message = problem;
         return outcome;
     }
     QTemporaryDir stagingDir(work.filePath(kStagingTemplate));  // removed with whatever it holds

@@ -29,6 +29,9 @@ struct RunFolders {
     QString timeseriesFilePath() const;  // workingFolder() + "/temp.tsf"
 };
 
+// Creates the working folder `path` when it is missing; the message when it cannot be created.
+std::optional<Message> MakeWorkingFolder(const QString& path);
+
 // The warnings that stop a run before the engine is called.
 Message AreaOrImperviousnessMissing();   // W1
 Message RainfallStationMissing();        // W2
