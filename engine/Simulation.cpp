@@ -381,7 +381,7 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
             s.month = day.month;
             if (elapsed > 0) {
                 flushIdleSteps(s);
-                s.tanks->monthChanged(elapsed);
+                if (!beforeRestart(s)) s.tanks->monthChanged(elapsed);
                 bool calibrated = s.loading->monthChanged(elapsed);
                 if (s.oilLoading && s.oilLoading->monthChanged(elapsed)) calibrated = true;
                 if (calibrated) {
@@ -466,8 +466,12 @@ void Simulation::advanceTo(PassState& s, int64_t minute) {
     }
 }
 
+bool Simulation::beforeRestart(const PassState& s) {
+    return s.loading->inCalibrationStretch() && (!s.oilLoading || s.oilLoading->inCalibrationStretch());
+}
+
 void Simulation::flushIdleSteps(PassState& s) {
-    if (s.pendingIdleSteps > 0) s.tanks->idleSteps(s.pendingIdleSteps);
+    if (s.pendingIdleSteps > 0 && !beforeRestart(s)) s.tanks->idleSteps(s.pendingIdleSteps);
     s.pendingIdleSteps = 0;
 }
 
@@ -487,7 +491,10 @@ void Simulation::computeStep(PassState& s, double rainFtPerS) {
     const double routed = s.routing->route(q);
     double stepMass = 0;
     for (double m : masses) stepMass += m;
-    if (routed > 0 || stepMass > 0) {
+    if (beforeRestart(s)) {
+        // The calibration stretch measures the loading only: what the models do in it is thrown away
+        // at the restart, so they are left alone (the storage still runs: it decides steps and jumps).
+    } else if (routed > 0 || stepMass > 0) {
         s.flowShare->apply(routed);
         flushIdleSteps(s);
         s.tanks->flowStep(routed, s.flowShare->treatedFlows(), masses);

@@ -84,6 +84,9 @@ private:
     void computeStep(PassState& s, double rainFtPerS);
     void flushQuarter(PassState& s);
     void flushIdleSteps(PassState& s);
+    // True in a calibration stretch that the pass will run again after its restart: the models' results
+    // of the stretch are not kept, so the treatment is not computed.
+    static bool beforeRestart(const PassState& s);
     void writeEvent(PassState& s, const report::RainfallEvent& event);
     void closeYear(PassState& s);
     void showProgress(PassState& s);

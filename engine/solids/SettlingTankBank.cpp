@@ -24,6 +24,9 @@ SettlingTankBank::SettlingTankBank(std::vector<ModelGeometry> models, std::vecto
   for (const ParticleClass& c : classes_) {
     const double density_kg_per_m3 = c.specific_gravity * kSedimentDensityPerSg + kSedimentDensityBase;
     sedimentPerConcentration_m_.push_back(c.settling_velocity_m_per_s * kStepSeconds / density_kg_per_m3);
+    velocity_m_per_s_.push_back(c.settling_velocity_m_per_s);
+    stepFall_m_.push_back(c.settling_velocity_m_per_s * kStepSeconds);
+    largestStepFall_m_ = std::max(largestStepFall_m_, c.settling_velocity_m_per_s * kStepSeconds);
   }
   tanks_.resize(models_.size());
   ledgers_.resize(models_.size());
@@ -93,19 +96,21 @@ void SettlingTankBank::idleSteps(int64_t steps) {
 void SettlingTankBank::followDepth(Tank& tank) const {
   const double depth_m = tank.depth_m;
   if (depth_m == tank.settlingFactorsDepth_m) return;
-  // e^(-v dt/H') = e^(-v dt/H) e^(-a) with a = v dt (1/H' - 1/H).
+  // e^(-v dt/H') = e^(-v dt/H) e^(-a) with a = v dt (1/H' - 1/H). The largest a is the fastest class's
+  // (rounding keeps the order of the products), so it alone decides whether the series holds.
   const double shift_per_m = 1.0 / depth_m - 1.0 / tank.settlingFactorsDepth_m;
-  bool outright = !(tank.settlingFactorsDepth_m > 0.0) || tank.seriesUpdates >= kMaxSeriesUpdates;
-  for (std::size_t k = 0; k < classes_.size() && !outright; ++k)
-    outright = !(std::fabs(classes_[k].settling_velocity_m_per_s * kStepSeconds * shift_per_m) <= kSeriesExponentLimit);
+  const bool outright = !(tank.settlingFactorsDepth_m > 0.0) || tank.seriesUpdates >= kMaxSeriesUpdates ||
+                        !(std::fabs(largestStepFall_m_ * shift_per_m) <= kSeriesExponentLimit);
+  const std::size_t n = classes_.size();
+  double* __restrict decay = tank.settlingDecay.data();
   if (outright) {
-    for (std::size_t k = 0; k < classes_.size(); ++k)
-      tank.settlingDecay[k] = std::exp(-kStepSeconds * (classes_[k].settling_velocity_m_per_s / depth_m));
+    for (std::size_t k = 0; k < n; ++k) decay[k] = std::exp(-kStepSeconds * (velocity_m_per_s_[k] / depth_m));
     tank.seriesUpdates = 0;
   } else {
-    for (std::size_t k = 0; k < classes_.size(); ++k) {
-      const double a = classes_[k].settling_velocity_m_per_s * kStepSeconds * shift_per_m;
-      tank.settlingDecay[k] *= 1.0 - a * (1.0 - a / 2.0 * (1.0 - a / 3.0 * (1.0 - a / 4.0)));
+    const double* __restrict fall = stepFall_m_.data();
+    for (std::size_t k = 0; k < n; ++k) {
+      const double a = fall[k] * shift_per_m;
+      decay[k] *= 1.0 - a * (1.0 - a / 2.0 * (1.0 - a / 3.0 * (1.0 - a / 4.0)));
     }
     ++tank.seriesUpdates;
   }
@@ -125,10 +130,17 @@ double SettlingTankBank::mixedStep(std::size_t model, double q_L_per_s, double t
     const double flushing_per_s = treated_flow_L_per_s / (tank.volume_m3 * kLitresPerCubicMetre);
     const double flushingDecay = std::exp(-kStepSeconds * flushing_per_s);
     followDepth(tank);
-    for (std::size_t k = 0; k < classes_.size(); ++k) {
-      const double removal_per_s = classes_[k].settling_velocity_m_per_s / tank.depth_m + flushing_per_s;
-      tank.decay[k] = tank.settlingDecay[k] * flushingDecay;
-      tank.gain[k] = flushing_per_s / removal_per_s * (1.0 - tank.decay[k]);
+    // Plain arrays without aliasing: the compiler handles the classes several at a time.
+    const std::size_t n = classes_.size();
+    const double* __restrict v = velocity_m_per_s_.data();
+    const double* __restrict settling = tank.settlingDecay.data();
+    double* __restrict decay = tank.decay.data();
+    double* __restrict gain = tank.gain.data();
+    const double depth_m = tank.depth_m;
+    for (std::size_t k = 0; k < n; ++k) {
+      const double removal_per_s = v[k] / depth_m + flushing_per_s;
+      decay[k] = settling[k] * flushingDecay;
+      gain[k] = flushing_per_s / removal_per_s * (1.0 - decay[k]);
     }
     tank.factorsFlow_L_per_s = treated_flow_L_per_s;
     tank.factorsDepth_m = tank.depth_m;
@@ -138,15 +150,22 @@ double SettlingTankBank::mixedStep(std::size_t model, double q_L_per_s, double t
   // Inflow concentration is the same for every model: the treated share m Q_t/q in the volume Q_t dt,
   // that is m / (q dt) (kg/m3).
   const double concentrationPerKg = kLitresPerCubicMetre / (q_L_per_s * kStepSeconds);
-  const std::size_t withMass = std::min(class_mass_kg.size(), classes_.size());
+  const std::size_t n = classes_.size();
+  const std::size_t withMass = std::min(class_mass_kg.size(), n);
+  double* __restrict c = tank.concentration.data();
+  {
+    const double* __restrict decay = tank.decay.data();
+    const double* __restrict gain = tank.gain.data();
+    const double* __restrict mass = class_mass_kg.data();
+    for (std::size_t k = 0; k < withMass; ++k) c[k] = c[k] * decay[k] + mass[k] * concentrationPerKg * gain[k];
+    for (std::size_t k = withMass; k < n; ++k) c[k] = c[k] * decay[k] + 0.0 * gain[k];
+  }
+  // The sums in class order, as one loop would make them.
   double suspended = 0.0;
   double sediment_m = 0.0;
-  for (std::size_t k = 0; k < classes_.size(); ++k) {
-    const double cin_kg_per_m3 = k < withMass ? class_mass_kg[k] * concentrationPerKg : 0.0;
-    double& c = tank.concentration[k];
-    c = c * tank.decay[k] + cin_kg_per_m3 * tank.gain[k];
-    suspended += c;
-    sediment_m += sedimentPerConcentration_m_[k] * c;
+  for (std::size_t k = 0; k < n; ++k) {
+    suspended += c[k];
+    sediment_m += sedimentPerConcentration_m_[k] * c[k];
   }
   tank.depth_m -= sediment_m;
   tank.volume_m3 -= sediment_m * models_[model].settling_area_m2;

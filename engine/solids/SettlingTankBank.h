@@ -92,6 +92,9 @@ private:
   // Sediment depth laid down per step per unit of tank concentration, v dt / (SG x 250 + 750)
   // (m per kg/m3), per class.
   std::vector<double> sedimentPerConcentration_m_;
+  std::vector<double> velocity_m_per_s_; // v per class (m/s)
+  std::vector<double> stepFall_m_;       // v dt per class (m)
+  double largestStepFall_m_ = 0.0;       // the largest v dt (m)
   int maintenanceMonths_;
   int monthCounter_ = 0;
   std::vector<Tank> tanks_;

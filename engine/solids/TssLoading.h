@@ -66,6 +66,10 @@ public:
   // True during the calibration stretch (counter <= N, not yet calibrated in this pass): nothing is
   // written to the time-series files and the progress caption reads "Calibrating TSS EMC".
   bool calibrating() const;
+  // True until this pass's build-up is calibrated, when a calibration is made at all: the driver then
+  // restarts the pass, so nothing computed before it counts (a pass without any flow never calibrates,
+  // and has nothing to count either).
+  bool inCalibrationStretch() const { return !calibrated_ && calibrationMonths_ > 0; }
   void restartAfterCalibration();
   void startPass();
 
