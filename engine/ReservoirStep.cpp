@@ -16,6 +16,7 @@ struct SubStepSolve {
     int iterations = 0;
     bool done = false;
 
+    SubStepSolve() : a(0), b(0), x(0) {}
     SubStepSolve(double n, double w, double excess, double h) : a(n * h), b(w * h), x(excess) {}
 
     void iterate() {
@@ -41,12 +42,12 @@ struct SubStepSolve {
 
 // Iterates independent solves side by side until each is done. Each solve takes exactly the steps it
 // would take alone; side by side, the processor overlaps one solve's exp and log with another's.
-template <int N>
-void solveSideBySide(SubStepSolve (&solves)[N]) {
+void solveSideBySide(SubStepSolve* solves, int count) {
     bool pending = true;
     while (pending) {
         pending = false;
-        for (SubStepSolve& s : solves) {
+        for (int k = 0; k < count; ++k) {
+            SubStepSolve& s = solves[k];
             if (s.done) continue;
             s.iterate();
             pending = pending || !s.done;
@@ -56,57 +57,113 @@ void solveSideBySide(SubStepSolve (&solves)[N]) {
 } // namespace
 
 double ReservoirStep::solveSubStep(double n, double w, double x, double h) {
-    SubStepSolve solve[1] = {SubStepSolve(n, w, x, h)};
-    solveSideBySide(solve);
-    return solve[0].d;
+    SubStepSolve solve(n, w, x, h);
+    solveSideBySide(&solve, 1);
+    return solve.d;
 }
 
 double ReservoirStep::solveStep(double n, double w, double x, double stepS) {
-    // The depth change over the step with `parts` equal sub-steps.
-    auto change = [&](int parts) {
-        const double h = stepS / parts;
-        double excess = x;
-        double total = 0;
-        for (int p = 0; p < parts; ++p) {
-            const double d = solveSubStep(n, w, excess, h);
-            excess += d;
-            total += d;
-        }
-        return total;
-    };
-    // Richardson extrapolation over h, h/2, h/4, h/8 (error of order h^2, h^4, h^6). The first two
-    // sub-steps of the quarter steps are solved beside those of the whole and half steps (most steps need
-    // them); each level's result is the one the levels alone give.
-    const double h1 = stepS / 1, h2 = stepS / 2, h4 = stepS / 4;
-    SubStepSolve first[3] = {SubStepSolve(n, w, x, h1), SubStepSolve(n, w, x, h2), SubStepSolve(n, w, x, h4)};
-    solveSideBySide(first);
-    double excess2 = x, total2 = 0, excess4 = x, total4 = 0;
-    excess2 += first[1].d;
-    total2 += first[1].d;
-    excess4 += first[2].d;
-    total4 += first[2].d;
-    SubStepSolve second[2] = {SubStepSolve(n, w, excess2, h2), SubStepSolve(n, w, excess4, h4)};
-    solveSideBySide(second);
-    total2 += second[0].d;
-    excess4 += second[1].d;
-    total4 += second[1].d;
+    const Problem problem{n, w, x};
+    double change = 0;
+    solveSteps(&problem, &change, 1, stepS);
+    return change;
+}
 
-    const double r1 = first[0].d;
-    const double e1 = r1;
-    const double r2 = total2;
-    const double e2 = (4 * r2 - r1) / 3;
-    if (std::fabs(e2 - e1) <= kRelativeTolerance * std::fabs(e1)) return e2;
-    for (int p = 2; p < 4; ++p) {
-        const double d = solveSubStep(n, w, excess4, h4);
-        excess4 += d;
-        total4 += d;
+// Richardson extrapolation over h, h/2, h/4, h/8 (error of order h^2, h^4, h^6), with R_p the change
+// over p equal sub-steps, each sub-step starting from the excess the previous one left. The sub-steps
+// of every level and problem that can be solved at the same time are solved side by side: the first
+// sub-steps of R1, R2 and R4 (most steps need R4), then the second ones of R2 and R4, then the rest of
+// R4 and, where asked for, R8. Each result is the one the levels alone give.
+void ReservoirStep::solveSteps(const Problem* problems, double* changes, int count, double stepS) {
+    const double h1 = stepS / 1, h2 = stepS / 2, h4 = stepS / 4, h8 = stepS / 8;
+    SubStepSolve lanes[3 * kMaxProblems] = {};
+    struct Level {
+        double excess = 0, total = 0;
+    };
+    Level r2[kMaxProblems], r4[kMaxProblems];
+    double r1[kMaxProblems] = {}, e2[kMaxProblems] = {};
+    bool open[kMaxProblems] = {};
+
+    for (int i = 0; i < count; ++i) {
+        const Problem& p = problems[i];
+        lanes[3 * i] = SubStepSolve(p.netRateFtPerS, p.manningW, p.excessFt, h1);
+        lanes[3 * i + 1] = SubStepSolve(p.netRateFtPerS, p.manningW, p.excessFt, h2);
+        lanes[3 * i + 2] = SubStepSolve(p.netRateFtPerS, p.manningW, p.excessFt, h4);
     }
-    const double r4 = total4;
-    const double e3 = (4 * r4 - r2) / 3;
-    const double e4 = (16 * e3 - e2) / 15;
-    if (std::fabs(e4 - e3) <= kRelativeTolerance * std::fabs(e4)) return e4;
-    const double r8 = change(8);
-    return (((4 * r8 - r4) * 16 / 3 - e3) * 64 / 15 - e4) / 63;
+    solveSideBySide(lanes, 3 * count);
+    for (int i = 0; i < count; ++i) {
+        const Problem& p = problems[i];
+        r1[i] = lanes[3 * i].d;
+        r2[i].excess = p.excessFt;
+        r2[i].excess += lanes[3 * i + 1].d;
+        r2[i].total += lanes[3 * i + 1].d;
+        r4[i].excess = p.excessFt;
+        r4[i].excess += lanes[3 * i + 2].d;
+        r4[i].total += lanes[3 * i + 2].d;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Problem& p = problems[i];
+        lanes[2 * i] = SubStepSolve(p.netRateFtPerS, p.manningW, r2[i].excess, h2);
+        lanes[2 * i + 1] = SubStepSolve(p.netRateFtPerS, p.manningW, r4[i].excess, h4);
+    }
+    solveSideBySide(lanes, 2 * count);
+    int openCount = 0;
+    for (int i = 0; i < count; ++i) {
+        r2[i].total += lanes[2 * i].d;
+        r4[i].excess += lanes[2 * i + 1].d;
+        r4[i].total += lanes[2 * i + 1].d;
+        const double e1 = r1[i];
+        e2[i] = (4 * r2[i].total - r1[i]) / 3;
+        open[i] = !(std::fabs(e2[i] - e1) <= kRelativeTolerance * std::fabs(e1));
+        if (!open[i]) changes[i] = e2[i];
+        openCount += open[i] ? 1 : 0;
+    }
+    if (openCount == 0) return;
+
+    // The last two quarter steps of the problems still open.
+    for (int part = 2; part < 4; ++part) {
+        int lane = 0;
+        for (int i = 0; i < count; ++i)
+            if (open[i]) lanes[lane++] = SubStepSolve(problems[i].netRateFtPerS, problems[i].manningW, r4[i].excess, h4);
+        solveSideBySide(lanes, lane);
+        lane = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!open[i]) continue;
+            r4[i].excess += lanes[lane].d;
+            r4[i].total += lanes[lane].d;
+            ++lane;
+        }
+    }
+    double e3[kMaxProblems] = {}, e4[kMaxProblems] = {};
+    Level r8[kMaxProblems];
+    openCount = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!open[i]) continue;
+        e3[i] = (4 * r4[i].total - r2[i].total) / 3;
+        e4[i] = (16 * e3[i] - e2[i]) / 15;
+        open[i] = !(std::fabs(e4[i] - e3[i]) <= kRelativeTolerance * std::fabs(e4[i]));
+        if (!open[i]) changes[i] = e4[i];
+        r8[i].excess = problems[i].excessFt;
+        openCount += open[i] ? 1 : 0;
+    }
+    if (openCount == 0) return;
+
+    // Eighth steps for the problems still open; the last level is always taken.
+    for (int part = 0; part < 8; ++part) {
+        int lane = 0;
+        for (int i = 0; i < count; ++i)
+            if (open[i]) lanes[lane++] = SubStepSolve(problems[i].netRateFtPerS, problems[i].manningW, r8[i].excess, h8);
+        solveSideBySide(lanes, lane);
+        lane = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!open[i]) continue;
+            r8[i].excess += lanes[lane].d;
+            r8[i].total += lanes[lane].d;
+            ++lane;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        if (open[i]) changes[i] = (((4 * r8[i].total - r4[i].total) * 16 / 3 - e3[i]) * 64 / 15 - e4[i]) / 63;
 }
 
 } // namespace sedsim

@@ -15,6 +15,15 @@ public:
     // The depth change over `stepS` seconds from 1, 2, 4 and 8 equal sub-steps, refined by Richardson
     // extrapolation and stopped at the first level whose estimate agrees within 0.1 %. Returns ft.
     static double solveStep(double netRateFtPerS, double manningW, double excessFt, double stepS);
+
+    // One wet sub-area's step: the arguments of solveStep.
+    struct Problem {
+        double netRateFtPerS, manningW, excessFt;
+    };
+    static constexpr int kMaxProblems = 3; // the sub-areas of a surface
+    // solveStep for `count` (1 to kMaxProblems) independent problems at once: changes[k] is exactly
+    // solveStep of problems[k]; their Newton iterations run side by side.
+    static void solveSteps(const Problem* problems, double* changes, int count, double stepS);
 };
 
 } // namespace sedsim

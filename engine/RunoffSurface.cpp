@@ -80,8 +80,20 @@ double RunoffSurface::storedFt3() const {
 double RunoffSurface::step(double i) {
     const double dt = kStepS;
     const double e = i > 0 ? 0.0 : evaporationFtPerS_;
-    double runoffLps = 0;
+    // A sub-area's step in three parts: its state (in sub-area order), the reservoir equation of the
+    // wet ones (solved side by side), then its new depth and volumes (in sub-area order, so that the
+    // totals add up in the same order as one sub-area after the other would).
+    struct SubAreaStep {
+        bool skipped = true;
+        double depth = 0, loss = 0, n = 0, wetDepth = 0, change = 0;
+        SubAreaState state = SubAreaState::Dr2;
+        int problem = -1; // index of its reservoir equation when wet
+    };
+    std::array<SubAreaStep, 3> steps;
+    std::array<ReservoirStep::Problem, ReservoirStep::kMaxProblems> problems{};
+    int problemCount = 0;
     for (size_t k = 0; k < area_.size(); ++k) {
+        SubAreaStep& sub = steps[k];
         const double a = area_[k];
         if (a < kSmallestAreaFt2) continue;
         totals_.rainFt3 += i * a * dt;
@@ -96,15 +108,44 @@ double RunoffSurface::step(double i) {
         } else if (i <= 0 && depth <= 0) {
             continue;
         }
+        sub.skipped = false;
         const double ds = storageFt_[k];
         double x = depth - ds;
-        double n = i - loss;
+        const double n = i - loss;
         SubAreaState state = SubAreaState::Dr2;
         if (n + depth / dt <= 0) state = SubAreaState::Dr1;
         // Without rain, the tail ends below the least runoff depth or what evaporation takes, the larger.
         const double tailDepth = i > 0 ? 0.0 : std::max(0.0, kLeastRunoffDepthFt - e * dt);
         if (x + n * dt > tailDepth) state = SubAreaState::Wet;
+        sub.depth = depth;
+        sub.loss = loss;
+        sub.n = n;
+        sub.state = state;
+        if (state == SubAreaState::Wet) {
+            double wetN = n;
+            sub.wetDepth = depth;
+            if (x < 0) {
+                wetN = n + x / dt;
+                x = 0;
+                sub.wetDepth = ds;
+            }
+            sub.problem = problemCount;
+            problems[static_cast<size_t>(problemCount++)] = {wetN, manningW_[k], x};
+        }
+    }
+    std::array<double, ReservoirStep::kMaxProblems> changes{};
+    if (problemCount > 0) ReservoirStep::solveSteps(problems.data(), changes.data(), problemCount, dt);
 
+    double runoffLps = 0;
+    for (size_t k = 0; k < area_.size(); ++k) {
+        SubAreaStep& sub = steps[k];
+        if (sub.skipped) continue;
+        const double a = area_[k];
+        const double ds = storageFt_[k];
+        const double n = sub.n;
+        double loss = sub.loss;
+        double depth = sub.depth;
+        SubAreaState state = sub.state;
         // The DR2 update: the depth changes by the net rate; a negative result loses what was there.
         auto dr2 = [&](double depth0) {
             double d = depth0 + n * dt;
@@ -121,20 +162,9 @@ double RunoffSurface::step(double i) {
         } else if (state == SubAreaState::Dr2) {
             depth = dr2(depth);
         } else {
-            const double depth0 = depth;
-            const double n0 = n;
-            double wetDepth = depth;
-            double wetN = n;
-            if (x < 0) {
-                wetN = n + x / dt;
-                x = 0;
-                wetDepth = ds;
-            }
-            const double change = ReservoirStep::solveStep(wetN, manningW_[k], x, dt);
-            const double newDepth = wetDepth + change;
+            const double newDepth = sub.wetDepth + changes[static_cast<size_t>(sub.problem)];
             if (newDepth <= ds) {
-                n = n0;
-                depth = dr2(depth0);
+                depth = dr2(depth);
                 state = SubAreaState::Dr2;
             } else {
                 depth = newDepth;
