@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 using namespace sedsim;
 
@@ -62,6 +64,55 @@ TEST(ReservoirStep, RichardsonExtrapolationMatchesAFinelyStepedSolution) {
     constexpr double kMethodTolerance = 0.01;
     EXPECT_NEAR(ReservoirStep::solveStep(n, w, x, kStepS), reference, kMethodTolerance * std::fabs(reference));
     EXPECT_GT(std::fabs(ReservoirStep::solveSubStep(n, w, x, kStepS) - reference), kMethodTolerance * std::fabs(reference));
+}
+
+// The Richardson levels one after the other, as written: R1, R2, R4, R8 from sub-steps solved alone.
+// `level` is set to the last level used (2, 4 or 8).
+double richardsonOneLevelAfterTheOther(double n, double w, double x, int& level) {
+    auto change = [&](int parts) {
+        const double h = kStepS / parts;
+        double excess = x, total = 0;
+        for (int p = 0; p < parts; ++p) {
+            const double d = ReservoirStep::solveSubStep(n, w, excess, h);
+            excess += d;
+            total += d;
+        }
+        return total;
+    };
+    const double r1 = change(1), r2 = change(2);
+    const double e1 = r1, e2 = (4 * r2 - r1) / 3;
+    level = 2;
+    if (std::fabs(e2 - e1) <= kRelativeTolerance * std::fabs(e1)) return e2;
+    const double r4 = change(4);
+    const double e3 = (4 * r4 - r2) / 3, e4 = (16 * e3 - e2) / 15;
+    level = 4;
+    if (std::fabs(e4 - e3) <= kRelativeTolerance * std::fabs(e4)) return e4;
+    level = 8;
+    const double r8 = change(8);
+    return (((4 * r8 - r4) * 16 / 3 - e3) * 64 / 15 - e4) / 63;
+}
+
+TEST(ReservoirStep, ProblemsSolvedSideBySideGetExactlyWhatEachLevelAfterTheOtherGives) {
+    std::vector<ReservoirStep::Problem> problems;
+    for (double x : {0.0, 1e-5, 1e-3, 0.01, 0.05})
+        for (double n : {-1e-4, -1e-6, 0.0, 1e-5, 1e-4, 2e-3})
+            for (double w : {-0.05, -2.0, -60.0}) problems.push_back({n, w, x});
+    std::set<int> levels;
+    // In threes, twos and alone: every lane's result is the plain algorithm's, to the last bit.
+    for (int group : {3, 2, 1}) {
+        for (size_t start = 0; start + static_cast<size_t>(group) <= problems.size(); start += static_cast<size_t>(group)) {
+            double changes[ReservoirStep::kMaxProblems] = {};
+            ReservoirStep::solveSteps(&problems[start], changes, group, kStepS);
+            for (int k = 0; k < group; ++k) {
+                const ReservoirStep::Problem& p = problems[start + static_cast<size_t>(k)];
+                int level = 0;
+                const double expected = richardsonOneLevelAfterTheOther(p.netRateFtPerS, p.manningW, p.excessFt, level);
+                levels.insert(level);
+                EXPECT_EQ(changes[k], expected) << "n " << p.netRateFtPerS << " w " << p.manningW << " x " << p.excessFt;
+            }
+        }
+    }
+    EXPECT_EQ(levels, (std::set<int>{2, 4, 8})); // every way out of the extrapolation is met
 }
 
 TEST(HortonInfiltration, CapacityFollowsTheCurveAndRecoversToZero) {
