@@ -19,7 +19,15 @@ struct SubStepSolve {
     SubStepSolve() : a(0), b(0), x(0) {}
     SubStepSolve(double n, double w, double excess, double h) : a(n * h), b(w * h), x(excess) {}
 
-    void iterate() {
+    // base^(2/3) through exp and log: one power per iteration (this loop runs for every wet sub-area step
+    // of a multi-decade record); base^(5/3) = base x base^(2/3).
+    static double twoThirdsPower(double base) { return std::exp(std::log(base) * (2.0 / 3.0)); }
+
+    // The first iteration's x + D/2, the same for every sub-step length from the same excess.
+    double firstBase() const { return x + kNewtonStart / 2; }
+
+    // One iteration; `firstPower`, when not negative, is twoThirdsPower(firstBase()) already taken.
+    void iterate(double firstPower = -1) {
         const double base = x + d / 2;
         if (base <= 0) {
             const double ratio = -a / b;
@@ -27,9 +35,7 @@ struct SubStepSolve {
             done = true;
             return;
         }
-        // base^(5/3) = base x base^(2/3): one power per iteration, taken through exp and log (this loop
-        // runs for every wet sub-area step of a multi-decade record).
-        const double twoThirds = std::exp(std::log(base) * (2.0 / 3.0));
+        const double twoThirds = iterations == 0 && firstPower >= 0 ? firstPower : twoThirdsPower(base);
         const double f = d - a - b * base * twoThirds;
         const double fPrime = 1 - b * kDerivativeFactor * twoThirds;
         const double next = d - f / fPrime;
@@ -89,6 +95,13 @@ void ReservoirStep::solveSteps(const Problem* problems, double* changes, int cou
         lanes[3 * i] = SubStepSolve(p.netRateFtPerS, p.manningW, p.excessFt, h1);
         lanes[3 * i + 1] = SubStepSolve(p.netRateFtPerS, p.manningW, p.excessFt, h2);
         lanes[3 * i + 2] = SubStepSolve(p.netRateFtPerS, p.manningW, p.excessFt, h4);
+    }
+    // The three start from the same excess and the same D: their first iteration takes one power.
+    for (int i = 0; i < count; ++i) {
+        const double base = lanes[3 * i].firstBase();
+        if (!(base > 0)) continue; // the solve's own first iteration deals with it
+        const double power = SubStepSolve::twoThirdsPower(base);
+        for (int j = 3 * i; j < 3 * i + 3; ++j) lanes[j].iterate(power);
     }
     solveSideBySide(lanes, 3 * count);
     for (int i = 0; i < count; ++i) {
