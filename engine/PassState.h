@@ -46,6 +46,22 @@ private:
 
 struct RunOutputs; // the files of one call (owned by the driver)
 
+// The surface's runoff over a calibration stretch, replayed when the pass runs the same stretch again
+// after its restart: the surface depends on the record alone, so the second time it would compute the
+// same steps to the last bit. At the restart day the surface as it stood at the restart takes over.
+struct SurfaceReplay {
+    struct Step {
+        int64_t minute;   // absolute minute of the step's start
+        double runoffLps; // L/s, the surface's runoff in that step
+    };
+    bool recording = false; // the stretch records its steps
+    bool replaying = false; // the rerun takes them
+    std::vector<Step> steps;
+    size_t next = 0;                              // next step to replay
+    std::optional<RunoffSurface> surfaceAtRestart; // the surface when the stretch ended
+    int64_t restartDayStart = -1;                  // minute of the day at which the stretch ended; -1: at the end of the record
+};
+
 struct __attribute__((visibility("hidden"))) PassState {
     // Call-wide.
     SourceHandle source;
@@ -65,6 +81,7 @@ struct __attribute__((visibility("hidden"))) PassState {
 
     // Per pass.
     std::optional<RunoffSurface> surface;
+    SurfaceReplay replay;
     std::optional<StorageRouting> routing;
     std::optional<FlowShare> flowShare, oilFlowShare;
     solids::FlowRateTables tables, oilTables;

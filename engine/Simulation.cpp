@@ -26,6 +26,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 namespace sedsim {
@@ -41,6 +42,9 @@ constexpr double kLitresPerSecondPerCfs = kLitresPerCubicFoot; // L/s per cfs (d
 constexpr double kLitresPerCubicMetre = 1000.0;     // L/m3 (splitter limit from m3/s)
 constexpr double kCfsPerLitrePerSecond = 0.035314;  // cfs per L/s (time series, rate tables)
 constexpr double kFullyImpervious = 1.0;
+// Steps a calibration stretch records for its replay at most (16 bytes each): a stretch runs at most 60
+// months, about 5 years of steps, unless no flow at all starts it.
+constexpr size_t kMostReplaySteps = 1u << 20;
 
 const char* const kTitleText = "Calculating Hydrology and TSS Removal";
 const char* const kDesignTitlePrefix = "Generating Lookup Table for Area ";
@@ -113,7 +117,8 @@ public:
     PassOutcome finish(int k, bool callerThread) override {
         std::optional<PassState>& remainder = remainders_[static_cast<size_t>(k)];
         remainder->showProgress = callerThread;
-        const PassOutcome o = sim_.runPass(*remainder, areaAc(k), kFullyImpervious, results_[static_cast<size_t>(k)]);
+        const PassOutcome o =
+            sim_.runPass(*remainder, areaAc(k), kFullyImpervious, results_[static_cast<size_t>(k)], true);
         remainder.reset();
         return o;
     }
@@ -342,13 +347,27 @@ void Simulation::resetPass(PassState& s, double areaAc, double fraction) {
     s.pendingIdleSteps = 0;
 }
 
-PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, SimulationResult& result) {
+PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, SimulationResult& result,
+                                bool afterRestart) {
     resetPass(s, areaAc, fraction);
     RainfallDay day;
-    bool restarted = false;
-    auto restart = [&] {
+    // A pass that continues after its calibration restart (a copy of the state at the restart) replays
+    // what its stretch recorded; a pass that starts in a calibration stretch records the surface's steps.
+    bool restarted = afterRestart;
+    if (!afterRestart) {
+        s.replay = SurfaceReplay{};
+        s.replay.recording = beforeRestart(s);
+    }
+    auto restart = [&](int64_t dayStart) {
         s.loading->restartAfterCalibration();
         if (s.oilLoading) s.oilLoading->restartAfterCalibration();
+        if (s.replay.recording) {
+            s.replay.recording = false;
+            s.replay.replaying = true;
+            s.replay.next = 0;
+            s.replay.surfaceAtRestart = s.surface;
+            s.replay.restartDayStart = dayStart;
+        }
         resetPass(s, areaAc, fraction);
         restarted = true;
         return s.stopAtCalibration;
@@ -357,10 +376,11 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
         const ReadStatus status = s.source->next(day);
         if (status == ReadStatus::Error) return PassOutcome::RecordError;
         if (status == ReadStatus::End) {
+            if (s.replay.replaying) takeOverSurface(s); // the stretch was the whole record
             bool calibrated = s.loading->recordEnded();
             if (s.oilLoading && s.oilLoading->recordEnded()) calibrated = true;
             if (calibrated && !restarted) {
-                if (restart()) return PassOutcome::Calibrated;
+                if (restart(-1)) return PassOutcome::Calibrated;
                 continue;
             }
             break;
@@ -369,6 +389,7 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
         s.stats.addDay(day.year, day.month);
         if (!s.started) s.now = dayStart; // the pass starts at its first day, with a clean surface
         advanceTo(s, dayStart);
+        if (s.replay.replaying && dayStart == s.replay.restartDayStart) takeOverSurface(s);
         if (!s.started) {
             s.started = true;
             s.year = day.year;
@@ -385,7 +406,7 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
                 bool calibrated = s.loading->monthChanged(elapsed);
                 if (s.oilLoading && s.oilLoading->monthChanged(elapsed)) calibrated = true;
                 if (calibrated) {
-                    if (restart()) return PassOutcome::Calibrated;
+                    if (restart(dayStart)) return PassOutcome::Calibrated;
                     continue;
                 }
             }
@@ -450,9 +471,23 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
     return PassOutcome::Done;
 }
 
+void Simulation::takeOverSurface(PassState& s) {
+    // Every step of the stretch has been taken again, in the same order: anything else is a fault of
+    // the driver, and the results would not be the pass's.
+    if (s.replay.next != s.replay.steps.size()) throw std::logic_error("runoff replay out of step at its end");
+    s.surface = std::move(s.replay.surfaceAtRestart);
+    s.replay = SurfaceReplay{};
+}
+
+bool Simulation::surfaceSteps(const PassState& s) {
+    if (!s.replay.replaying) return s.surface->active();
+    // The stretch stepped exactly where the surface was active (or water was stored).
+    return s.replay.next < s.replay.steps.size() && s.replay.steps[s.replay.next].minute == s.now;
+}
+
 void Simulation::advanceTo(PassState& s, int64_t minute) {
     while (s.now < minute) {
-        if (s.surface->active() || s.routing->storedL() > 0) {
+        if (surfaceSteps(s) || s.routing->storedL() > 0) {
             computeStep(s, 0.0);
             continue;
         }
@@ -476,7 +511,21 @@ void Simulation::flushIdleSteps(PassState& s) {
 }
 
 void Simulation::computeStep(PassState& s, double rainFtPerS) {
-    const double runoffLps = s.surface->step(rainFtPerS);
+    double runoffLps;
+    if (s.replay.replaying) {
+        if (s.replay.next >= s.replay.steps.size() || s.replay.steps[s.replay.next].minute != s.now)
+            throw std::logic_error("runoff replay out of step");
+        runoffLps = s.replay.steps[s.replay.next++].runoffLps;
+    } else {
+        runoffLps = s.surface->step(rainFtPerS);
+        if (s.replay.recording) {
+            if (s.replay.steps.size() < kMostReplaySteps) {
+                s.replay.steps.push_back({s.now, runoffLps});
+            } else {
+                s.replay = SurfaceReplay{}; // a stretch this long is computed again instead
+            }
+        }
+    }
     const double q = runoffLps + s.dwfLps; // L/s, runoff plus dry weather flow
     std::span<const double> masses = s.zeroMasses;
     std::span<const double> oilMasses = s.oilZeroMasses;

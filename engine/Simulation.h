@@ -76,10 +76,17 @@ public:
 private:
     class DesignPasses;
     SimulationResult runUnguarded();
-    PassOutcome runPass(PassState& s, double areaAc, double imperviousFraction, SimulationResult& result);
+    // Runs a pass over the record; `afterRestart`: `s` is a copy of a state taken at the pass's
+    // calibration restart (the rest of the pass runs, replaying the stretch's runoff).
+    PassOutcome runPass(PassState& s, double areaAc, double imperviousFraction, SimulationResult& result,
+                        bool afterRestart = false);
     void resetPass(PassState& s, double areaAc, double imperviousFraction);
     // Steps (or jumps) from the current time to `minute` without rain.
     void advanceTo(PassState& s, int64_t minute);
+    // Whether the surface takes a step now (when replaying: whether the stretch took one).
+    static bool surfaceSteps(const PassState& s);
+    // Ends a replay: the surface of the restart moment continues.
+    static void takeOverSurface(PassState& s);
     // One 5-minute step with rain `rainFtPerS` (ft/s): runoff, loading, storage, flow share, settling.
     void computeStep(PassState& s, double rainFtPerS);
     void flushQuarter(PassState& s);
