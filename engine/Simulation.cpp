@@ -356,7 +356,7 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
     bool restarted = afterRestart;
     if (!afterRestart) {
         s.replay = SurfaceReplay{};
-        s.replay.recording = beforeRestart(s);
+        s.replay.recording = runoffReplay_ && beforeRestart(s);
     }
     auto restart = [&](int64_t dayStart) {
         s.loading->restartAfterCalibration();

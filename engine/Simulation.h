@@ -72,6 +72,9 @@ public:
     // Threads that run design-table passes side by side (default: the machine's cores); 1 runs them one
     // after the other. Results are the same either way.
     void setWorkerThreads(int threads) { workerThreads_ = threads < 1 ? 1 : threads; }
+    // Whether a pass replays its calibration stretch's runoff after the restart (default) or computes
+    // it again. Results are the same either way.
+    void setRunoffReplay(bool replay) { runoffReplay_ = replay; }
 
 private:
     class DesignPasses;
@@ -101,6 +104,7 @@ private:
     HostCallbackTable host_;
     Catalogue catalogue_;
     int workerThreads_ = 1;
+    bool runoffReplay_ = true;
 };
 
 } // namespace sedsim

@@ -59,10 +59,19 @@ public:
 struct TableRun {
     bool completed = false;
     std::string file; // the design-table file
+    std::string report, flows; // the report file and "temp.tsf" (normal runs)
+    SimulationResult result;
     HostRecord host;
 };
 
-TableRun designTable(int threads, const std::string& name, const std::string& record = kRecord) {
+struct RunOptions {
+    bool designMode = true;
+    bool replay = true; // the calibration stretch's runoff replayed after the restart
+    int year = 2013;    // the record's one year
+};
+
+TableRun designTable(int threads, const std::string& name, const std::string& record = kRecord,
+                     RunOptions options = {}) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("sedsim-test-dt-" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -76,7 +85,9 @@ TableRun designTable(int threads, const std::string& name, const std::string& re
     in.reportFilePath = (folder / "temp.out").string();
     in.designTableFilePath = (folder / "CA5242.tbl").string();
     const float site[13] = {1, 50, 200, 0.508f, 5.08f, 2, 61.976f, 10.16f, 0.00055f, 0.01f, 4.05f, 0.25f, 0.015f};
-    const int integers[14] = {0, 1, 12, 2, 2013, 2013, 0, 0, 0, 0, 0, 1, 0, 0};
+    int integers[14] = {0, 1, 12, 2, 2013, 2013, 0, 0, 0, 0, 0, 1, 0, 0};
+    integers[11] = options.designMode ? 1 : 0;
+    integers[4] = integers[5] = options.year;
     const float loading[11] = {0.057f, 0.04f, 1.1f, 400, 125, 125, 0.4f, 0.2f, 0.08f, 1.15f, 0};
     const float sg[2] = {2.65f, 2.65f}, size[2] = {20, 150}, pct[2] = {50, 50};
     const float storage[1] = {0}, discharge[1] = {0};
@@ -86,9 +97,13 @@ TableRun designTable(int threads, const std::string& name, const std::string& re
     RecordingHostGuard host;
     Simulation simulation(in, HostCallbackTable::current());
     simulation.setWorkerThreads(threads);
-    run.completed = simulation.run().completed;
+    simulation.setRunoffReplay(options.replay);
+    run.result = simulation.run();
+    run.completed = run.result.completed;
     run.host = host.record;
     run.file = readFile(in.designTableFilePath);
+    run.report = readFile(folder / "temp.out");
+    run.flows = readFile(folder / "temp.tsf");
     return run;
 }
 
@@ -123,5 +138,41 @@ TEST(DesignTablePasses, ARecordErrorAfterTheCalibrationStretchEndsTheTableWithTh
         EXPECT_EQ(run.host.closed, 1);
         // Only the heading was written: no row of a pass that did not run through.
         EXPECT_EQ(std::count(run.file.begin(), run.file.end(), '\n'), 1) << run.file;
+    }
+}
+
+TEST(DesignTablePasses, ReplayingTheCalibrationStretchsRunoffChangesNoResult) {
+    // The one-year record restarts at a change of month; the two-day storm at the end of the record.
+    struct Case {
+        const char* name;
+        std::string record;
+        bool designMode;
+        int year;
+    } cases[] = {
+        {"month-table", kRecord, true, 2013},
+        {"month-run", kRecord, false, 2013},
+        {"end-run", enginetest::fixture("storm_then_dry.ndc"), false, 1949},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TableRun again = designTable(2, std::string("again-") + c.name, c.record, {c.designMode, false, c.year});
+        const TableRun replayed = designTable(2, std::string("replayed-") + c.name, c.record, {c.designMode, true, c.year});
+        ASSERT_TRUE(again.completed);
+        ASSERT_TRUE(replayed.completed);
+        EXPECT_EQ(replayed.file, again.file);
+        EXPECT_EQ(replayed.report, again.report);
+        EXPECT_EQ(replayed.flows, again.flows);
+        // The water balance and every model's masses to the last bit.
+        EXPECT_EQ(replayed.result.rainFt3, again.result.rainFt3);
+        EXPECT_EQ(replayed.result.runoffFt3, again.result.runoffFt3);
+        EXPECT_EQ(replayed.result.evaporationFt3, again.result.evaporationFt3);
+        EXPECT_EQ(replayed.result.infiltrationFt3, again.result.infiltrationFt3);
+        EXPECT_EQ(replayed.result.surfaceFt3, again.result.surfaceFt3);
+        ASSERT_EQ(replayed.result.modelMasses.size(), again.result.modelMasses.size());
+        for (size_t m = 0; m < again.result.modelMasses.size(); ++m) {
+            EXPECT_EQ(replayed.result.modelMasses[m].effluentKg, again.result.modelMasses[m].effluentKg) << m;
+            EXPECT_EQ(replayed.result.modelMasses[m].totalKg, again.result.modelMasses[m].totalKg) << m;
+        }
+        EXPECT_GT(again.result.runoffFt3, 0.0); // there was runoff to replay
     }
 }

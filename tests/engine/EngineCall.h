@@ -68,9 +68,6 @@ inline void installRecordingHost(HostRecord& record) {
     sedsim_set_host(&host);
 }
 
-inline std::string fixture(const std::string& name) {
-    return std::string(TARNSIZE_SOURCE_DIR) + "/tests/engine/data/" + name;
-}
 inline std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;

@@ -11,6 +11,11 @@ inline std::string shippedRecord(const std::string& fileName) {
     return std::string(TARNSIZE_SOURCE_DIR) + "/install/Rainfall/" + fileName;
 }
 
+// A small record or file made for the engine's tests (tests/engine/data).
+inline std::string fixture(const std::string& name) {
+    return std::string(TARNSIZE_SOURCE_DIR) + "/tests/engine/data/" + name;
+}
+
 } // namespace enginetest
 
 #endif
