@@ -8,6 +8,10 @@ constexpr double kDerivativeFactor = 0.8333333;  // d/dD of (x + D/2)^(5/3) = (5
 constexpr double kNewtonStart = 1e-10;           // ft
 constexpr int kMaxNewtonIterations = 21;
 constexpr double kRelativeTolerance = 0.001;
+// Within this relative change of the base, base^(2/3) follows the last power by the binomial series
+// (1 + r)^(2/3) = 1 + 2/3 r - 1/9 r^2 + 4/81 r^3 - 7/243 r^4 + 14/729 r^5, whose next term stays below
+// 2e-20 relative: the power agrees with exp and log to rounding.
+constexpr double kSeriesRatioLimit = 1e-3;
 
 // One sub-step's Newton iteration on f(D) = D - a - b (x + D/2)^(5/3), a = n h, b = W h.
 struct SubStepSolve {
@@ -15,6 +19,7 @@ struct SubStepSolve {
     double d = kNewtonStart;
     int iterations = 0;
     bool done = false;
+    double lastBase = 0, lastPower = 0; // the last iteration's x + D/2 and its 2/3 power
 
     SubStepSolve() : a(0), b(0), x(0) {}
     SubStepSolve(double n, double w, double excess, double h) : a(n * h), b(w * h), x(excess) {}
@@ -35,7 +40,17 @@ struct SubStepSolve {
             done = true;
             return;
         }
-        const double twoThirds = iterations == 0 && firstPower >= 0 ? firstPower : twoThirdsPower(base);
+        double twoThirds;
+        const double r = iterations > 0 ? (base - lastBase) / lastBase : 1.0;
+        if (std::fabs(r) <= kSeriesRatioLimit) {
+            // Newton's later iterations move D by little: the power follows by the series.
+            twoThirds = lastPower *
+                        (1 + r * (2.0 / 3 + r * (-1.0 / 9 + r * (4.0 / 81 + r * (-7.0 / 243 + r * (14.0 / 729))))));
+        } else {
+            twoThirds = iterations == 0 && firstPower >= 0 ? firstPower : twoThirdsPower(base);
+        }
+        lastBase = base;
+        lastPower = twoThirds;
         const double f = d - a - b * base * twoThirds;
         const double fPrime = 1 - b * kDerivativeFactor * twoThirds;
         const double next = d - f / fPrime;
