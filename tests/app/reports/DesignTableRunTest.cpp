@@ -149,8 +149,8 @@ TEST(DesignTableTextTest, T1StatesTheTimeOfTheStationsRecord) {
     } cases[] = {
         {0, "Please select a rainfall station to see how long the table takes."},
         {1, "Please allow about 1 second to generate table (1 year of record)."},
-        {31, "Please allow about 8 seconds to generate table (31 years of record)."},
-        {400, "Please allow about 2 minutes to generate table (400 years of record)."},
+        {31, "Please allow about 7 seconds to generate table (31 years of record)."},
+        {500, "Please allow about 2 minutes to generate table (500 years of record)."},
     };
     for (const Case& c : cases) {
         const QString text = DesignTableIntroText(c.years);
