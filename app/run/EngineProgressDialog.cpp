@@ -50,6 +50,7 @@ void EngineProgressDialog::progressUpdate(const QString& titleText, const QStrin
     title_->setText(titleText);
     caption_->setText(caption + valueText);
     bar_->setValue(position);
+    if (sincePaint_.isValid() && sincePaint_.elapsed() < kPaintIntervalMs) return;
     pump();
 }
 
@@ -70,6 +71,9 @@ void EngineProgressDialog::errorDialog(const QString& title, const QString& text
 }
 
 // The engine runs in this thread: let the window paint between years.
-void EngineProgressDialog::pump() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void EngineProgressDialog::pump() {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sincePaint_.restart();
+}
 
 }  // namespace tarnsize

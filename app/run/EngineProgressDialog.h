@@ -3,6 +3,8 @@
 // without a Cancel button (a run cannot be cancelled) and a modal message box with one "Close" button.
 #include "run/EngineHost.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 
 class QLabel;
@@ -28,6 +30,11 @@ public:
     void progressClose() override;
     void errorDialog(const QString& title, const QString& text, const QString& button) override;
 
+    // The window paints at most this often while the engine runs (ms). A design table sends thousands
+    // of updates; each paint costs the engine's thread about 10 ms here (a 31-year table took 9.2 to
+    // 10.2 s when every update painted, 8.6 s at 10 paints a second, 7.5 s at 4, 7.2 s at none).
+    static constexpr int kPaintIntervalMs = 250;
+
 private:
     void pump();
 
@@ -39,6 +46,7 @@ private:
     QLabel* right_ = nullptr;
     QLabel* caption_ = nullptr;
     QProgressBar* bar_ = nullptr;
+    QElapsedTimer sincePaint_;
 };
 
 }  // namespace tarnsize
