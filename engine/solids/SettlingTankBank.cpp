@@ -28,24 +28,43 @@ SettlingTankBank::SettlingTankBank(std::vector<ModelGeometry> models, std::vecto
     stepFall_m_.push_back(c.settling_velocity_m_per_s * kStepSeconds);
     largestStepFall_m_ = std::max(largestStepFall_m_, c.settling_velocity_m_per_s * kStepSeconds);
   }
-  tanks_.resize(models_.size());
-  ledgers_.resize(models_.size());
+  const std::size_t m = models_.size(), cells = m * classes_.size();
+  ledgers_.resize(m);
+  depth_m_.assign(m, 0.0);
+  volume_m3_.assign(m, 0.0);
+  still_.assign(m, 0);
+  settlingFactorsDepth_m_.assign(m, -1.0);
+  seriesUpdates_.assign(m, 0);
+  concentration_.assign(cells, 0.0);
+  settlingDepth_.assign(cells, 0.0);
+  settlingDecay_.assign(cells, 0.0);
+  mixed_.assign(m, 0);
+  mixedMask_.assign(m, 0.0);
+  seriesMask_.assign(m, 0.0);
+  factorUpdate_.assign(m, 0);
+  shift_per_m_.assign(m, 0.0);
+  flushing_per_s_.assign(m, 0.0);
+  flushingDecay_.assign(m, 1.0);
+  treatedFlow_.assign(m, 0.0);
+  suspended_.assign(m, 0.0);
+  sediment_m_.assign(m, 0.0);
+  effluent_kg_.assign(m, 0.0);
+  decay_.assign(cells, 0.0);
+  gain_.assign(cells, 0.0);
   startPass();
 }
 
 void SettlingTankBank::resetTank(std::size_t model) {
-  Tank& t = tanks_[model];
-  t.depth_m = models_[model].settling_depth_m;
-  t.volume_m3 = models_[model].chamber_volume_L / kLitresPerCubicMetre;
-  t.still = false;
-  t.concentration.assign(classes_.size(), 0.0);
-  t.settlingDepth_m.assign(classes_.size(), 0.0);
-  t.decay.assign(classes_.size(), 0.0);
-  t.gain.assign(classes_.size(), 0.0);
-  t.settlingDecay.assign(classes_.size(), 0.0);
-  t.factorsFlow_L_per_s = -1.0;
-  t.settlingFactorsDepth_m = -1.0;
-  t.seriesUpdates = 0;
+  depth_m_[model] = models_[model].settling_depth_m;
+  volume_m3_[model] = models_[model].chamber_volume_L / kLitresPerCubicMetre;
+  still_[model] = 0;
+  for (std::size_t k = 0; k < classes_.size(); ++k) {
+    concentration_[at(model, k)] = 0.0;
+    settlingDepth_[at(model, k)] = 0.0;
+    settlingDecay_[at(model, k)] = 0.0;
+  }
+  settlingFactorsDepth_m_[model] = -1.0;
+  seriesUpdates_[model] = 0;
 }
 
 void SettlingTankBank::startPass() {
@@ -69,19 +88,19 @@ void SettlingTankBank::monthChanged(int months_elapsed) {
 }
 
 double SettlingTankBank::concentration_kg_per_m3(std::size_t model, std::size_t particle_class) const {
-  return tanks_[model].concentration[particle_class];
+  return concentration_[at(model, particle_class)];
 }
 
 // Quiescent settling: each class settles out of the water depth z still above it, z falling by v dt per
 // step and c by the factor (1 - v dt / z). Over n steps the factors telescope to (z - n v dt) / z.
-void SettlingTankBank::stillSteps(Tank& tank, int64_t steps) {
-  if (!tank.still) {
-    tank.still = true;
-    std::fill(tank.settlingDepth_m.begin(), tank.settlingDepth_m.end(), tank.depth_m);
+void SettlingTankBank::stillSteps(std::size_t model, int64_t steps) {
+  if (!still_[model]) {
+    still_[model] = 1;
+    for (std::size_t k = 0; k < classes_.size(); ++k) settlingDepth_[at(model, k)] = depth_m_[model];
   }
   for (std::size_t k = 0; k < classes_.size(); ++k) {
-    double& c = tank.concentration[k];
-    double& z = tank.settlingDepth_m[k];
+    double& c = concentration_[at(model, k)];
+    double& z = settlingDepth_[at(model, k)];
     const double fall_m = classes_[k].settling_velocity_m_per_s * kStepSeconds * static_cast<double>(steps);
     if (c != 0.0) c = z > 0.0 ? c * std::max(0.0, 1.0 - fall_m / z) : 0.0;
     z = std::max(0.0, z - fall_m);
@@ -90,111 +109,145 @@ void SettlingTankBank::stillSteps(Tank& tank, int64_t steps) {
 
 void SettlingTankBank::idleSteps(int64_t steps) {
   if (steps <= 0) return;
-  for (Tank& tank : tanks_) stillSteps(tank, steps);
+  for (std::size_t m = 0; m < models_.size(); ++m) stillSteps(m, steps);
 }
 
-void SettlingTankBank::followDepth(Tank& tank) const {
-  const double depth_m = tank.depth_m;
-  if (depth_m == tank.settlingFactorsDepth_m) return;
-  // e^(-v dt/H') = e^(-v dt/H) e^(-a) with a = v dt (1/H' - 1/H). The largest a is the fastest class's
-  // (rounding keeps the order of the products), so it alone decides whether the series holds.
-  const double shift_per_m = 1.0 / depth_m - 1.0 / tank.settlingFactorsDepth_m;
-  const bool outright = !(tank.settlingFactorsDepth_m > 0.0) || tank.seriesUpdates >= kMaxSeriesUpdates ||
-                        !(std::fabs(largestStepFall_m_ * shift_per_m) <= kSeriesExponentLimit);
-  const std::size_t n = classes_.size();
-  double* __restrict decay = tank.settlingDecay.data();
-  if (outright) {
-    for (std::size_t k = 0; k < n; ++k) decay[k] = std::exp(-kStepSeconds * (velocity_m_per_s_[k] / depth_m));
-    tank.seriesUpdates = 0;
-  } else {
-    const double* __restrict fall = stepFall_m_.data();
-    for (std::size_t k = 0; k < n; ++k) {
-      const double a = fall[k] * shift_per_m;
-      decay[k] *= 1.0 - a * (1.0 - a / 2.0 * (1.0 - a / 3.0 * (1.0 - a / 4.0)));
+void SettlingTankBank::followDepths() {
+  const std::size_t models = models_.size(), n = classes_.size();
+  bool anySeries = false;
+  for (std::size_t m = 0; m < models; ++m) {
+    factorUpdate_[m] = 0;
+    seriesMask_[m] = 0.0;
+    shift_per_m_[m] = 0.0;
+    if (!mixed_[m]) continue;
+    const double depth_m = depth_m_[m];
+    if (depth_m == settlingFactorsDepth_m_[m]) continue;
+    // e^(-v dt/H') = e^(-v dt/H) e^(-a) with a = v dt (1/H' - 1/H). The largest a is the fastest
+    // class's (rounding keeps the order of the products), so it alone decides whether the series holds.
+    const double shift_per_m = 1.0 / depth_m - 1.0 / settlingFactorsDepth_m_[m];
+    const bool outright = !(settlingFactorsDepth_m_[m] > 0.0) || seriesUpdates_[m] >= kMaxSeriesUpdates ||
+                          !(std::fabs(largestStepFall_m_ * shift_per_m) <= kSeriesExponentLimit);
+    if (outright) {
+      for (std::size_t k = 0; k < n; ++k)
+        settlingDecay_[at(m, k)] = std::exp(-kStepSeconds * (velocity_m_per_s_[k] / depth_m));
+      seriesUpdates_[m] = 0;
+    } else {
+      factorUpdate_[m] = 1;
+      seriesMask_[m] = 1.0;
+      shift_per_m_[m] = shift_per_m;
+      ++seriesUpdates_[m];
+      anySeries = true;
     }
-    ++tank.seriesUpdates;
+    settlingFactorsDepth_m_[m] = depth_m;
   }
-  tank.settlingFactorsDepth_m = depth_m;
+  if (!anySeries) return;
+  const double* __restrict shift = shift_per_m_.data();
+  for (std::size_t k = 0; k < n; ++k) {
+    double* __restrict decay = settlingDecay_.data() + k * models;
+    const double fall = stepFall_m_[k];
+    for (std::size_t m = 0; m < models; ++m) {
+      const double a = fall * shift[m];
+      const double factor = 1.0 - a * (1.0 - a / 2.0 * (1.0 - a / 3.0 * (1.0 - a / 4.0)));
+      decay[m] *= factor; // 1 exactly where the shift is 0
+    }
+  }
 }
 
 // Completely mixed tank over one step, per class: dc/dt = f (c_in - c) - (v/H) c with f = Q_t/V, solved
 // exactly for a constant inflow: c = c0 e^(-K dt) + (c_in f / K)(1 - e^(-K dt)), K = v/H + f, where
 // e^(-K dt) = e^(-v dt/H) e^(-f dt): the settling factor per class and one flushing factor per model.
 // The effluent is Q_t dt c; the settled sediment v c dt / density per unit area raises the floor.
-double SettlingTankBank::mixedStep(std::size_t model, double q_L_per_s, double treated_flow_L_per_s,
-                                   std::span<const double> class_mass_kg) {
-  Tank& tank = tanks_[model];
-  tank.still = false;
-  if (treated_flow_L_per_s != tank.factorsFlow_L_per_s || tank.depth_m != tank.factorsDepth_m ||
-      tank.volume_m3 != tank.factorsVolume_m3) {
-    const double flushing_per_s = treated_flow_L_per_s / (tank.volume_m3 * kLitresPerCubicMetre);
-    const double flushingDecay = std::exp(-kStepSeconds * flushing_per_s);
-    followDepth(tank);
-    // Plain arrays without aliasing: the compiler handles the classes several at a time.
-    const std::size_t n = classes_.size();
-    const double* __restrict v = velocity_m_per_s_.data();
-    const double* __restrict settling = tank.settlingDecay.data();
-    double* __restrict decay = tank.decay.data();
-    double* __restrict gain = tank.gain.data();
-    const double depth_m = tank.depth_m;
-    for (std::size_t k = 0; k < n; ++k) {
-      const double removal_per_s = v[k] / depth_m + flushing_per_s;
-      decay[k] = settling[k] * flushingDecay;
-      gain[k] = flushing_per_s / removal_per_s * (1.0 - decay[k]);
+void SettlingTankBank::mixedSteps(double q_L_per_s, std::span<const double> class_mass_kg) {
+  const std::size_t models = models_.size(), n = classes_.size();
+  for (std::size_t m = 0; m < models; ++m) {
+    if (!mixed_[m]) {
+      flushing_per_s_[m] = 0.0;
+      flushingDecay_[m] = 1.0;
+      continue;
     }
-    tank.factorsFlow_L_per_s = treated_flow_L_per_s;
-    tank.factorsDepth_m = tank.depth_m;
-    tank.factorsVolume_m3 = tank.volume_m3;
+    still_[m] = 0;
+    flushing_per_s_[m] = treatedFlow_[m] / (volume_m3_[m] * kLitresPerCubicMetre);
+    flushingDecay_[m] = std::exp(-kStepSeconds * flushing_per_s_[m]);
   }
-  const double stepVolume_m3 = treated_flow_L_per_s * kStepSeconds / kLitresPerCubicMetre;
+  followDepths();
   // Inflow concentration is the same for every model: the treated share m Q_t/q in the volume Q_t dt,
   // that is m / (q dt) (kg/m3).
   const double concentrationPerKg = kLitresPerCubicMetre / (q_L_per_s * kStepSeconds);
-  const std::size_t n = classes_.size();
   const std::size_t withMass = std::min(class_mass_kg.size(), n);
-  double* __restrict c = tank.concentration.data();
-  {
-    const double* __restrict decay = tank.decay.data();
-    const double* __restrict gain = tank.gain.data();
-    const double* __restrict mass = class_mass_kg.data();
-    for (std::size_t k = 0; k < withMass; ++k) c[k] = c[k] * decay[k] + mass[k] * concentrationPerKg * gain[k];
-    for (std::size_t k = withMass; k < n; ++k) c[k] = c[k] * decay[k] + 0.0 * gain[k];
-  }
-  // The sums in class order, as one loop would make them.
-  double suspended = 0.0;
-  double sediment_m = 0.0;
+  const double* __restrict depth = depth_m_.data();
+  const double* __restrict f = flushing_per_s_.data();
+  const double* __restrict fd = flushingDecay_.data();
+  const double* __restrict mixed = mixedMask_.data();
+  double* __restrict suspended = suspended_.data();
+  double* __restrict sediment = sediment_m_.data();
+  for (std::size_t m = 0; m < models; ++m) suspended[m] = sediment[m] = 0.0;
+  // Almost always every model mixes (any flow reaches them all); otherwise the others keep their c.
+  bool allMixed = true;
+  for (std::size_t m = 0; m < models; ++m) allMixed = allMixed && mixed_[m];
   for (std::size_t k = 0; k < n; ++k) {
-    suspended += c[k];
-    sediment_m += sedimentPerConcentration_m_[k] * c[k];
+    const double v = velocity_m_per_s_[k];
+    const double cin_kg_per_m3 = k < withMass ? class_mass_kg[k] * concentrationPerKg : 0.0;
+    const double sedimentPerConcentration = sedimentPerConcentration_m_[k];
+    const double* __restrict settling = settlingDecay_.data() + k * models;
+    double* __restrict decay = decay_.data() + k * models;
+    double* __restrict gain = gain_.data() + k * models;
+    double* __restrict c = concentration_.data() + k * models;
+    for (std::size_t m = 0; m < models; ++m) {
+      const double removal_per_s = v / depth[m] + f[m];
+      decay[m] = settling[m] * fd[m];
+      gain[m] = f[m] / removal_per_s * (1.0 - decay[m]);
+    }
+    if (allMixed) {
+      for (std::size_t m = 0; m < models; ++m) c[m] = c[m] * decay[m] + cin_kg_per_m3 * gain[m];
+    } else {
+      for (std::size_t m = 0; m < models; ++m)
+        if (mixed[m] != 0.0) c[m] = c[m] * decay[m] + cin_kg_per_m3 * gain[m];
+    }
+    // Each model's sums over the classes in class order.
+    for (std::size_t m = 0; m < models; ++m) {
+      suspended[m] += c[m];
+      sediment[m] += sedimentPerConcentration * c[m];
+    }
   }
-  tank.depth_m -= sediment_m;
-  tank.volume_m3 -= sediment_m * models_[model].settling_area_m2;
-  return stepVolume_m3 * suspended;
+  for (std::size_t m = 0; m < models; ++m) {
+    if (!mixed_[m]) continue;
+    depth_m_[m] -= sediment_m_[m];
+    volume_m3_[m] -= sediment_m_[m] * models_[m].settling_area_m2;
+    const double stepVolume_m3 = treatedFlow_[m] * kStepSeconds / kLitresPerCubicMetre;
+    effluent_kg_[m] = stepVolume_m3 * suspended_[m];
+  }
 }
 
 void SettlingTankBank::flowStep(double q_L_per_s, std::span<const double> treated_flow_L_per_s,
                                 std::span<const double> class_mass_kg) {
   double stepMass_kg = 0.0;
   for (double m : class_mass_kg) stepMass_kg += m;
+  bool anyMixed = false;
   for (std::size_t i = 0; i < models_.size(); ++i) {
-    Tank& tank = tanks_[i];
     const double offered = i < treated_flow_L_per_s.size() ? treated_flow_L_per_s[i] : 0.0;
     const double qt = q_L_per_s > 0.0 ? std::clamp(offered, 0.0, q_L_per_s) : 0.0;
+    treatedFlow_[i] = qt;
+    mixed_[i] = 0;
+    mixedMask_[i] = 0.0;
     if (!(qt > 0.0)) {
-      stillSteps(tank, 1);
+      stillSteps(i, 1);
       ledgers_[i].book(stepMass_kg, 0.0, stepMass_kg, 0.0, 0.0);
-      continue;
+    } else if (chamberFull(i)) {
+      still_[i] = 0;
+    } else {
+      mixed_[i] = 1;
+      mixedMask_[i] = 1.0;
+      anyMixed = true;
     }
+  }
+  if (anyMixed) mixedSteps(q_L_per_s, class_mass_kg);
+  for (std::size_t i = 0; i < models_.size(); ++i) {
+    const double qt = treatedFlow_[i];
+    if (!(qt > 0.0)) continue;
     const double inflow_kg = stepMass_kg * qt / q_L_per_s;
     const double bypassed_kg = stepMass_kg * (q_L_per_s - qt) / q_L_per_s;
-    double effluent_kg;
-    if (chamberFull(i)) {
-      // A chamber full of sediment passes everything it receives.
-      tank.still = false;
-      effluent_kg = inflow_kg;
-    } else {
-      effluent_kg = mixedStep(i, q_L_per_s, qt, class_mass_kg);
-    }
+    // A chamber full of sediment passes everything it receives.
+    const double effluent_kg = mixed_[i] ? effluent_kg_[i] : inflow_kg;
     ledgers_[i].book(stepMass_kg, inflow_kg, bypassed_kg, effluent_kg, qt);
   }
 }

@@ -52,40 +52,26 @@ public:
   const ModelLedger& ledger(std::size_t model) const { return ledgers_[model]; }
   const std::vector<ModelLedger>& ledgers() const { return ledgers_; }
   // Current settling depth H (m), chamber volume V (m3), and whether the chamber is full (H <= Hmin).
-  double settlingDepth_m(std::size_t model) const { return tanks_[model].depth_m; }
-  double chamberVolume_m3(std::size_t model) const { return tanks_[model].volume_m3; }
-  bool chamberFull(std::size_t model) const { return tanks_[model].depth_m <= models_[model].full_depth_m; }
+  double settlingDepth_m(std::size_t model) const { return depth_m_[model]; }
+  double chamberVolume_m3(std::size_t model) const { return volume_m3_[model]; }
+  bool chamberFull(std::size_t model) const { return depth_m_[model] <= models_[model].full_depth_m; }
   // Tank concentration of a class (kg/m3).
   double concentration_kg_per_m3(std::size_t model, std::size_t particle_class) const;
 
 private:
-  struct Tank {
-    double depth_m = 0.0;                 // H
-    double volume_m3 = 0.0;               // V
-    bool still = false;                   // no flow in the last step
-    std::vector<double> concentration;    // c per class (kg/m3)
-    std::vector<double> settlingDepth_m;  // z per class while still (m)
-    // Step factors of the last mixed step, reused while Q_t, H and V are unchanged (steady base
-    // flow): c = c x decay + c_in x gain per class.
-    double factorsFlow_L_per_s = -1.0;
-    double factorsDepth_m = -1.0;
-    double factorsVolume_m3 = -1.0;
-    std::vector<double> decay;
-    std::vector<double> gain;
-    // Settling share of the decay, e^(-v dt / H) per class, kept for the depth settlingFactorsDepth_m.
-    // The floor rises by a hair each mixed step, so the factors follow H by a short series instead of a
-    // new exponential per class and step (see followDepth).
-    std::vector<double> settlingDecay;
-    double settlingFactorsDepth_m = -1.0;
-    int seriesUpdates = 0; // series updates since the factors were last computed outright
-  };
+  // The tanks are kept by quantity, not by model: a per-class quantity of model m and class k is at
+  // [k x models + m]. A step works on every mixed model at once, class by class, so the models'
+  // independent sums and updates run side by side while each model's arithmetic stays what it is
+  // alone (its sums over the classes in class order).
+  std::size_t at(std::size_t model, std::size_t particle_class) const {
+    return particle_class * models_.size() + model;
+  }
   void resetTank(std::size_t model);
-  // Brings the tank's settling factors to its current depth.
-  void followDepth(Tank& tank) const;
-  void stillSteps(Tank& tank, int64_t steps);
-  // Completely mixed step of one model; returns the effluent mass (kg).
-  double mixedStep(std::size_t model, double q_L_per_s, double treated_flow_L_per_s,
-                   std::span<const double> class_mass_kg);
+  void stillSteps(std::size_t model, int64_t steps);
+  // Brings each mixed model's settling factors e^(-v dt/H) to its current depth.
+  void followDepths();
+  // Completely mixed step of the models marked in mixed_; fills effluent_kg_ of those.
+  void mixedSteps(double q_L_per_s, std::span<const double> class_mass_kg);
 
   std::vector<ModelGeometry> models_;
   std::vector<ParticleClass> classes_;
@@ -97,8 +83,34 @@ private:
   double largestStepFall_m_ = 0.0;       // the largest v dt (m)
   int maintenanceMonths_;
   int monthCounter_ = 0;
-  std::vector<Tank> tanks_;
   std::vector<ModelLedger> ledgers_;
+
+  // Per model.
+  std::vector<double> depth_m_;  // H
+  std::vector<double> volume_m3_; // V
+  std::vector<char> still_;      // no flow in the last step
+  // Settling share of the decay, e^(-v dt / H), is kept for the depth settlingFactorsDepth_m_. The
+  // floor rises by a hair each mixed step, so the factors follow H by a short series instead of a
+  // new exponential per class and step (see followDepths).
+  std::vector<double> settlingFactorsDepth_m_;
+  std::vector<int> seriesUpdates_; // series updates since the factors were last computed outright
+  // Per model and class, at at(m, k).
+  std::vector<double> concentration_; // c (kg/m3)
+  std::vector<double> settlingDepth_; // z while still (m)
+  std::vector<double> settlingDecay_; // e^(-v dt / H)
+  // Scratch of one step.
+  std::vector<char> mixed_;            // per model: takes a mixed step
+  std::vector<char> factorUpdate_;     // per model: 0 none, 1 series, 2 outright
+  std::vector<double> mixedMask_;      // per model: 1 for a mixed step, else 0 (for the class loops)
+  std::vector<double> seriesMask_;     // per model: 1 where the series updates the factors, else 0
+  std::vector<double> shift_per_m_;    // per model: 1/H' - 1/H
+  std::vector<double> flushing_per_s_; // per model: f
+  std::vector<double> flushingDecay_;  // per model: e^(-f dt)
+  std::vector<double> treatedFlow_;    // per model: Q_t (L/s)
+  std::vector<double> suspended_;      // per model: sum of c over the classes
+  std::vector<double> sediment_m_;     // per model: sediment laid down in the step (m)
+  std::vector<double> effluent_kg_;    // per model
+  std::vector<double> decay_, gain_;   // per model and class
 };
 
 } // namespace sedsim::solids
