@@ -39,9 +39,6 @@ SettlingTankBank::SettlingTankBank(std::vector<ModelGeometry> models, std::vecto
   settlingDepth_.assign(cells, 0.0);
   settlingDecay_.assign(cells, 0.0);
   mixed_.assign(m, 0);
-  mixedMask_.assign(m, 0.0);
-  seriesMask_.assign(m, 0.0);
-  factorUpdate_.assign(m, 0);
   shift_per_m_.assign(m, 0.0);
   flushing_per_s_.assign(m, 0.0);
   flushingDecay_.assign(m, 1.0);
@@ -116,8 +113,6 @@ void SettlingTankBank::followDepths() {
   const std::size_t models = models_.size(), n = classes_.size();
   bool anySeries = false;
   for (std::size_t m = 0; m < models; ++m) {
-    factorUpdate_[m] = 0;
-    seriesMask_[m] = 0.0;
     shift_per_m_[m] = 0.0;
     if (!mixed_[m]) continue;
     const double depth_m = depth_m_[m];
@@ -132,8 +127,6 @@ void SettlingTankBank::followDepths() {
         settlingDecay_[at(m, k)] = std::exp(-kStepSeconds * (velocity_m_per_s_[k] / depth_m));
       seriesUpdates_[m] = 0;
     } else {
-      factorUpdate_[m] = 1;
-      seriesMask_[m] = 1.0;
       shift_per_m_[m] = shift_per_m;
       ++seriesUpdates_[m];
       anySeries = true;
@@ -177,7 +170,7 @@ void SettlingTankBank::mixedSteps(double q_L_per_s, std::span<const double> clas
   const double* __restrict depth = depth_m_.data();
   const double* __restrict f = flushing_per_s_.data();
   const double* __restrict fd = flushingDecay_.data();
-  const double* __restrict mixed = mixedMask_.data();
+  const char* __restrict mixed = mixed_.data();
   double* __restrict suspended = suspended_.data();
   double* __restrict sediment = sediment_m_.data();
   for (std::size_t m = 0; m < models; ++m) suspended[m] = sediment[m] = 0.0;
@@ -201,7 +194,7 @@ void SettlingTankBank::mixedSteps(double q_L_per_s, std::span<const double> clas
       for (std::size_t m = 0; m < models; ++m) c[m] = c[m] * decay[m] + cin_kg_per_m3 * gain[m];
     } else {
       for (std::size_t m = 0; m < models; ++m)
-        if (mixed[m] != 0.0) c[m] = c[m] * decay[m] + cin_kg_per_m3 * gain[m];
+        if (mixed[m]) c[m] = c[m] * decay[m] + cin_kg_per_m3 * gain[m];
     }
     // Each model's sums over the classes in class order.
     for (std::size_t m = 0; m < models; ++m) {
@@ -228,7 +221,6 @@ void SettlingTankBank::flowStep(double q_L_per_s, std::span<const double> treate
     const double qt = q_L_per_s > 0.0 ? std::clamp(offered, 0.0, q_L_per_s) : 0.0;
     treatedFlow_[i] = qt;
     mixed_[i] = 0;
-    mixedMask_[i] = 0.0;
     if (!(qt > 0.0)) {
       stillSteps(i, 1);
       ledgers_[i].book(stepMass_kg, 0.0, stepMass_kg, 0.0, 0.0);
@@ -236,7 +228,6 @@ void SettlingTankBank::flowStep(double q_L_per_s, std::span<const double> treate
       still_[i] = 0;
     } else {
       mixed_[i] = 1;
-      mixedMask_[i] = 1.0;
       anyMixed = true;
     }
   }

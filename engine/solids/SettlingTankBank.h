@@ -100,10 +100,7 @@ private:
   std::vector<double> settlingDecay_; // e^(-v dt / H)
   // Scratch of one step.
   std::vector<char> mixed_;            // per model: takes a mixed step
-  std::vector<char> factorUpdate_;     // per model: 0 none, 1 series, 2 outright
-  std::vector<double> mixedMask_;      // per model: 1 for a mixed step, else 0 (for the class loops)
-  std::vector<double> seriesMask_;     // per model: 1 where the series updates the factors, else 0
-  std::vector<double> shift_per_m_;    // per model: 1/H' - 1/H
+  std::vector<double> shift_per_m_;    // per model: 1/H' - 1/H where the series updates, else 0
   std::vector<double> flushing_per_s_; // per model: f
   std::vector<double> flushingDecay_;  // per model: e^(-f dt)
   std::vector<double> treatedFlow_;    // per model: Q_t (L/s)
