@@ -38,9 +38,8 @@ int main(int argc, char** argv) {
         status = QApplication::exec();
     } catch (const std::exception& e) {
         // Nothing may end the program without its clean-up; the cause is shown first.
-        tarnsize::MessageBoxSink().show(tarnsize::Message{tarnsize::AppTitle(project.BrandName),
-                                                          QString::fromLocal8Bit(e.what()),
-                                                          tarnsize::MessageIcon::Critical});
+        tarnsize::MessageBoxSink().show(tarnsize::Message{
+            tarnsize::AppTitle(project.BrandName), QString::fromLocal8Bit(e.what()), tarnsize::MessageIcon::Critical});
         status = 1;
     }
     session.Exit(project);

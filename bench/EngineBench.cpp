@@ -33,6 +33,10 @@ void BM_ThirtyOneYearDesignTable(benchmark::State& state) {
         if (call.summary.completed != 1) state.SkipWithError("run failed");
     }
 }
-BENCHMARK(BM_ThirtyOneYearDesignTable)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ThirtyOneYearDesignTable)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

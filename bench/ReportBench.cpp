@@ -34,7 +34,8 @@ struct SampleRun {
         const QString bin = QStringLiteral(TARNSIZE_BIN_DIR);
         session = std::make_unique<StartupSession>(InstallFolder::At(bin));
         if (session->Start(project, user.path(), QStringLiteral("report-bench"))) return;
-        if (ReadProjectFile(project, QStringLiteral(TARNSIZE_SOURCE_DIR) + QStringLiteral("/install/Samples/Sample.bzp"),
+        if (ReadProjectFile(project,
+                            QStringLiteral(TARNSIZE_SOURCE_DIR) + QStringLiteral("/install/Samples/Sample.bzp"),
                             session->projectFileHooks())) {
             return;
         }
@@ -46,8 +47,10 @@ struct SampleRun {
 
     ReportResult build(bool detailed, ReportGraphs* graphs) {
         const QString bin = QStringLiteral(TARNSIZE_BIN_DIR);
-        const ReportContext context{project, session->edition(), bin, work.path(), user.path(), nullptr, graphs,
-                                    user.filePath(QStringLiteral("bench.pdf"))};
+        const ReportContext context{project,     session->edition(),
+                                    bin,         work.path(),
+                                    user.path(), nullptr,
+                                    graphs,      user.filePath(QStringLiteral("bench.pdf"))};
         return detailed ? BuildDetailedReport(context, bin + QStringLiteral("/") + kDetailedTemplateName)
                         : BuildBriefReport(context, bin + QStringLiteral("/") + kBriefTemplateName);
     }
@@ -75,7 +78,7 @@ void BM_DetailedReport(benchmark::State& state) { Report(state, true); }
 BENCHMARK(BM_BriefReport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DetailedReport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);

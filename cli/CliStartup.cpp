@@ -12,7 +12,7 @@ namespace {
 const QString kStartUpDistributor = QStringLiteral("Dostra");
 const QString kEdition = QStringLiteral("CD");
 const QString kDefaultMainLineCode = QStringLiteral("BRX");
-}  // namespace
+} // namespace
 
 QString CliStartup::mainLineCode() const {
     return edition.MainLineCode.isEmpty() ? kDefaultMainLineCode : edition.MainLineCode;
@@ -76,4 +76,4 @@ std::optional<QString> CommandWorkFolder(CliContext& context, const QString& com
     return work.absoluteFilePath();
 }
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

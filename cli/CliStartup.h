@@ -43,4 +43,4 @@ bool ReadCommandProject(CliContext& context, const QString& command, CliStartup&
 std::optional<QString> CommandWorkFolder(CliContext& context, const QString& command, const QString& workDirOption,
                                          const QString& defaultFolder);
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

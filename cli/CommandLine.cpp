@@ -24,7 +24,7 @@ const char* const kUsage =
     "\n"
     "Run 'tarnsize-cli <command> --help' for a command's options.\n";
 
-}  // namespace
+} // namespace
 
 int Fail(CliContext& context, const QString& command, const QString& text, int exitCode) {
     Message line{QString(), text};
@@ -52,8 +52,8 @@ int RunCommandLine(const QStringList& arguments, CliContext& context) {
     if (command == QLatin1String("report")) return RunReportCommand(rest, context);
     if (command == QLatin1String("design-table")) return RunDesignTableCommand(rest, context);
     if (command == QLatin1String("graph")) return RunGraphCommand(rest.mid(1), context.out, context.err);
-    return Fail(context, QString(),
-                QStringLiteral("unknown command \"%1\" (try tarnsize-cli --help)").arg(command), kExitUsage);
+    return Fail(context, QString(), QStringLiteral("unknown command \"%1\" (try tarnsize-cli --help)").arg(command),
+                kExitUsage);
 }
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

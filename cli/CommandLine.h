@@ -18,10 +18,10 @@ constexpr int kExitUsage = 2;
 
 // What a command needs from its surroundings; main() fills it, tests make their own.
 struct CliContext {
-    QTextStream& out;       // results (standard output)
-    QTextStream& err;       // progress and the error line (standard error)
-    QString programFolder;  // where libsedsim.so lies, and the default installation folder
-    bool interactive = false;  // standard error is a terminal: show the engine's progress line
+    QTextStream& out;         // results (standard output)
+    QTextStream& err;         // progress and the error line (standard error)
+    QString programFolder;    // where libsedsim.so lies, and the default installation folder
+    bool interactive = false; // standard error is a terminal: show the engine's progress line
 };
 
 // Runs one command line; `arguments` starts with the program name (as QCoreApplication gives it).
@@ -35,4 +35,4 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context);
 // Writes "tarnsize-cli <command>: <text>" as one line on standard error and returns `exitCode`.
 int Fail(CliContext& context, const QString& command, const QString& text, int exitCode = kExitFailure);
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

@@ -16,7 +16,8 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
     if (parser.isSet(help)) {
         QString text = parser.helpText();
         // The help names the program as the user types it.
-        text.replace(QRegularExpression(QStringLiteral("^Usage: \\S+")), QStringLiteral("Usage: tarnsize-cli ") + command);
+        text.replace(QRegularExpression(QStringLiteral("^Usage: \\S+")),
+                     QStringLiteral("Usage: tarnsize-cli ") + command);
         context.out << text;
         context.out.flush();
         return kExitOk;
@@ -38,11 +39,12 @@ std::optional<double> NumberOption(const QCommandLineParser& parser, const QStri
     bool ok = false;
     const double value = parser.value(name).trimmed().toDouble(&ok);
     if (!ok) {
-        Fail(context, command, QStringLiteral("--%1 needs a number, not \"%2\"").arg(name, parser.value(name)), kExitUsage);
+        Fail(context, command, QStringLiteral("--%1 needs a number, not \"%2\"").arg(name, parser.value(name)),
+             kExitUsage);
         failed = true;
         return std::nullopt;
     }
     return value;
 }
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

@@ -20,4 +20,4 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
 std::optional<double> NumberOption(const QCommandLineParser& parser, const QString& name, CliContext& context,
                                    const QString& command, bool& failed);
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

@@ -2,8 +2,8 @@
 
 namespace tarnsize::cli {
 
-void ConsoleHost::progressOpen(const QString&, const QString& titleText, const QString&,
-                               const QString&, int rangeMin, int rangeMax) {
+void ConsoleHost::progressOpen(const QString&, const QString& titleText, const QString&, const QString&, int rangeMin,
+                               int rangeMax) {
     open_ = true;
     titleText_ = titleText;
     caption_.clear();
@@ -14,8 +14,8 @@ void ConsoleHost::progressOpen(const QString&, const QString& titleText, const Q
     show();
 }
 
-void ConsoleHost::progressUpdate(const QString& titleText, const QString& caption,
-                                 const QString& valueText, int position) {
+void ConsoleHost::progressUpdate(const QString& titleText, const QString& caption, const QString& valueText,
+                                 int position) {
     if (!titleText.isEmpty()) titleText_ = titleText;
     caption_ = caption;
     valueText_ = valueText;
@@ -51,4 +51,4 @@ void ConsoleHost::show() {
     shownWidth_ = text.size();
 }
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

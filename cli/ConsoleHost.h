@@ -40,4 +40,4 @@ private:
     qsizetype shownWidth_ = 0;
 };
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

@@ -19,39 +19,48 @@ namespace {
 
 const QString kCommand = QStringLiteral("design-table");
 
-}  // namespace
+} // namespace
 
 int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
     QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("PROJECT.bzp"), QStringLiteral("The project whose station and inputs the table uses."));
-    const QCommandLineOption detailed(QStringLiteral("detailed"),
-                                      QStringLiteral("Build the detailed design table (every model's runoff treated and TSS "
-                                                     "removal per drainage area) instead of the design table."));
-    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("Where the PDF document goes (default: STATION-design-table.pdf or "
-                                                   "STATION-detailed-design-table.pdf in the work folder, else the current folder)."),
-                                    QStringLiteral("OUT.pdf"));
-    const QCommandLineOption tblOnly(QStringLiteral("tbl-only"), QStringLiteral("Write the station's .tbl file only, no document."));
-    const QCommandLineOption workDir(QStringLiteral("work-dir"),
-                                     QStringLiteral("Folder of this run's working files and .tbl file (default: the installation's "
-                                                    "Rainfall folder and the installation folder); give each run beside another its own."),
-                                     QStringLiteral("DIR"));
-    const QCommandLineOption installDir(QStringLiteral("install-dir"),
-                                        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
-                                        QStringLiteral("DIR"));
+    parser.addPositionalArgument(QStringLiteral("PROJECT.bzp"),
+                                 QStringLiteral("The project whose station and inputs the table uses."));
+    const QCommandLineOption detailed(
+        QStringLiteral("detailed"),
+        QStringLiteral("Build the detailed design table (every model's runoff treated and TSS "
+                       "removal per drainage area) instead of the design table."));
+    const QCommandLineOption output(
+        QStringList{QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("Where the PDF document goes (default: STATION-design-table.pdf or "
+                       "STATION-detailed-design-table.pdf in the work folder, else the current folder)."),
+        QStringLiteral("OUT.pdf"));
+    const QCommandLineOption tblOnly(QStringLiteral("tbl-only"),
+                                     QStringLiteral("Write the station's .tbl file only, no document."));
+    const QCommandLineOption workDir(
+        QStringLiteral("work-dir"),
+        QStringLiteral("Folder of this run's working files and .tbl file (default: the installation's "
+                       "Rainfall folder and the installation folder); give each run beside another its own."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption installDir(
+        QStringLiteral("install-dir"),
+        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
+        QStringLiteral("DIR"));
     parser.addOptions({detailed, output, tblOnly, workDir, installDir});
-    if (auto done = ParseCommand(parser, arguments, context, kCommand,
-                                 QStringLiteral("Runs the project's rainfall station over 74 drainage areas, each fully "
-                                                "impervious, writes the station's design-table file (.tbl) and builds the design "
-                                                "table document from it. Prints the paths written."),
-                                 1)) {
+    if (auto done = ParseCommand(
+            parser, arguments, context, kCommand,
+            QStringLiteral("Runs the project's rainfall station over 74 drainage areas, each fully "
+                           "impervious, writes the station's design-table file (.tbl) and builds the design "
+                           "table document from it. Prints the paths written."),
+            1)) {
         return *done;
     }
     if (parser.isSet(tblOnly) && (parser.isSet(output) || parser.isSet(detailed))) {
-        return Fail(context, kCommand, QStringLiteral("--tbl-only builds no document: leave out -o and --detailed"), kExitUsage);
+        return Fail(context, kCommand, QStringLiteral("--tbl-only builds no document: leave out -o and --detailed"),
+                    kExitUsage);
     }
     const QString projectPath = parser.positionalArguments().first();
-    std::optional<CliStartup> startup = StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+    std::optional<CliStartup> startup =
+        StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
     if (!startup) return kExitFailure;
     Project& project = startup->project;
     const QString install = startup->install.path();
@@ -73,7 +82,8 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
     const DesignTableOutcome outcome = run.run(project);
     host.progressClose();
     if (!outcome.completed()) {
-        return Fail(context, kCommand, outcome.message ? outcome.message->oneLine() : QStringLiteral("the design table failed"));
+        return Fail(context, kCommand,
+                    outcome.message ? outcome.message->oneLine() : QStringLiteral("the design table failed"));
     }
     context.err << "tarnsize-cli design-table: " << QFileInfo(outcome.tablePath).fileName() << " in "
                 << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s\n";
@@ -95,14 +105,17 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
     settings.outputPath = parser.isSet(output)
                               ? QFileInfo(parser.value(output)).absoluteFilePath()
                               : QDir(work.isEmpty() ? QDir::currentPath() : work)
-                                    .filePath(stem + (isDetailed ? QStringLiteral("-detailed-design-table.pdf") : QStringLiteral("-design-table.pdf")));
-    const QString templatePath = QDir(install).filePath(DesignTableTemplateName(isDetailed ? DesignTableKind::Detailed : DesignTableKind::Summary));
+                                    .filePath(stem + (isDetailed ? QStringLiteral("-detailed-design-table.pdf")
+                                                                 : QStringLiteral("-design-table.pdf")));
+    const QString templatePath = QDir(install).filePath(
+        DesignTableTemplateName(isDetailed ? DesignTableKind::Detailed : DesignTableKind::Summary));
     const DocumentOutcome document = isDetailed ? BuildDetailedDesignTableReport(project, settings, templatePath)
                                                 : BuildDesignTableReport(project, settings, templatePath);
-    if (!document.ok()) return Fail(context, kCommand, QStringLiteral("Could not generate the report. ") + document.problem);
+    if (!document.ok())
+        return Fail(context, kCommand, QStringLiteral("Could not generate the report. ") + document.problem);
     context.out << document.path << '\n';
     context.out.flush();
     return kExitOk;
 }
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

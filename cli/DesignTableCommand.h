@@ -11,4 +11,4 @@ namespace tarnsize::cli {
 
 int RunDesignTableCommand(const QStringList& arguments, CliContext& context);
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

@@ -1,7 +1,7 @@
 #include "cli/GraphCommand.h"
 
-#include "message/Message.h"
 #include "graphctl/SGraphCtl.h"
+#include "message/Message.h"
 #include "tsf/TimeStampText.h"
 #include "tsf/TimeseriesReader.h"
 
@@ -16,9 +16,9 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr int kDefaultWidth = 800;   // px
-constexpr int kDefaultHeight = 600;  // px
-constexpr int kLargestSide = 20000;  // px
+constexpr int kDefaultWidth = 800;  // px
+constexpr int kDefaultHeight = 600; // px
+constexpr int kLargestSide = 20000; // px
 // Every error line of the command starts with its name.
 const char* const kPrefix = "tarnsize-cli graph: ";
 
@@ -89,7 +89,7 @@ int ListSeries(const QString& tsfPath, QTextStream& out, QTextStream& err) {
     return kExitOk;
 }
 
-}  // namespace
+} // namespace
 
 QString GraphCommandUsage() {
     return "graph FILE.tsf INDEX OUT.(png|jpg|bmp|svg) [--histogram] [--title T] [--subtitle S] [--width W] "
@@ -151,7 +151,8 @@ int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString& tsfPath = positional[0];
     bool indexOk = false;
     const int index = positional[1].toInt(&indexOk);
-    if (!indexOk || index < 1) return Usage(err, "The series number must be a whole number from 1, not \"" + positional[1] + "\".");
+    if (!indexOk || index < 1)
+        return Usage(err, "The series number must be a whole number from 1, not \"" + positional[1] + "\".");
     const QString& outPath = positional[2];
     const QString suffix = QFileInfo(outPath).suffix().toLower();
     if (!QStringList{"png", "jpg", "jpeg", "bmp", "svg"}.contains(suffix))
@@ -166,7 +167,7 @@ int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     StreamMessageSink sink(err);
     plotmere::SGraphCtl graph;
     graph.SetMessageSink(&sink);
-    graph.SetChanged(true);  // a display that draws sets it false
+    graph.SetChanged(true); // a display that draws sets it false
     try {
         if (histogram)
             graph.DisplayHistogram(tsfPath, index, true, limits[0], limits[1], limits[2], limits[3]);
@@ -174,10 +175,14 @@ int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             graph.DisplayTimeseries(tsfPath, index, true, 0, limits[0], limits[1], limits[2], limits[3]);
         if (!graph.Loaded() || graph.Changed()) return kExitFailed;
         graph.SetTitle(title, subtitle);
-        if (suffix == "png") graph.SaveAsPNG(outPath, width, height);
-        else if (suffix == "bmp") graph.SaveAsBMP(outPath, width, height);
-        else if (suffix == "svg") graph.SaveAsSVG(outPath);
-        else graph.SaveAsJPG(outPath, width, height);
+        if (suffix == "png")
+            graph.SaveAsPNG(outPath, width, height);
+        else if (suffix == "bmp")
+            graph.SaveAsBMP(outPath, width, height);
+        else if (suffix == "svg")
+            graph.SaveAsSVG(outPath);
+        else
+            graph.SaveAsJPG(outPath, width, height);
     } catch (const plotmere::GraphError& error) {
         err << kPrefix << "Error (#" << error.number() << "): " << error.description() << Qt::endl;
         return kExitFailed;
@@ -186,4 +191,4 @@ int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     return kExitOk;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

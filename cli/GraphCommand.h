@@ -23,4 +23,4 @@ int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 // The usage line of the command.
 QString GraphCommandUsage();
 
-}  // namespace tarnsize
+} // namespace tarnsize

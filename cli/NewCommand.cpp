@@ -10,9 +10,9 @@
 #include "project/ProjectOperations.h"
 #include "project/Units.h"
 #include "psd/PsdLibrary.h"
+#include "startup/InstallationDatabase.h"
 #include "stations/StationCatalogue.h"
 #include "stations/StationSelection.h"
-#include "startup/InstallationDatabase.h"
 
 #include <QFileInfo>
 
@@ -29,65 +29,98 @@ constexpr double kMaxPercent = 100.0;
 // few hectares, and far above this every model treats well under 1 % of the flow.
 constexpr double kLargestArea = 1000.0;
 
-}  // namespace
+} // namespace
 
 int RunNewCommand(const QStringList& arguments, CliContext& context) {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("OUT.bzp"), QStringLiteral("The project file to write."));
-    const QCommandLineOption station(QStringLiteral("station"), QStringLiteral("Rainfall station id (see tarnsize-cli stations)."), QStringLiteral("ID"));
-    const QCommandLineOption area(QStringLiteral("area"), QStringLiteral("Catchment area, ha (Metric) or ac (US); above 0, at most 1000."), QStringLiteral("A"));
-    const QCommandLineOption imperviousness(QStringLiteral("imperviousness"), QStringLiteral("Impervious fraction, % (above 0, at most 100)."), QStringLiteral("P"));
-    const QCommandLineOption target(QStringLiteral("target"), QStringLiteral("Required average annual TSS removal, % (1 to 100)."), QStringLiteral("T"));
-    const QCommandLineOption runoffTarget(QStringLiteral("runoff-target"), QStringLiteral("Also require this share of the annual runoff volume treated, % (0 to 100)."), QStringLiteral("R"));
-    const QCommandLineOption units(QStringLiteral("units"), QStringLiteral("Metric or US, in any case (default: the edition's, Metric)."), QStringLiteral("Metric|US"));
-    const QCommandLineOption psd(QStringLiteral("psd"), QStringLiteral("Particle size distribution code offered for the region (default: the edition's)."), QStringLiteral("CODE"));
+    const QCommandLineOption station(QStringLiteral("station"),
+                                     QStringLiteral("Rainfall station id (see tarnsize-cli stations)."),
+                                     QStringLiteral("ID"));
+    const QCommandLineOption area(QStringLiteral("area"),
+                                  QStringLiteral("Catchment area, ha (Metric) or ac (US); above 0, at most 1000."),
+                                  QStringLiteral("A"));
+    const QCommandLineOption imperviousness(QStringLiteral("imperviousness"),
+                                            QStringLiteral("Impervious fraction, % (above 0, at most 100)."),
+                                            QStringLiteral("P"));
+    const QCommandLineOption target(QStringLiteral("target"),
+                                    QStringLiteral("Required average annual TSS removal, % (1 to 100)."),
+                                    QStringLiteral("T"));
+    const QCommandLineOption runoffTarget(
+        QStringLiteral("runoff-target"),
+        QStringLiteral("Also require this share of the annual runoff volume treated, % (0 to 100)."),
+        QStringLiteral("R"));
+    const QCommandLineOption units(QStringLiteral("units"),
+                                   QStringLiteral("Metric or US, in any case (default: the edition's, Metric)."),
+                                   QStringLiteral("Metric|US"));
+    const QCommandLineOption psd(
+        QStringLiteral("psd"),
+        QStringLiteral("Particle size distribution code offered for the region (default: the edition's)."),
+        QStringLiteral("CODE"));
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Project name."), QStringLiteral("TEXT"));
-    const QCommandLineOption installDir(QStringLiteral("install-dir"), QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."), QStringLiteral("DIR"));
+    const QCommandLineOption installDir(
+        QStringLiteral("install-dir"),
+        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
+        QStringLiteral("DIR"));
     parser.addOptions({station, area, imperviousness, target, runoffTarget, units, psd, name, installDir});
-    if (auto done = ParseCommand(parser, arguments, context, kCommand,
-                                 QStringLiteral("Writes a new project file for one site: the start-up edition's defaults, the "
-                                                "station's record, the site's area and imperviousness and the water quality "
-                                                "objective."),
-                                 1)) {
+    if (auto done =
+            ParseCommand(parser, arguments, context, kCommand,
+                         QStringLiteral("Writes a new project file for one site: the start-up edition's defaults, the "
+                                        "station's record, the site's area and imperviousness and the water quality "
+                                        "objective."),
+                         1)) {
         return *done;
     }
     for (const QCommandLineOption* required : {&station, &area, &imperviousness, &target}) {
         if (!parser.isSet(*required)) {
-            return Fail(context, kCommand, QStringLiteral("--%1 is required (try tarnsize-cli new --help)").arg(required->names().first()), kExitUsage);
+            return Fail(context, kCommand,
+                        QStringLiteral("--%1 is required (try tarnsize-cli new --help)").arg(required->names().first()),
+                        kExitUsage);
         }
     }
     bool badNumber = false;
     const double areaValue = NumberOption(parser, QStringLiteral("area"), context, kCommand, badNumber).value_or(0.0);
     if (badNumber) return kExitUsage;
-    const double imperviousValue = NumberOption(parser, QStringLiteral("imperviousness"), context, kCommand, badNumber).value_or(0.0);
+    const double imperviousValue =
+        NumberOption(parser, QStringLiteral("imperviousness"), context, kCommand, badNumber).value_or(0.0);
     if (badNumber) return kExitUsage;
-    const double targetValue = NumberOption(parser, QStringLiteral("target"), context, kCommand, badNumber).value_or(0.0);
+    const double targetValue =
+        NumberOption(parser, QStringLiteral("target"), context, kCommand, badNumber).value_or(0.0);
     if (badNumber) return kExitUsage;
-    const std::optional<double> runoffValue = NumberOption(parser, QStringLiteral("runoff-target"), context, kCommand, badNumber);
+    const std::optional<double> runoffValue =
+        NumberOption(parser, QStringLiteral("runoff-target"), context, kCommand, badNumber);
     if (badNumber) return kExitUsage;
     // A site the run can size: some impervious area (the run needs it), and not so large an area that no
     // separator could take a share of its flow.
     if (!(areaValue > 0) || areaValue > kLargestArea)
-        return Fail(context, kCommand, QStringLiteral("--area must be above 0 and at most %1").arg(kLargestArea), kExitUsage);
-    if (!(imperviousValue > 0) || imperviousValue > kMaxPercent) return Fail(context, kCommand, QStringLiteral("--imperviousness must be above 0 and at most 100"), kExitUsage);
-    if (targetValue < kMinTargetPercent || targetValue > kMaxPercent) return Fail(context, kCommand, QStringLiteral("--target must be 1 to 100"), kExitUsage);
-    if (runoffValue && (*runoffValue < 0 || *runoffValue > kMaxPercent)) return Fail(context, kCommand, QStringLiteral("--runoff-target must be 0 to 100"), kExitUsage);
+        return Fail(context, kCommand, QStringLiteral("--area must be above 0 and at most %1").arg(kLargestArea),
+                    kExitUsage);
+    if (!(imperviousValue > 0) || imperviousValue > kMaxPercent)
+        return Fail(context, kCommand, QStringLiteral("--imperviousness must be above 0 and at most 100"), kExitUsage);
+    if (targetValue < kMinTargetPercent || targetValue > kMaxPercent)
+        return Fail(context, kCommand, QStringLiteral("--target must be 1 to 100"), kExitUsage);
+    if (runoffValue && (*runoffValue < 0 || *runoffValue > kMaxPercent))
+        return Fail(context, kCommand, QStringLiteral("--runoff-target must be 0 to 100"), kExitUsage);
     // The unit words in any case ("metric", "us").
     QString unitsValue = parser.value(units);
     for (const QString& word : {QStringLiteral("Metric"), QStringLiteral("US")})
         if (unitsValue.compare(word, Qt::CaseInsensitive) == 0) unitsValue = word;
     if (parser.isSet(units) && unitsValue != QLatin1String("Metric") && unitsValue != QLatin1String("US")) {
-        return Fail(context, kCommand, QStringLiteral("--units must be Metric or US, not \"%1\"").arg(unitsValue), kExitUsage);
+        return Fail(context, kCommand, QStringLiteral("--units must be Metric or US, not \"%1\"").arg(unitsValue),
+                    kExitUsage);
     }
     std::optional<int> psdCode;
     if (parser.isSet(psd)) {
         bool ok = false;
         psdCode = parser.value(psd).toInt(&ok);
-        if (!ok) return Fail(context, kCommand, QStringLiteral("--psd needs a code number, not \"%1\"").arg(parser.value(psd)), kExitUsage);
+        if (!ok)
+            return Fail(context, kCommand,
+                        QStringLiteral("--psd needs a code number, not \"%1\"").arg(parser.value(psd)), kExitUsage);
     }
     const QString outPath = parser.positionalArguments().first();
 
-    std::optional<CliStartup> startup = StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+    std::optional<CliStartup> startup =
+        StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
     if (!startup) return kExitFailure;
     Project& project = startup->project;
 
@@ -98,8 +131,13 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
     }
     if (psdCode && !FillPsdList(project, *psdCode)) {
         QStringList offered;
-        for (const PsdListItem& item : PsdLibrary::listFor(project.Region, project.Distributor)) offered << QString::number(item.code);
-        return Fail(context, kCommand, QStringLiteral("particle size distribution %1 is not offered here (codes: %2)").arg(*psdCode).arg(offered.join(QStringLiteral(", "))), kExitUsage);
+        for (const PsdListItem& item : PsdLibrary::listFor(project.Region, project.Distributor))
+            offered << QString::number(item.code);
+        return Fail(context, kCommand,
+                    QStringLiteral("particle size distribution %1 is not offered here (codes: %2)")
+                        .arg(*psdCode)
+                        .arg(offered.join(QStringLiteral(", "))),
+                    kExitUsage);
     }
     project.ProjectName = parser.value(name);
     project.TargetTss = static_cast<float>(targetValue);
@@ -111,22 +149,22 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
     EditImperviousness(project, QString::number(imperviousValue, 'g', 9));
 
     InstallationDatabase database;
-    if (auto failure = database.open(startup->install.databasePath())) return Fail(context, kCommand, failure->oneLine());
+    if (auto failure = database.open(startup->install.databasePath()))
+        return Fail(context, kCommand, failure->oneLine());
     const StationCatalogue catalogue(database);
     project.InstallFolder = startup->install.path();
-    project.SuspendResultClearing = true;  // nothing to clear, and no working files to delete
+    project.SuspendResultClearing = true; // nothing to clear, and no working files to delete
     const StationSelectionOutcome selected = SelectStationById(project, catalogue, parser.value(station));
     project.SuspendResultClearing = false;
     if (selected.error) return Fail(context, kCommand, selected.error->oneLine());
 
     if (auto failure = WriteProjectFile(project, outPath)) return Fail(context, kCommand, failure->oneLine());
     context.out << "Wrote " << QFileInfo(outPath).filePath() << ": " << project.StationState << " station "
-                << project.StationId << " ("
-                << project.RainfallFileName << "), " << ShortestText(project.TotalArea) << " " << BareUnit(LabelsFor(project).AreaLabel)
-                << ", " << QString::number(imperviousValue, 'g', 7) << " % impervious, target "
-                << ShortestText(project.TargetTss) << " % TSS removal\n";
+                << project.StationId << " (" << project.RainfallFileName << "), " << ShortestText(project.TotalArea)
+                << " " << BareUnit(LabelsFor(project).AreaLabel) << ", " << QString::number(imperviousValue, 'g', 7)
+                << " % impervious, target " << ShortestText(project.TargetTss) << " % TSS removal\n";
     context.out.flush();
     return kExitOk;
 }
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

@@ -22,33 +22,38 @@ namespace {
 
 const QString kCommand = QStringLiteral("report");
 
-}  // namespace
+} // namespace
 
 int RunReportCommand(const QStringList& arguments, CliContext& context) {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("PROJECT.bzp"), QStringLiteral("The project file to report on."));
     const QCommandLineOption brief(QStringLiteral("brief"), QStringLiteral("Write the brief report."));
-    const QCommandLineOption detailed(QStringLiteral("detailed"), QStringLiteral("Write the detailed report (with graphs)."));
-    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The PDF file to write (default: the next free tempNNN.pdf in the user data folder)."),
-                                    QStringLiteral("OUT.pdf"));
-    const QCommandLineOption installDir(QStringLiteral("install-dir"),
-                                        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
-                                        QStringLiteral("DIR"));
-    const QCommandLineOption workDir(QStringLiteral("work-dir"),
-                                     QStringLiteral("Folder for the run's working files (default: the installation's Rainfall "
-                                                    "folder); give each run beside another its own."),
-                                     QStringLiteral("DIR"));
+    const QCommandLineOption detailed(QStringLiteral("detailed"),
+                                      QStringLiteral("Write the detailed report (with graphs)."));
+    const QCommandLineOption output(
+        QStringList{QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("The PDF file to write (default: the next free tempNNN.pdf in the user data folder)."),
+        QStringLiteral("OUT.pdf"));
+    const QCommandLineOption installDir(
+        QStringLiteral("install-dir"),
+        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption workDir(
+        QStringLiteral("work-dir"),
+        QStringLiteral("Folder for the run's working files (default: the installation's Rainfall "
+                       "folder); give each run beside another its own."),
+        QStringLiteral("DIR"));
     parser.addOptions({brief, detailed, output, installDir, workDir});
-    if (auto done = ParseCommand(parser, arguments, context, kCommand,
-                                 QStringLiteral("Runs the project's simulation and writes its brief or detailed engineering "
-                                                "report as PDF."),
-                                 1)) {
+    if (auto done =
+            ParseCommand(parser, arguments, context, kCommand,
+                         QStringLiteral("Runs the project's simulation and writes its brief or detailed engineering "
+                                        "report as PDF."),
+                         1)) {
         return *done;
     }
     if (parser.isSet(brief) == parser.isSet(detailed)) {
-        return Fail(context, kCommand, QStringLiteral("give one of --brief and --detailed (try tarnsize-cli report --help)"),
-                    kExitUsage);
+        return Fail(context, kCommand,
+                    QStringLiteral("give one of --brief and --detailed (try tarnsize-cli report --help)"), kExitUsage);
     }
     const QString projectPath = parser.positionalArguments().first();
     QString pdfPath;
@@ -60,14 +65,15 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
         pdfPath = out.absoluteFilePath();
     }
 
-    std::optional<CliStartup> startup = StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+    std::optional<CliStartup> startup =
+        StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
     if (!startup) return kExitFailure;
     Project& project = startup->project;
     const QString install = startup->install.path();
     if (!ReadCommandProject(context, kCommand, *startup, projectPath)) return kExitFailure;
 
-    const std::optional<QString> workFolder =
-        CommandWorkFolder(context, kCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), WorkFolder(install));
+    const std::optional<QString> workFolder = CommandWorkFolder(
+        context, kCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), WorkFolder(install));
     if (!workFolder) return kExitFailure;
     const RunFolders folders{install, *workFolder};
     EngineLibrary engine(context.programFolder);
@@ -75,7 +81,8 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
     SimulationRun run(engine, folders, &host);
     const RunOutcome outcome = run.run(project, startup->edition.ShowOilLine, startup->mainLineCode());
     host.progressClose();
-    if (!outcome.completed()) return Fail(context, kCommand, outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
+    if (!outcome.completed())
+        return Fail(context, kCommand, outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
 
     // With -o the graph pictures go to a private folder, so that reports written side by side do not
     // share them; otherwise beside the report in the user data folder.
@@ -83,14 +90,16 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
     const QString userData = UserDataFolder(install);
     SilentProgressSink progress;
     ReportGraphRenderer graphs;
-    ReportContext report{project, startup->edition, install, folders.workingFolder(),
-                         pdfPath.isEmpty() ? userData : pictures.path(), &progress, &graphs, pdfPath};
-    const ReportResult result = parser.isSet(brief) ? BuildBriefReport(report, install + QStringLiteral("/") + kBriefTemplateName)
-                                                    : BuildDetailedReport(report, install + QStringLiteral("/") + kDetailedTemplateName);
+    ReportContext report{
+        project,   startup->edition, install, folders.workingFolder(), pdfPath.isEmpty() ? userData : pictures.path(),
+        &progress, &graphs,          pdfPath};
+    const ReportResult result =
+        parser.isSet(brief) ? BuildBriefReport(report, install + QStringLiteral("/") + kBriefTemplateName)
+                            : BuildDetailedReport(report, install + QStringLiteral("/") + kDetailedTemplateName);
     if (!result.ok()) return Fail(context, kCommand, ReportFailed().text + QStringLiteral(" ") + result.problem);
     context.out << "Wrote " << QDir::toNativeSeparators(result.pdfPath) << '\n';
     context.out.flush();
     return kExitOk;
 }
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

@@ -11,4 +11,4 @@ namespace tarnsize::cli {
 // detailed report's graphs; the offscreen platform will do).
 int RunReportCommand(const QStringList& arguments, CliContext& context);
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

@@ -57,7 +57,8 @@ void PrintTable(QTextStream& out, const QString& title, const DesignSummaryTable
     out << title << '\n';
     qsizetype nameWidth = table.header[0].size();
     for (const DesignSummaryRow& row : table.rows) nameWidth = std::max(nameWidth, row.name.size());
-    out << "  " << table.header[0].leftJustified(nameWidth) << "  " << table.header[1] << "  " << table.header[2] << '\n';
+    out << "  " << table.header[0].leftJustified(nameWidth) << "  " << table.header[1] << "  " << table.header[2]
+        << '\n';
     for (const DesignSummaryRow& row : table.rows) {
         out << (row.recommended ? "* " : "  ") << row.name.leftJustified(nameWidth) << "  "
             << row.removalText.rightJustified(table.header[1].size()) << "  "
@@ -70,39 +71,43 @@ void PrintTable(QTextStream& out, const QString& title, const DesignSummaryTable
         << "\n\n";
 }
 
-}  // namespace
+} // namespace
 
 int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("PROJECT.bzp"), QStringLiteral("The project file to size."));
-    const QCommandLineOption installDir(QStringLiteral("install-dir"),
-                                        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
-                                        QStringLiteral("DIR"));
-    const QCommandLineOption workDir(QStringLiteral("work-dir"),
-                                     QStringLiteral("Folder for the working files temp.out, temp.tsf, rain.tsf and tss.tsf "
-                                                    "(default: the installation's Rainfall folder when it can be written, else "
-                                                    "the user's data folder); give each run beside another its own."),
-                                     QStringLiteral("DIR"));
+    const QCommandLineOption installDir(
+        QStringLiteral("install-dir"),
+        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption workDir(
+        QStringLiteral("work-dir"),
+        QStringLiteral("Folder for the working files temp.out, temp.tsf, rain.tsf and tss.tsf "
+                       "(default: the installation's Rainfall folder when it can be written, else "
+                       "the user's data folder); give each run beside another its own."),
+        QStringLiteral("DIR"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the results as one JSON object."));
     parser.addOptions({installDir, workDir, json});
-    if (auto done = ParseCommand(parser, arguments, context, kCommand,
-                                 QStringLiteral("Runs the project's simulation over its station's rainfall record and prints "
-                                                "the design summary: every model's TSS removal and treated runoff volume, the "
-                                                "recommended model marked, the continuity error and the missing record values."),
-                                 1)) {
+    if (auto done = ParseCommand(
+            parser, arguments, context, kCommand,
+            QStringLiteral("Runs the project's simulation over its station's rainfall record and prints "
+                           "the design summary: every model's TSS removal and treated runoff volume, the "
+                           "recommended model marked, the continuity error and the missing record values."),
+            1)) {
         return *done;
     }
     const QString projectPath = parser.positionalArguments().first();
 
-    std::optional<CliStartup> startup = StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+    std::optional<CliStartup> startup =
+        StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
     if (!startup) return kExitFailure;
     Project& project = startup->project;
     const QString install = startup->install.path();
 
     if (!ReadCommandProject(context, kCommand, *startup, projectPath)) return kExitFailure;
 
-    const std::optional<QString> workFolder =
-        CommandWorkFolder(context, kCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), WorkFolder(install));
+    const std::optional<QString> workFolder = CommandWorkFolder(
+        context, kCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), WorkFolder(install));
     if (!workFolder) return kExitFailure;
 
     EngineLibrary engine(context.programFolder);
@@ -116,8 +121,9 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
                         QStringLiteral("the project has no area or no impervious part (write it with tarnsize-cli new "
                                        "--area A --imperviousness P)"));
         if (outcome.message && outcome.message->text == RainfallStationMissing().text)
-            return Fail(context, kCommand,
-                        QStringLiteral("the project has no rainfall station (write it with tarnsize-cli new --station ID)"));
+            return Fail(
+                context, kCommand,
+                QStringLiteral("the project has no rainfall station (write it with tarnsize-cli new --station ID)"));
         return Fail(context, kCommand, outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
     }
     if (!outcome.derivedSeriesProblem.isEmpty()) {
@@ -148,15 +154,18 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
         };
         out << QJsonDocument(result).toJson(QJsonDocument::Indented);
     } else {
-        out << "Project: " << (project.ProjectName.isEmpty() ? QFileInfo(projectPath).fileName() : project.ProjectName) << '\n';
-        out << "Station: " << StationText(project) << " (" << project.RainfallFileName << "), "
-            << project.StartYear << " to " << project.EndYear << '\n';
+        out << "Project: " << (project.ProjectName.isEmpty() ? QFileInfo(projectPath).fileName() : project.ProjectName)
+            << '\n';
+        out << "Station: " << StationText(project) << " (" << project.RainfallFileName << "), " << project.StartYear
+            << " to " << project.EndYear << '\n';
         out << "Objective: TSS removal " << ShortestText(project.TargetTss) << " %";
         if (project.OptionalObjectiveType == kObjectiveRunoffVolume) {
             out << ", runoff volume treated " << ShortestText(project.OptionalObjectiveValue) << " %";
         }
         out << "\n\n";
-        PrintTable(out, project.BrandName + QStringLiteral(" ") + startup->mainLineCode() + QStringLiteral(" design summary"), outcome.mainTable);
+        PrintTable(
+            out, project.BrandName + QStringLiteral(" ") + startup->mainLineCode() + QStringLiteral(" design summary"),
+            outcome.mainTable);
         if (showOil) PrintTable(out, QStringLiteral("Oil/sediment line design summary"), outcome.oilTable);
         out << "Continuity error: " << QString::number(continuity, 'f', 3) << " %\n";
         out << "Missing record values: " << missing << '\n';
@@ -165,4 +174,4 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     return kExitOk;
 }
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

@@ -13,12 +13,12 @@
 #include "cli/CliStartup.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOptions.h"
+#include "startup/InstallationDatabase.h"
 #include "stations/RecordCheck.h"
 #include "stations/RecordImporter.h"
 #include "stations/StationCatalogue.h"
 #include "stations/StationFiles.h"
 #include "stations/StationStore.h"
-#include "startup/InstallationDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,13 +37,14 @@ QString YearsText(const StationRecord& r) {
     if (r.StartYear.isNull() || r.EndYear.isNull()) return years;
     return QStringLiteral("%1 (%2-%3)").arg(years).arg(r.StartYear.toInt()).arg(r.EndYear.toInt());
 }
-}  // namespace
+} // namespace
 
 namespace {
 
-const QCommandLineOption kInstallDir(QStringLiteral("install-dir"),
-                                     QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
-                                     QStringLiteral("DIR"));
+const QCommandLineOption
+    kInstallDir(QStringLiteral("install-dir"),
+                QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
+                QStringLiteral("DIR"));
 const QCommandLineOption kJson(QStringLiteral("json"), QStringLiteral("Prints the result as JSON."));
 const QCommandLineOption kStation(QStringLiteral("station"),
                                   QStringLiteral("The station to take from a file that holds several: its COOP number "
@@ -73,7 +74,10 @@ std::optional<int> ImportStation(CliContext& context, const QString& command, co
     QStringList list;
     for (const ImportedStation& s : import.stations) list << s.description();
     Fail(context, command,
-         QStringLiteral("%1 holds %2 stations; choose one with --station: %3").arg(path).arg(import.stations.size()).arg(list.join(QStringLiteral("; "))));
+         QStringLiteral("%1 holds %2 stations; choose one with --station: %3")
+             .arg(path)
+             .arg(import.stations.size())
+             .arg(list.join(QStringLiteral("; "))));
     return std::nullopt;
 }
 
@@ -82,12 +86,15 @@ int RunCheck(const QStringList& arguments, CliContext& context) {
     QCommandLineParser parser;
     parser.addOption(kStation);
     parser.addOption(kJson);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A record file (fixed columns, TD-3240 space-delimited or CDO hourly text)."));
-    if (auto done = ParseCommand(parser, arguments, context, command,
-                                 QStringLiteral("Shows what a rainfall record file holds: period, years, wet days, total "
-                                                "depth per year, missing, accumulated and deleted periods and months "
-                                                "without a record."),
-                                 1))
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A record file (fixed columns, TD-3240 space-delimited or CDO hourly text)."));
+    if (auto done =
+            ParseCommand(parser, arguments, context, command,
+                         QStringLiteral("Shows what a rainfall record file holds: period, years, wet days, total "
+                                        "depth per year, missing, accumulated and deleted periods and months "
+                                        "without a record."),
+                         1))
         return *done;
     const QString path = parser.positionalArguments().at(0);
     RecordImport import;
@@ -102,7 +109,8 @@ int RunCheck(const QStringList& arguments, CliContext& context) {
         o[QStringLiteral("stationsInFile")] = static_cast<int>(import.stations.size());
         PrintJson(context, o);
     } else {
-        context.out << "File: " << path << " (" << RecordImporter::LayoutName(import.layout) << ")\n" << check.text() << '\n';
+        context.out << "File: " << path << " (" << RecordImporter::LayoutName(import.layout) << ")\n"
+                    << check.text() << '\n';
         context.out.flush();
     }
     return kExitOk;
@@ -111,19 +119,33 @@ int RunCheck(const QStringList& arguments, CliContext& context) {
 int RunAdd(const QStringList& arguments, CliContext& context) {
     const QString command = QStringLiteral("stations add");
     QCommandLineParser parser;
-    const QCommandLineOption state(QStringLiteral("state"), QStringLiteral("State/province name as the grid shows it (required)."), QStringLiteral("NAME"));
-    const QCommandLineOption code(QStringLiteral("code"), QStringLiteral("State/province code, the record file name's prefix (required)."), QStringLiteral("CODE"));
-    const QCommandLineOption id(QStringLiteral("id"), QStringLiteral("Station identifier (default: columns 6-9 of the record)."), QStringLiteral("ID"));
-    const QCommandLineOption location(QStringLiteral("location"), QStringLiteral("Station name (stored in upper case)."), QStringLiteral("TEXT"));
-    const QCommandLineOption elevation(QStringLiteral("elevation"), QStringLiteral("Station elevation, feet."), QStringLiteral("FT"));
-    const QCommandLineOption coordinates(QStringLiteral("coordinates"), QStringLiteral("Coordinates text, for example 40°52'0\"N, 75°14'0\"W."), QStringLiteral("TEXT"));
-    const QCommandLineOption replace(QStringLiteral("replace"), QStringLiteral("Replace a record file of another station that has the same name."));
-    for (const QCommandLineOption& o : {kInstallDir, state, code, id, location, elevation, coordinates, kStation, replace, kJson}) parser.addOption(o);
+    const QCommandLineOption state(QStringLiteral("state"),
+                                   QStringLiteral("State/province name as the grid shows it (required)."),
+                                   QStringLiteral("NAME"));
+    const QCommandLineOption code(QStringLiteral("code"),
+                                  QStringLiteral("State/province code, the record file name's prefix (required)."),
+                                  QStringLiteral("CODE"));
+    const QCommandLineOption id(QStringLiteral("id"),
+                                QStringLiteral("Station identifier (default: columns 6-9 of the record)."),
+                                QStringLiteral("ID"));
+    const QCommandLineOption location(QStringLiteral("location"),
+                                      QStringLiteral("Station name (stored in upper case)."), QStringLiteral("TEXT"));
+    const QCommandLineOption elevation(QStringLiteral("elevation"), QStringLiteral("Station elevation, feet."),
+                                       QStringLiteral("FT"));
+    const QCommandLineOption coordinates(QStringLiteral("coordinates"),
+                                         QStringLiteral("Coordinates text, for example 40°52'0\"N, 75°14'0\"W."),
+                                         QStringLiteral("TEXT"));
+    const QCommandLineOption replace(
+        QStringLiteral("replace"), QStringLiteral("Replace a record file of another station that has the same name."));
+    for (const QCommandLineOption& o :
+         {kInstallDir, state, code, id, location, elevation, coordinates, kStation, replace, kJson})
+        parser.addOption(o);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The station's record file."));
-    if (auto done = ParseCommand(parser, arguments, context, command,
-                                 QStringLiteral("Adds a rainfall station to the installation's catalogue and copies its "
-                                                "record, converted into fixed columns, into the Rainfall folder."),
-                                 1))
+    if (auto done =
+            ParseCommand(parser, arguments, context, command,
+                         QStringLiteral("Adds a rainfall station to the installation's catalogue and copies its "
+                                        "record, converted into fixed columns, into the Rainfall folder."),
+                         1))
         return *done;
     if (!parser.isSet(state) || !parser.isSet(code) || parser.value(state).isEmpty() || parser.value(code).isEmpty())
         return Fail(context, command, QStringLiteral("--state and --code are required"), kExitUsage);
@@ -140,10 +162,12 @@ int RunAdd(const QStringList& arguments, CliContext& context) {
     if (type != QLatin1String("15M") && type != QLatin1String("HPD"))
         return Fail(context, command, QStringLiteral("NCDC file does not use a valid time resolution (15M, or HPD)"));
 
-    std::optional<CliStartup> startup = StartUp(context, command, parser.isSet(kInstallDir) ? parser.value(kInstallDir) : QString());
+    std::optional<CliStartup> startup =
+        StartUp(context, command, parser.isSet(kInstallDir) ? parser.value(kInstallDir) : QString());
     if (!startup) return kExitFailure;
     InstallationDatabase database;
-    if (auto failure = database.open(startup->install.databasePath())) return Fail(context, command, failure->oneLine());
+    if (auto failure = database.open(startup->install.databasePath()))
+        return Fail(context, command, failure->oneLine());
 
     StationFields f;
     f.stateName = parser.value(state);
@@ -163,16 +187,22 @@ int RunAdd(const QStringList& arguments, CliContext& context) {
 
     StationStore store(database, startup->install.path());
     if (auto blocked = store.CheckWritable(true)) return Fail(context, command, blocked->text);
-    if (QFileInfo(*target).absoluteFilePath() != QFileInfo(path).absoluteFilePath() && QFileInfo::exists(*target) && !parser.isSet(replace))
+    if (QFileInfo(*target).absoluteFilePath() != QFileInfo(path).absoluteFilePath() && QFileInfo::exists(*target) &&
+        !parser.isSet(replace))
         return Fail(context, command,
                     QStringLiteral("the Rainfall folder already holds %1, the record of another station; nothing was "
-                                   "changed (--replace replaces it)").arg(QFileInfo(*target).fileName()));
-    if (auto failure = store.Save(std::nullopt, f, *target, import.content(*index))) return Fail(context, command, failure->text);
+                                   "changed (--replace replaces it)")
+                        .arg(QFileInfo(*target).fileName()));
+    if (auto failure = store.Save(std::nullopt, f, *target, import.content(*index)))
+        return Fail(context, command, failure->text);
 
     if (parser.isSet(kJson)) {
-        PrintJson(context, QJsonObject{{QStringLiteral("id"), f.id}, {QStringLiteral("stateName"), f.stateName},
-                                       {QStringLiteral("file"), *target}, {QStringLiteral("firstYear"), f.startYear},
-                                       {QStringLiteral("lastYear"), f.endYear}, {QStringLiteral("timestep"), f.timestep},
+        PrintJson(context, QJsonObject{{QStringLiteral("id"), f.id},
+                                       {QStringLiteral("stateName"), f.stateName},
+                                       {QStringLiteral("file"), *target},
+                                       {QStringLiteral("firstYear"), f.startYear},
+                                       {QStringLiteral("lastYear"), f.endYear},
+                                       {QStringLiteral("timestep"), f.timestep},
                                        {QStringLiteral("skippedRecords"), import.droppedRecords}});
     } else {
         context.out << "Added station " << f.id << " (" << f.stateName << ", " << f.startYear << "-" << f.endYear
@@ -185,47 +215,61 @@ int RunAdd(const QStringList& arguments, CliContext& context) {
 int RunDelete(const QStringList& arguments, CliContext& context) {
     const QString command = QStringLiteral("stations delete");
     QCommandLineParser parser;
-    const QCommandLineOption keep(QStringLiteral("keep-file"), QStringLiteral("Keep the record file in the Rainfall folder."));
+    const QCommandLineOption keep(QStringLiteral("keep-file"),
+                                  QStringLiteral("Keep the record file in the Rainfall folder."));
     for (const QCommandLineOption& o : {kInstallDir, keep, kJson}) parser.addOption(o);
     parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("The station's identifier."));
-    if (auto done = ParseCommand(parser, arguments, context, command,
-                                 QStringLiteral("Removes a rainfall station from the installation's catalogue and moves "
-                                                "its record file to the trash (or keeps it)."),
-                                 1))
+    if (auto done =
+            ParseCommand(parser, arguments, context, command,
+                         QStringLiteral("Removes a rainfall station from the installation's catalogue and moves "
+                                        "its record file to the trash (or keeps it)."),
+                         1))
         return *done;
-    std::optional<CliStartup> startup = StartUp(context, command, parser.isSet(kInstallDir) ? parser.value(kInstallDir) : QString());
+    std::optional<CliStartup> startup =
+        StartUp(context, command, parser.isSet(kInstallDir) ? parser.value(kInstallDir) : QString());
     if (!startup) return kExitFailure;
     InstallationDatabase database;
-    if (auto failure = database.open(startup->install.databasePath())) return Fail(context, command, failure->oneLine());
+    if (auto failure = database.open(startup->install.databasePath()))
+        return Fail(context, command, failure->oneLine());
     const QString id = parser.positionalArguments().at(0);
     const std::optional<StationRecord> record = StationCatalogue(database).FindById(id);
-    if (!record) return Fail(context, command, QStringLiteral("no rainfall station with the identifier %1 is in the catalogue").arg(id));
+    if (!record)
+        return Fail(context, command,
+                    QStringLiteral("no rainfall station with the identifier %1 is in the catalogue").arg(id));
     StationStore store(database, startup->install.path());
     if (auto blocked = store.CheckWritable(!parser.isSet(keep))) return Fail(context, command, blocked->text);
 
     const bool dostra = startup->project.Distributor == kDostra;
-    const QString stem = dostra && !record->FileName.isEmpty() ? record->FileName : StationFiles::FileStem(record->StateCode, record->IdText());
+    const QString stem = dostra && !record->FileName.isEmpty()
+                             ? record->FileName
+                             : StationFiles::FileStem(record->StateCode, record->IdText());
     const QString file = StationFiles::RecordFilePath(startup->install.path(), stem).value_or(QString());
     if (auto failure = store.Remove(record->Entry)) return Fail(context, command, failure->oneLine());
     bool trashed = false;
     if (!parser.isSet(keep) && !file.isEmpty() && QFileInfo::exists(file)) {
         trashed = QFile::moveToTrash(file);
-        if (!trashed) Fail(context, command, QStringLiteral("the station was deleted, but %1 could not be moved to the trash").arg(file));
+        if (!trashed)
+            Fail(context, command,
+                 QStringLiteral("the station was deleted, but %1 could not be moved to the trash").arg(file));
     }
     if (parser.isSet(kJson)) {
-        PrintJson(context, QJsonObject{{QStringLiteral("id"), record->IdText()}, {QStringLiteral("stateName"), record->StateName},
-                                       {QStringLiteral("file"), file}, {QStringLiteral("trashed"), trashed}});
+        PrintJson(context, QJsonObject{{QStringLiteral("id"), record->IdText()},
+                                       {QStringLiteral("stateName"), record->StateName},
+                                       {QStringLiteral("file"), file},
+                                       {QStringLiteral("trashed"), trashed}});
     } else {
         context.out << "Deleted station " << record->IdText() << " (" << record->StateName << ")";
-        if (trashed) context.out << "; " << file << " moved to the trash";
-        else if (!file.isEmpty()) context.out << "; " << file << " kept";
+        if (trashed)
+            context.out << "; " << file << " moved to the trash";
+        else if (!file.isEmpty())
+            context.out << "; " << file << " kept";
         context.out << '\n';
         context.out.flush();
     }
     return !parser.isSet(keep) && QFileInfo::exists(file) && !trashed ? kExitFailure : kExitOk;
 }
 
-}  // namespace
+} // namespace
 
 int RunStationsCommand(const QStringList& arguments, CliContext& context) {
     if (arguments.size() > 1) {
@@ -235,27 +279,33 @@ int RunStationsCommand(const QStringList& arguments, CliContext& context) {
         if (sub == QLatin1String("delete")) return RunDelete(arguments.mid(1), context);
     }
     QCommandLineParser parser;
-    const QCommandLineOption installDir(QStringLiteral("install-dir"),
-                                        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
-                                        QStringLiteral("DIR"));
+    const QCommandLineOption installDir(
+        QStringLiteral("install-dir"),
+        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
+        QStringLiteral("DIR"));
     parser.addOption(installDir);
-    if (auto done = ParseCommand(parser, arguments, context, kCommand,
-                                 QStringLiteral("Lists the rainfall stations of the installation: id, state/province, "
-                                                "location, years of record and the record file (\"missing\" when the "
-                                                "file is not in the Rainfall folder). Subcommands: \"stations check FILE\", "
-                                                "\"stations add FILE\", \"stations delete ID\" (each with --help)."),
-                                 0)) {
+    if (auto done =
+            ParseCommand(parser, arguments, context, kCommand,
+                         QStringLiteral("Lists the rainfall stations of the installation: id, state/province, "
+                                        "location, years of record and the record file (\"missing\" when the "
+                                        "file is not in the Rainfall folder). Subcommands: \"stations check FILE\", "
+                                        "\"stations add FILE\", \"stations delete ID\" (each with --help)."),
+                         0)) {
         return *done;
     }
-    std::optional<CliStartup> startup = StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+    std::optional<CliStartup> startup =
+        StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
     if (!startup) return kExitFailure;
     InstallationDatabase database;
-    if (auto failure = database.open(startup->install.databasePath())) return Fail(context, kCommand, failure->oneLine());
+    if (auto failure = database.open(startup->install.databasePath()))
+        return Fail(context, kCommand, failure->oneLine());
     const StationCatalogue catalogue(database);
     QList<StationRecord> rows;
     if (auto failure = catalogue.Load(rows)) return Fail(context, kCommand, failure->oneLine());
 
-    struct Line { QString id, state, location, years, file; };
+    struct Line {
+        QString id, state, location, years, file;
+    };
     QList<Line> lines;
     for (const StationRecord& r : catalogue.Listed(StationCatalogue::kAllStates)) {
         const bool byFileName = startup->project.Distributor == kDostra && !r.FileName.isEmpty();
@@ -284,4 +334,4 @@ int RunStationsCommand(const QStringList& arguments, CliContext& context) {
     return kExitOk;
 }
 
-}  // namespace tarnsize::cli
+} // namespace tarnsize::cli

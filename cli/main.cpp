@@ -21,14 +21,15 @@ void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) 
     std::fprintf(stderr, "tarnsize-cli: Qt: %s\n", text.toLocal8Bit().constData());
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(QtMessages);
     // "graph" and "report" render with the graph control, a widget, and "design-table" lays out its
     // document with fonts: they need a QApplication, headless here.
-    const bool needsWidgets = argc > 1 && (std::string_view(argv[1]) == "graph" || std::string_view(argv[1]) == "report" ||
-                                           std::string_view(argv[1]) == "design-table");
+    const bool needsWidgets =
+        argc > 1 && (std::string_view(argv[1]) == "graph" || std::string_view(argv[1]) == "report" ||
+                     std::string_view(argv[1]) == "design-table");
     std::unique_ptr<QCoreApplication> app;
     if (needsWidgets) {
         if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -11,13 +11,13 @@ namespace sedsim {
 
 // One model of a product line, in catalogue order.
 struct CatalogueModel {
-    std::string name;            // 9-character catalogue name, blank-trimmed
-    double treatmentRateLps = 0; // Qmax, L/s
-    double diameterM = 0;        // chamber diameter D, m
-    double settlingAreaM2 = 0;   // Ap, m2
+    std::string name;              // 9-character catalogue name, blank-trimmed
+    double treatmentRateLps = 0;   // Qmax, L/s
+    double diameterM = 0;          // chamber diameter D, m
+    double settlingAreaM2 = 0;     // Ap, m2
     double sedimentFullDepthM = 0; // Hmin: chamber counts as full of sediment below this settling depth, m
-    double settlingDepthM = 0;   // H0, m
-    double chamberVolumeL = 0;   // V0, litres
+    double settlingDepthM = 0;     // H0, m
+    double chamberVolumeL = 0;     // V0, litres
 };
 
 // One particle class of the oil/sediment line's fixed table.

@@ -5,12 +5,12 @@
 
 namespace sedsim {
 namespace {
-constexpr double kDecayTimes = 16.0;         // tmax = 16 / k
-constexpr double kMaxExponent = 60.0;        // exp(-k t) evaluated from min(k t, 60)
+constexpr double kDecayTimes = 16.0;  // tmax = 16 / k
+constexpr double kMaxExponent = 60.0; // exp(-k t) evaluated from min(k t, 60)
 constexpr int kMaxNewtonIterations = 11;
-constexpr double kTimeToleranceS = 0.3;      // s
-constexpr double kFallbackAdvanceS = 270.0;  // s, tp advance when the Newton iteration fails
-constexpr double kRecoveredBelowS = 30.0;    // s: tp at or below this counts as fully recovered
+constexpr double kTimeToleranceS = 0.3;     // s
+constexpr double kFallbackAdvanceS = 270.0; // s, tp advance when the Newton iteration fails
+constexpr double kRecoveredBelowS = 30.0;   // s: tp at or below this counts as fully recovered
 } // namespace
 
 HortonInfiltration::HortonInfiltration(double f0, double fc, double k, double r)

@@ -29,7 +29,7 @@ HostCallbackTable HostCallbackTable::current() {
 }
 
 void HostCallbackTable::openProgress(const std::string& titleText, const std::string& left, const std::string& right,
-                              int rangeMin, int rangeMax) {
+                                     int rangeMin, int rangeMax) {
     progressOpen_ = true;
     if (host_.progress_open)
         host_.progress_open(host_.context, kProgressWindowTitle, titleText.c_str(), left.c_str(), right.c_str(),
@@ -37,7 +37,7 @@ void HostCallbackTable::openProgress(const std::string& titleText, const std::st
 }
 
 void HostCallbackTable::updateProgress(const std::string& titleText, const std::string& caption,
-                                const std::string& valueText, int position) {
+                                       const std::string& valueText, int position) {
     if (host_.progress_update)
         host_.progress_update(host_.context, titleText.c_str(), caption.c_str(), valueText.c_str(), position);
 }

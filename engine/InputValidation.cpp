@@ -33,7 +33,8 @@ std::string atLeast(const Field& f, double v, double lowest) {
 }
 std::string above(const Field& f, double v, double bound) {
     if (!std::isfinite(v)) return notFinite(f);
-    if (!(v > bound)) return f.name + " is " + withUnit(v, f.unit) + "; it must be greater than " + withUnit(bound, f.unit);
+    if (!(v > bound))
+        return f.name + " is " + withUnit(v, f.unit) + "; it must be greater than " + withUnit(bound, f.unit);
     return {};
 }
 std::string between(const Field& f, double v, double lowest, double highest) {
@@ -98,8 +99,10 @@ std::string findInvalidInput(const CallArguments& a) {
     if (!constantIntensity && ip[5] < ip[4])
         first("End year (integer parameter 6) is " + std::to_string(ip[5]) +
               "; it must not come before the start year " + std::to_string(ip[4]));
-    const char* monthNames[] = {"Sand start month (integer parameter 7)",   "Sand end month (integer parameter 8)",
-                                "Frozen start month (integer parameter 9)", "Frozen end month (integer parameter 10)",
+    const char* monthNames[] = {"Sand start month (integer parameter 7)",
+                                "Sand end month (integer parameter 8)",
+                                "Frozen start month (integer parameter 9)",
+                                "Frozen end month (integer parameter 10)",
                                 "Power wash-off winter start month (integer parameter 13)",
                                 "Power wash-off winter end month (integer parameter 14)"};
     const int monthIndex[] = {6, 7, 8, 9, 12, 13};
@@ -116,12 +119,17 @@ std::string findInvalidInput(const CallArguments& a) {
     }
 
     const float* lp = a.loadingParameters;
-    const char* loadingNames[] = {"Availability A (loading parameter 1)",   "Availability B (loading parameter 2)",
-                                  "Availability C (loading parameter 3)",   "Availability size (loading parameter 4)",
-                                  "EMC (loading parameter 5)",              "Build-up EMC (loading parameter 6)",
-                                  "Build-up power (loading parameter 7)",   "Wash-off exponent (loading parameter 8)",
+    const char* loadingNames[] = {"Availability A (loading parameter 1)",
+                                  "Availability B (loading parameter 2)",
+                                  "Availability C (loading parameter 3)",
+                                  "Availability size (loading parameter 4)",
+                                  "EMC (loading parameter 5)",
+                                  "Build-up EMC (loading parameter 6)",
+                                  "Build-up power (loading parameter 7)",
+                                  "Wash-off exponent (loading parameter 8)",
                                   "Power wash-off factor (loading parameter 9)",
-                                  "Power wash-off exponent (loading parameter 10)", "Sand load (loading parameter 11)"};
+                                  "Power wash-off exponent (loading parameter 10)",
+                                  "Sand load (loading parameter 11)"};
     for (int i = 0; i < 11; ++i) first(finite({loadingNames[i], ""}, lp[i]));
     first(atLeast({loadingNames[3], "um"}, lp[3], 0));
     first(atLeast({loadingNames[4], "mg/L"}, lp[4], 0));

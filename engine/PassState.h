@@ -57,9 +57,9 @@ struct SurfaceReplay {
     bool recording = false; // the stretch records its steps
     bool replaying = false; // the rerun takes them
     std::vector<Step> steps;
-    size_t next = 0;                              // next step to replay
+    size_t next = 0;                               // next step to replay
     std::optional<RunoffSurface> surfaceAtRestart; // the surface when the stretch ended
-    int64_t restartDayStart = -1;                  // minute of the day at which the stretch ended; -1: at the end of the record
+    int64_t restartDayStart = -1; // minute of the day at which the stretch ended; -1: at the end of the record
 };
 
 struct __attribute__((visibility("hidden"))) PassState {
@@ -75,7 +75,7 @@ struct __attribute__((visibility("hidden"))) PassState {
     std::optional<solids::SettlingTankBank> tanks;
     std::optional<solids::OilSedimentLine> oilLine;
     std::vector<double> zeroMasses, oilZeroMasses;
-    double dwfLps = 0;      // L/s, dry weather flow
+    double dwfLps = 0;       // L/s, dry weather flow
     double splitterLps = -1; // L/s, splitter limit; negative without a splitter
     std::string progressTitle;
 
@@ -87,15 +87,15 @@ struct __attribute__((visibility("hidden"))) PassState {
     solids::FlowRateTables tables, oilTables;
     report::RainfallStatistics stats;
     report::AnnualResults annual;
-    int64_t now = 0;        // absolute minute of the next step's start
-    bool started = false;   // a day has been read in this pass
+    int64_t now = 0;      // absolute minute of the next step's start
+    bool started = false; // a day has been read in this pass
     int year = 0, month = 0;
     int64_t pendingIdleSteps = 0; // steps without flow not yet handed to the tanks (their still settling
                                   // over n steps equals n single steps, so they are handed on together)
-    int64_t quarter = -1;   // quarter hour of the flow being summed for "temp.tsf"
-    int64_t stampDay = -1;  // day number whose "yyyy/mm/dd " prefix is cached in stamp
-    std::string stamp;      // time stamp of the last flow line
-    double quarterFlowSum = 0; // L/s summed over the quarter's steps
+    int64_t quarter = -1;         // quarter hour of the flow being summed for "temp.tsf"
+    int64_t stampDay = -1;        // day number whose "yyyy/mm/dd " prefix is cached in stamp
+    std::string stamp;            // time stamp of the last flow line
+    double quarterFlowSum = 0;    // L/s summed over the quarter's steps
 };
 
 } // namespace sedsim

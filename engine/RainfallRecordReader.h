@@ -50,7 +50,7 @@ private:
     bool parseLine(const std::string& line, RainfallDay& day);
 
     RainfallRecordReader() = default;
-    std::string ownText_;             // the whole file (empty in a clone)
+    std::string ownText_;               // the whole file (empty in a clone)
     const std::string* text_ = nullptr; // the text read: ownText_, or the original's in a clone
     size_t pos_ = 0;
     int lineNumber_ = 0;

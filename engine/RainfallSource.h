@@ -11,14 +11,14 @@ namespace sedsim {
 
 // One 15-minute depth of a day.
 struct QuarterHourValue {
-    int minuteOfDay = 0;         // minute of the value's time stamp (hour 24 = 1440; may pass 1440)
-    double depthHundredths = 0;  // depth over the quarter hour, hundredths of an inch
+    int minuteOfDay = 0;        // minute of the value's time stamp (hour 24 = 1440; may pass 1440)
+    double depthHundredths = 0; // depth over the quarter hour, hundredths of an inch
 };
 
 struct RainfallDay {
     int year = 0;
-    int month = 0; // 1-12
-    int day = 0;   // 1-31
+    int month = 0;                        // 1-12
+    int day = 0;                          // 1-31
     std::vector<QuarterHourValue> values; // in record order; only wet values are listed
 };
 

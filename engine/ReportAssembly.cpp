@@ -38,9 +38,10 @@ report::ReportData assembleReport(const RunInputs& in, const Catalogue& catalogu
     if (s.constantIntensity) d.constantIntensity = in.peakIntensityDisplay;
 
     const SiteParameters& site = in.siteDisplay;
-    d.site = {site.totalArea,      site.imperviousnessPercent, site.width,           site.slopePercent,
-              site.impDepressionStorage, site.pervDepressionStorage, site.impManningN, site.pervManningN,
-              site.maxInfiltration, site.minInfiltration,      site.decayRatePerS,   site.regenerationRatePerS,
+    d.site = {site.totalArea,       site.imperviousnessPercent, site.width,
+              site.slopePercent,    site.impDepressionStorage,  site.pervDepressionStorage,
+              site.impManningN,     site.pervManningN,          site.maxInfiltration,
+              site.minInfiltration, site.decayRatePerS,         site.regenerationRatePerS,
               site.evaporation};
     d.frozenStartMonth = in.integers.frozenStartMonth;
     d.frozenEndMonth = in.integers.frozenEndMonth;
@@ -116,19 +117,21 @@ report::ReportData assembleReport(const RunInputs& in, const Catalogue& catalogu
             mr.tankRemovalPercent = ledger.totals().tankRemovalPercent();
             mr.overallRemovalPercent = ledger.totals().overallRemovalPercent();
             for (int i = 0; i < solids::FlowRateSplit::kRateCount; ++i)
-                mr.removalByRate.push_back({ledger.removedByRate().upTo(i), ledger.removedByRate().above(i),
-                                            ledger.totals().total_mass_kg});
+                mr.removalByRate.push_back(
+                    {ledger.removedByRate().upTo(i), ledger.removedByRate().above(i), ledger.totals().total_mass_kg});
             r.models.push_back(mr);
         }
         return r;
     };
-    d.mainLine = line(catalogue.models(), *s.flowShare, s.tables,
-                      [&](size_t k) -> const solids::ModelLedger& { return s.tanks->ledger(k); },
-                      s.loading->averageEmc_mg_per_L(), "");
+    d.mainLine = line(
+        catalogue.models(), *s.flowShare, s.tables,
+        [&](size_t k) -> const solids::ModelLedger& { return s.tanks->ledger(k); }, s.loading->averageEmc_mg_per_L(),
+        "");
     if (s.oilLine)
-        d.oilLine = line(catalogue.oilModels(), *s.oilFlowShare, s.oilTables,
-                         [&](size_t k) -> const solids::ModelLedger& { return s.oilLine->ledger(k); },
-                         s.oilLoading->averageEmc_mg_per_L(), "QLT");
+        d.oilLine = line(
+            catalogue.oilModels(), *s.oilFlowShare, s.oilTables,
+            [&](size_t k) -> const solids::ModelLedger& { return s.oilLine->ledger(k); },
+            s.oilLoading->averageEmc_mg_per_L(), "QLT");
     return d;
 }
 

@@ -4,8 +4,8 @@
 
 namespace sedsim {
 namespace {
-constexpr double kDerivativeFactor = 0.8333333;  // d/dD of (x + D/2)^(5/3) = (5/6)(x + D/2)^(2/3)
-constexpr double kNewtonStart = 1e-10;           // ft
+constexpr double kDerivativeFactor = 0.8333333; // d/dD of (x + D/2)^(5/3) = (5/6)(x + D/2)^(2/3)
+constexpr double kNewtonStart = 1e-10;          // ft
 constexpr int kMaxNewtonIterations = 21;
 constexpr double kRelativeTolerance = 0.001;
 // Within this relative change of the base, base^(2/3) follows the last power by the binomial series
@@ -44,8 +44,8 @@ struct SubStepSolve {
         const double r = iterations > 0 ? (base - lastBase) / lastBase : 1.0;
         if (std::fabs(r) <= kSeriesRatioLimit) {
             // Newton's later iterations move D by little: the power follows by the series.
-            twoThirds = lastPower *
-                        (1 + r * (2.0 / 3 + r * (-1.0 / 9 + r * (4.0 / 81 + r * (-7.0 / 243 + r * (14.0 / 729))))));
+            twoThirds =
+                lastPower * (1 + r * (2.0 / 3 + r * (-1.0 / 9 + r * (4.0 / 81 + r * (-7.0 / 243 + r * (14.0 / 729))))));
         } else {
             twoThirds = iterations == 0 && firstPower >= 0 ? firstPower : twoThirdsPower(base);
         }
@@ -152,7 +152,8 @@ void ReservoirStep::solveSteps(const Problem* problems, double* changes, int cou
     for (int part = 2; part < 4; ++part) {
         int lane = 0;
         for (int i = 0; i < count; ++i)
-            if (open[i]) lanes[lane++] = SubStepSolve(problems[i].netRateFtPerS, problems[i].manningW, r4[i].excess, h4);
+            if (open[i])
+                lanes[lane++] = SubStepSolve(problems[i].netRateFtPerS, problems[i].manningW, r4[i].excess, h4);
         solveSideBySide(lanes, lane);
         lane = 0;
         for (int i = 0; i < count; ++i) {
@@ -180,7 +181,8 @@ void ReservoirStep::solveSteps(const Problem* problems, double* changes, int cou
     for (int part = 0; part < 8; ++part) {
         int lane = 0;
         for (int i = 0; i < count; ++i)
-            if (open[i]) lanes[lane++] = SubStepSolve(problems[i].netRateFtPerS, problems[i].manningW, r8[i].excess, h8);
+            if (open[i])
+                lanes[lane++] = SubStepSolve(problems[i].netRateFtPerS, problems[i].manningW, r8[i].excess, h8);
         solveSideBySide(lanes, lane);
         lane = 0;
         for (int i = 0; i < count; ++i) {

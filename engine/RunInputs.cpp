@@ -45,11 +45,10 @@ void normaliseUnits(const RawArguments& raw, RunInputs& in) {
 
     const SiteParameters site = readSite(raw.siteParameters);
     const int* ip = raw.integerParameters;
-    in.integers = IntegerParameters{ip[0], ip[1], ip[2], ip[3], ip[4], ip[5], ip[6],
+    in.integers = IntegerParameters{ip[0], ip[1], ip[2], ip[3],  ip[4],  ip[5],  ip[6],
                                     ip[7], ip[8], ip[9], ip[10], ip[11], ip[12], ip[13]};
     const float* lp = raw.loadingParameters;
-    const LoadingParameters loading{lp[0], lp[1], lp[2], lp[3], lp[4], lp[5],
-                                    lp[6], lp[7], lp[8], lp[9], lp[10]};
+    const LoadingParameters loading{lp[0], lp[1], lp[2], lp[3], lp[4], lp[5], lp[6], lp[7], lp[8], lp[9], lp[10]};
 
     const int particles = std::clamp(raw.particleCount, 0, kMaxParticles);
     in.particles.clear();

@@ -9,12 +9,12 @@
 
 namespace sedsim {
 namespace {
-constexpr double kInPerHToFtPerS = 1.0 / 43200.0;            // (1/12 ft/in) / (3600 s/h)
-constexpr double kInPerDayToFtPerS = 9.645062e-07;           // (1/12 ft/in) / (86400 s/day)
-constexpr double kManningConstantUs = 1.486;                 // Manning's equation in US units
+constexpr double kInPerHToFtPerS = 1.0 / 43200.0;  // (1/12 ft/in) / (3600 s/h)
+constexpr double kInPerDayToFtPerS = 9.645062e-07; // (1/12 ft/in) / (86400 s/day)
+constexpr double kManningConstantUs = 1.486;       // Manning's equation in US units
 constexpr double kInchesPerFoot = 12.0;
-constexpr double kImperviousWithStorageShare = 0.75;         // share of the impervious area with depression storage
-constexpr double kSmallestAreaFt2 = 0.01;                    // ft2: smaller sub-areas are skipped
+constexpr double kImperviousWithStorageShare = 0.75; // share of the impervious area with depression storage
+constexpr double kSmallestAreaFt2 = 0.01;            // ft2: smaller sub-areas are skipped
 constexpr double kManningExponent = 5.0 / 3.0;
 // ft: in a dry step, water above depression storage shallower than this no longer runs off. Manning's
 // outflow drains that water only asymptotically, and evaporation ends the tail of an event's runoff;
@@ -26,8 +26,8 @@ constexpr size_t kImpervious = 0, kPervious = 1, kImperviousDirect = 2;
 } // namespace
 
 RunoffSurface::RunoffSurface(const SiteParameters& site, double areaAc, double imperviousFraction)
-    : totalAreaFt2_(areaAc * units::kSquareFeetPerAcre), imperviousFraction_(imperviousFraction),
-      widthFt_(site.width), slope_(site.slopePercent * 0.01), impN_(site.impManningN), pervN_(site.pervManningN),
+    : totalAreaFt2_(areaAc * units::kSquareFeetPerAcre), imperviousFraction_(imperviousFraction), widthFt_(site.width),
+      slope_(site.slopePercent * 0.01), impN_(site.impManningN), pervN_(site.pervManningN),
       evaporationFtPerS_(site.evaporation * kInPerDayToFtPerS),
       horton_(site.maxInfiltration * kInPerHToFtPerS, site.minInfiltration * kInPerHToFtPerS, site.decayRatePerS,
               site.regenerationRatePerS) {
@@ -73,9 +73,7 @@ bool RunoffSurface::active() const {
     return depth_[0] > 0 || depth_[1] > 0 || depth_[2] > 0 || horton_.equivalentTimeS() > 0;
 }
 
-double RunoffSurface::storedFt3() const {
-    return depth_[0] * area_[0] + depth_[1] * area_[1] + depth_[2] * area_[2];
-}
+double RunoffSurface::storedFt3() const { return depth_[0] * area_[0] + depth_[1] * area_[1] + depth_[2] * area_[2]; }
 
 double RunoffSurface::step(double i) {
     const double dt = kStepS;

@@ -26,7 +26,7 @@ struct SurfaceTotals {
 
 class RunoffSurface {
 public:
-    static constexpr double kStepS = kStepSeconds;      // s, one computation step
+    static constexpr double kStepS = kStepSeconds;                             // s, one computation step
     static constexpr double kLitresPerCubicFoot = sedsim::kLitresPerCubicFoot; // L/ft3 (runoff to L/s)
 
     // `site`: working (US) site parameters. `areaAc` and `imperviousFraction` give the area split.
@@ -63,10 +63,10 @@ private:
     double totalAreaFt2_, imperviousFraction_;
     double widthFt_, slope_, impN_, pervN_;
     double evaporationFtPerS_;
-    std::array<double, 3> storageFt_{};  // depression storage per sub-area, ft
-    std::array<double, 3> area_{};       // ft2
-    std::array<double, 3> manningW_{};   // 1/(s ft^(2/3))
-    std::array<double, 3> depth_{};      // ft
+    std::array<double, 3> storageFt_{}; // depression storage per sub-area, ft
+    std::array<double, 3> area_{};      // ft2
+    std::array<double, 3> manningW_{};  // 1/(s ft^(2/3))
+    std::array<double, 3> depth_{};     // ft
     std::array<SubAreaState, 3> lastState_{SubAreaState::Dr1, SubAreaState::Dr1, SubAreaState::Dr1};
     HortonInfiltration horton_;
     bool frozen_ = false;

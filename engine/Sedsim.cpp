@@ -19,8 +19,8 @@ using sedsim_entry::CallSummary;
 // and writes them back when the call ends, whatever happened inside.
 class ArgumentGuard {
 public:
-    ArgumentGuard(char** texts, const int32_t* lengths, float* settlingVelocity, int32_t particleCount,
-                  float* storage, float* discharge, int32_t pointCount, float* diverter, float* dwf, float* peak)
+    ArgumentGuard(char** texts, const int32_t* lengths, float* settlingVelocity, int32_t particleCount, float* storage,
+                  float* discharge, int32_t pointCount, float* diverter, float* dwf, float* peak)
         : velocity_(settlingVelocity), storage_(storage), discharge_(discharge), diverter_(diverter), dwf_(dwf),
           peak_(peak) {
         for (int t = 0; t < sedsim_entry::kTextCount; ++t) {
@@ -82,8 +82,8 @@ void runGuarded(char** texts, const int32_t* lengths, float* Elevation, float* S
     try {
         const int32_t particles = ParticleCount ? *ParticleCount : 0;
         const int32_t points = StoragePointCount ? *StoragePointCount : 0;
-        ArgumentGuard guard(texts, lengths, SettlingVelocity, particles, Storage, Discharge, points,
-                            DiverterMaxFlow, DryWeatherFlow, PeakIntensity);
+        ArgumentGuard guard(texts, lengths, SettlingVelocity, particles, Storage, Discharge, points, DiverterMaxFlow,
+                            DryWeatherFlow, PeakIntensity);
         if (!SiteParameters || !IntegerParameters || !LoadingParameters || !RunoffTreated || !ModelRemoval ||
             (particles > 0 && (!SpecificGravity || !ParticleSize || !ParticlePercent)) ||
             (points > 0 && (!Storage || !Discharge))) {
@@ -128,18 +128,32 @@ void runGuarded(char** texts, const int32_t* lengths, float* Elevation, float* S
 
 } // namespace
 
-#define SEDSIM_TEXTS                                                                                          \
-    char* texts[sedsim_entry::kTextCount] = {RainfallFilePath, ReportFilePath, DesignTableFilePath,            \
-                                             RainfallFileName, Distributor, BrandName, Edition, VersionText,   \
-                                             Region, Units, ProjectName, ProjectNumber, ProjectLocation,       \
-                                             DesignerCompany, DesignerContact, ProjectDate, DesignNotes,       \
-                                             StationLocation, Latitude, Longitude};                            \
-    const int32_t lengths[sedsim_entry::kTextCount] = {                                                        \
-        RainfallFilePathLength, ReportFilePathLength, DesignTableFilePathLength, RainfallFileNameLength,       \
-        DistributorLength, BrandNameLength, EditionLength, VersionTextLength, RegionLength, UnitsLength,        \
-        ProjectNameLength, ProjectNumberLength, ProjectLocationLength, DesignerCompanyLength,                   \
-        DesignerContactLength, ProjectDateLength, DesignNotesLength, StationLocationLength, LatitudeLength,    \
-        LongitudeLength};
+#define SEDSIM_TEXTS                                                                                                   \
+    char* texts[sedsim_entry::kTextCount] = {                                                                          \
+        RainfallFilePath, ReportFilePath, DesignTableFilePath, RainfallFileName, Distributor,                          \
+        BrandName,        Edition,        VersionText,         Region,           Units,                                \
+        ProjectName,      ProjectNumber,  ProjectLocation,     DesignerCompany,  DesignerContact,                      \
+        ProjectDate,      DesignNotes,    StationLocation,     Latitude,         Longitude};                           \
+    const int32_t lengths[sedsim_entry::kTextCount] = {RainfallFilePathLength,                                         \
+                                                       ReportFilePathLength,                                           \
+                                                       DesignTableFilePathLength,                                      \
+                                                       RainfallFileNameLength,                                         \
+                                                       DistributorLength,                                              \
+                                                       BrandNameLength,                                                \
+                                                       EditionLength,                                                  \
+                                                       VersionTextLength,                                              \
+                                                       RegionLength,                                                   \
+                                                       UnitsLength,                                                    \
+                                                       ProjectNameLength,                                              \
+                                                       ProjectNumberLength,                                            \
+                                                       ProjectLocationLength,                                          \
+                                                       DesignerCompanyLength,                                          \
+                                                       DesignerContactLength,                                          \
+                                                       ProjectDateLength,                                              \
+                                                       DesignNotesLength,                                              \
+                                                       StationLocationLength,                                          \
+                                                       LatitudeLength,                                                 \
+                                                       LongitudeLength};
 
 extern "C" {
 
@@ -156,38 +170,34 @@ SEDSIM_API void sedsim(char* RainfallFilePath, int32_t RainfallFilePathLength, c
                        char* StationLocation, int32_t StationLocationLength, char* Latitude, int32_t LatitudeLength,
                        char* Longitude, int32_t LongitudeLength, float* Elevation, float* SiteParameters,
                        int32_t* IntegerParameters, int32_t* ParticleCount, int32_t* StoragePointCount,
-                       float* LoadingParameters, float* SpecificGravity, float* ParticleSize,
-                       float* ParticlePercent, float* SettlingVelocity, float* Storage, float* Discharge,
-                       float* DiverterMaxFlow, float* DryWeatherFlow, float* PeakIntensity, float* RunoffTreated,
-                       float* ModelRemoval) {
+                       float* LoadingParameters, float* SpecificGravity, float* ParticleSize, float* ParticlePercent,
+                       float* SettlingVelocity, float* Storage, float* Discharge, float* DiverterMaxFlow,
+                       float* DryWeatherFlow, float* PeakIntensity, float* RunoffTreated, float* ModelRemoval) {
     SEDSIM_TEXTS
     runGuarded(texts, lengths, Elevation, SiteParameters, IntegerParameters, ParticleCount, StoragePointCount,
-               LoadingParameters, SpecificGravity, ParticleSize, ParticlePercent, SettlingVelocity, Storage,
-               Discharge, DiverterMaxFlow, DryWeatherFlow, PeakIntensity, RunoffTreated, ModelRemoval, nullptr);
+               LoadingParameters, SpecificGravity, ParticleSize, ParticlePercent, SettlingVelocity, Storage, Discharge,
+               DiverterMaxFlow, DryWeatherFlow, PeakIntensity, RunoffTreated, ModelRemoval, nullptr);
 }
 
-SEDSIM_API void sedsim_ex(char* RainfallFilePath, int32_t RainfallFilePathLength, char* ReportFilePath,
-                          int32_t ReportFilePathLength, char* DesignTableFilePath, int32_t DesignTableFilePathLength,
-                          char* RainfallFileName, int32_t RainfallFileNameLength, char* Distributor,
-                          int32_t DistributorLength, char* BrandName, int32_t BrandNameLength, char* Edition,
-                          int32_t EditionLength, char* VersionText, int32_t VersionTextLength, char* Region,
-                          int32_t RegionLength, char* Units, int32_t UnitsLength, char* ProjectName,
-                          int32_t ProjectNameLength, char* ProjectNumber, int32_t ProjectNumberLength,
-                          char* ProjectLocation, int32_t ProjectLocationLength, char* DesignerCompany,
-                          int32_t DesignerCompanyLength, char* DesignerContact, int32_t DesignerContactLength,
-                          char* ProjectDate, int32_t ProjectDateLength, char* DesignNotes,
-                          int32_t DesignNotesLength, char* StationLocation, int32_t StationLocationLength,
-                          char* Latitude, int32_t LatitudeLength, char* Longitude, int32_t LongitudeLength,
-                          float* Elevation, float* SiteParameters, int32_t* IntegerParameters,
-                          int32_t* ParticleCount, int32_t* StoragePointCount, float* LoadingParameters,
-                          float* SpecificGravity, float* ParticleSize, float* ParticlePercent,
-                          float* SettlingVelocity, float* Storage, float* Discharge, float* DiverterMaxFlow,
-                          float* DryWeatherFlow, float* PeakIntensity, float* RunoffTreated, float* ModelRemoval,
-                          SedsimRunSummary* summary) {
+SEDSIM_API void
+sedsim_ex(char* RainfallFilePath, int32_t RainfallFilePathLength, char* ReportFilePath, int32_t ReportFilePathLength,
+          char* DesignTableFilePath, int32_t DesignTableFilePathLength, char* RainfallFileName,
+          int32_t RainfallFileNameLength, char* Distributor, int32_t DistributorLength, char* BrandName,
+          int32_t BrandNameLength, char* Edition, int32_t EditionLength, char* VersionText, int32_t VersionTextLength,
+          char* Region, int32_t RegionLength, char* Units, int32_t UnitsLength, char* ProjectName,
+          int32_t ProjectNameLength, char* ProjectNumber, int32_t ProjectNumberLength, char* ProjectLocation,
+          int32_t ProjectLocationLength, char* DesignerCompany, int32_t DesignerCompanyLength, char* DesignerContact,
+          int32_t DesignerContactLength, char* ProjectDate, int32_t ProjectDateLength, char* DesignNotes,
+          int32_t DesignNotesLength, char* StationLocation, int32_t StationLocationLength, char* Latitude,
+          int32_t LatitudeLength, char* Longitude, int32_t LongitudeLength, float* Elevation, float* SiteParameters,
+          int32_t* IntegerParameters, int32_t* ParticleCount, int32_t* StoragePointCount, float* LoadingParameters,
+          float* SpecificGravity, float* ParticleSize, float* ParticlePercent, float* SettlingVelocity, float* Storage,
+          float* Discharge, float* DiverterMaxFlow, float* DryWeatherFlow, float* PeakIntensity, float* RunoffTreated,
+          float* ModelRemoval, SedsimRunSummary* summary) {
     SEDSIM_TEXTS
     runGuarded(texts, lengths, Elevation, SiteParameters, IntegerParameters, ParticleCount, StoragePointCount,
-               LoadingParameters, SpecificGravity, ParticleSize, ParticlePercent, SettlingVelocity, Storage,
-               Discharge, DiverterMaxFlow, DryWeatherFlow, PeakIntensity, RunoffTreated, ModelRemoval, summary);
+               LoadingParameters, SpecificGravity, ParticleSize, ParticlePercent, SettlingVelocity, Storage, Discharge,
+               DiverterMaxFlow, DryWeatherFlow, PeakIntensity, RunoffTreated, ModelRemoval, summary);
 }
 
 SEDSIM_API void sedsim_set_host(const SedsimHost* host) {

@@ -35,19 +35,20 @@ CallSummary runCall(const CallArguments& a, float* runoffTreated, float* modelRe
         // Inputs outside their ranges are refused before anything is opened or written.
         std::string invalid = findInvalidInput(a);
         if (invalid.empty() && a.peakIntensity == 0.0f)
-            invalid = findRecordPeriodGap(text(a.texts[kRainfallFilePath]), a.integerParameters[4],
-                                          a.integerParameters[5]);
+            invalid =
+                findRecordPeriodGap(text(a.texts[kRainfallFilePath]), a.integerParameters[4], a.integerParameters[5]);
         if (!invalid.empty()) {
             host.showError(invalid);
             return summary;
         }
         sedsim::RunInputs in;
-        std::string* fields[kTextCount] = {&in.rainfallFilePath, &in.reportFilePath, &in.designTableFilePath,
-                                           &in.rainfallFileName, &in.distributor, &in.brandName, &in.edition,
-                                           &in.versionText, &in.region, &in.unitsText, &in.projectName,
-                                           &in.projectNumber, &in.projectLocation, &in.designerCompany,
-                                           &in.designerContact, &in.projectDate, &in.designNotes,
-                                           &in.stationLocation, &in.latitude, &in.longitude};
+        std::string* fields[kTextCount] = {&in.rainfallFilePath, &in.reportFilePath,  &in.designTableFilePath,
+                                           &in.rainfallFileName, &in.distributor,     &in.brandName,
+                                           &in.edition,          &in.versionText,     &in.region,
+                                           &in.unitsText,        &in.projectName,     &in.projectNumber,
+                                           &in.projectLocation,  &in.designerCompany, &in.designerContact,
+                                           &in.projectDate,      &in.designNotes,     &in.stationLocation,
+                                           &in.latitude,         &in.longitude};
         for (int t = 0; t < kTextCount; ++t) *fields[t] = text(a.texts[t]);
         in.us = in.unitsText == "US";
         sedsim::RawArguments raw;
@@ -74,8 +75,8 @@ CallSummary runCall(const CallArguments& a, float* runoffTreated, float* modelRe
         for (size_t m = 0; m < r.runoffTreatedPercent.size(); ++m)
             finite = finite && std::isfinite(r.runoffTreatedPercent[m]) && std::isfinite(r.overallRemovalPercent[m]);
         for (size_t m = 0; m < r.oilRunoffTreatedPercent.size(); ++m)
-            finite = finite && std::isfinite(r.oilRunoffTreatedPercent[m]) &&
-                     std::isfinite(r.oilOverallRemovalPercent[m]);
+            finite =
+                finite && std::isfinite(r.oilRunoffTreatedPercent[m]) && std::isfinite(r.oilOverallRemovalPercent[m]);
         if (r.completed && !finite) {
             host.showError("The run gave a result that is not a finite number; check the rainfall record and the "
                            "flows of the project");

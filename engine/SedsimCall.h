@@ -19,9 +19,27 @@ struct HostCallbacks {
 
 // The 20 texts in argument order.
 enum TextIndex {
-    kRainfallFilePath, kReportFilePath, kDesignTableFilePath, kRainfallFileName, kDistributor, kBrandName,
-    kEdition, kVersionText, kRegion, kUnits, kProjectName, kProjectNumber, kProjectLocation, kDesignerCompany,
-    kDesignerContact, kProjectDate, kDesignNotes, kStationLocation, kLatitude, kLongitude, kTextCount
+    kRainfallFilePath,
+    kReportFilePath,
+    kDesignTableFilePath,
+    kRainfallFileName,
+    kDistributor,
+    kBrandName,
+    kEdition,
+    kVersionText,
+    kRegion,
+    kUnits,
+    kProjectName,
+    kProjectNumber,
+    kProjectLocation,
+    kDesignerCompany,
+    kDesignerContact,
+    kProjectDate,
+    kDesignNotes,
+    kStationLocation,
+    kLatitude,
+    kLongitude,
+    kTextCount
 };
 
 struct TextArgument {
@@ -32,20 +50,20 @@ struct TextArgument {
 // Every argument of one call (numbers as passed, in the caller's units).
 struct CallArguments {
     TextArgument texts[kTextCount];
-    float elevationFt = 0;                   // 21
-    const float* siteParameters = nullptr;   // 22: [13]
+    float elevationFt = 0;                      // 21
+    const float* siteParameters = nullptr;      // 22: [13]
     const int32_t* integerParameters = nullptr; // 23: [14]
-    int32_t particleCount = 0;               // 24
-    int32_t storagePointCount = 0;           // 25
-    const float* loadingParameters = nullptr; // 26: [11]
-    const float* specificGravity = nullptr;  // 27
-    const float* particleSize = nullptr;     // 28: um
-    const float* particlePercent = nullptr;  // 29: %
-    const float* storage = nullptr;          // 31: ac-ft or ha-m
-    const float* discharge = nullptr;        // 32: cfs or m3/s
-    float diverterMaxFlow = 0;               // 33: cfs or m3/s
-    float dryWeatherFlow = 0;                // 34: cfs or m3/s
-    float peakIntensity = 0;                 // 35: in/h or mm/h
+    int32_t particleCount = 0;                  // 24
+    int32_t storagePointCount = 0;              // 25
+    const float* loadingParameters = nullptr;   // 26: [11]
+    const float* specificGravity = nullptr;     // 27
+    const float* particleSize = nullptr;        // 28: um
+    const float* particlePercent = nullptr;     // 29: %
+    const float* storage = nullptr;             // 31: ac-ft or ha-m
+    const float* discharge = nullptr;           // 32: cfs or m3/s
+    float diverterMaxFlow = 0;                  // 33: cfs or m3/s
+    float dryWeatherFlow = 0;                   // 34: cfs or m3/s
+    float peakIntensity = 0;                    // 35: in/h or mm/h
 };
 
 // What one call reports besides the two result arrays.
@@ -53,9 +71,9 @@ struct CallSummary {
     bool completed = false;
     double continuityErrorPercent = 0; // 100 x (rain - runoff - evap - infil - left) / rain
     double rainfallFt3 = 0, runoffFt3 = 0, evaporationFt3 = 0, infiltrationFt3 = 0, surfaceStorageFt3 = 0;
-    int32_t missingValueCount = 0;     // 99999 values met (counted as dry)
-    int32_t modelCount = 0;            // main-line models evaluated
-    int32_t oilModelCount = 0;         // oil/sediment-line models evaluated
+    int32_t missingValueCount = 0; // 99999 values met (counted as dry)
+    int32_t modelCount = 0;        // main-line models evaluated
+    int32_t oilModelCount = 0;     // oil/sediment-line models evaluated
 };
 
 // Runs one call. `runoffTreated` and `modelRemoval` (12 entries each) receive the results of the

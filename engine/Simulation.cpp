@@ -32,15 +32,15 @@
 namespace sedsim {
 namespace {
 
-constexpr int64_t kQuarterHourMinutes = 15;         // min
+constexpr int64_t kQuarterHourMinutes = 15; // min
 constexpr int kStepsPerQuarterHour = 3;
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kHundredthsPerInch = 100.0;
-constexpr double kStepsPerHour = 12.0;              // 5-minute steps per hour
-constexpr double kInPerHToFtPerS = 1.0 / 43200.0;   // (1/12 ft/in) / (3600 s/h)
+constexpr double kStepsPerHour = 12.0;                         // 5-minute steps per hour
+constexpr double kInPerHToFtPerS = 1.0 / 43200.0;              // (1/12 ft/in) / (3600 s/h)
 constexpr double kLitresPerSecondPerCfs = kLitresPerCubicFoot; // L/s per cfs (dry weather flow)
-constexpr double kLitresPerCubicMetre = 1000.0;     // L/m3 (splitter limit from m3/s)
-constexpr double kCfsPerLitrePerSecond = 0.035314;  // cfs per L/s (time series, rate tables)
+constexpr double kLitresPerCubicMetre = 1000.0;                // L/m3 (splitter limit from m3/s)
+constexpr double kCfsPerLitrePerSecond = 0.035314;             // cfs per L/s (time series, rate tables)
 constexpr double kFullyImpervious = 1.0;
 // Steps a calibration stretch records for its replay at most (16 bytes each): a stretch runs at most 60
 // months, about 5 years of steps, unless no flow at all starts it.
@@ -157,9 +157,7 @@ double Simulation::designTableAreaAc(int k, bool us) {
     return 0.5 * k - 17;
 }
 
-double Simulation::designTableAreaDisplay(int k, bool us) {
-    return us ? designTableAreaAc(k, true) : 0.1 * k;
-}
+double Simulation::designTableAreaDisplay(int k, bool us) { return us ? designTableAreaAc(k, true) : 0.1 * k; }
 
 SimulationResult Simulation::run() {
     try {
@@ -232,8 +230,8 @@ SimulationResult Simulation::runUnguarded() {
         size.push_back(static_cast<float>(p.diameterUm));
         percent.push_back(static_cast<float>(p.percent));
     }
-    s.classes = solids::buildParticleClasses(sg.data(), size.data(), percent.data(),
-                                             static_cast<int32_t>(sg.size()), in_.integers.psdCount);
+    s.classes = solids::buildParticleClasses(sg.data(), size.data(), percent.data(), static_cast<int32_t>(sg.size()),
+                                             in_.integers.psdCount);
     solids::computeSettlingVelocities(s.classes, in_.integers.flocculation == 1);
 
     const int span = in_.integers.endYear - in_.integers.startYear;
@@ -244,8 +242,8 @@ SimulationResult Simulation::runUnguarded() {
     std::vector<solids::ModelGeometry> geometry;
     std::vector<double> rates;
     for (const CatalogueModel& m : catalogue_.models()) {
-        geometry.push_back({m.treatmentRateLps, m.settlingAreaM2, m.settlingDepthM, m.sedimentFullDepthM,
-                            m.chamberVolumeL});
+        geometry.push_back(
+            {m.treatmentRateLps, m.settlingAreaM2, m.settlingDepthM, m.sedimentFullDepthM, m.chamberVolumeL});
         rates.push_back(m.treatmentRateLps);
     }
     s.tanks.emplace(geometry, s.classes, in_.integers.maintenanceMonths);
@@ -306,7 +304,8 @@ SimulationResult Simulation::runUnguarded() {
         return result;
     }
     if (!s.designMode) {
-        const std::string error = report::ReportWriter::writeFile(in_.reportFilePath, assembleReport(in_, catalogue_, s, result));
+        const std::string error =
+            report::ReportWriter::writeFile(in_.reportFilePath, assembleReport(in_, catalogue_, s, result));
         if (!error.empty()) {
             host_.closeProgress();
             host_.showError(error);
@@ -412,8 +411,8 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
             }
             showProgress(s);
         }
-        s.surface->setFrozen(RunoffSurface::isFrozenMonth(day.month, in_.integers.frozenStartMonth,
-                                                          in_.integers.frozenEndMonth));
+        s.surface->setFrozen(
+            RunoffSurface::isFrozenMonth(day.month, in_.integers.frozenStartMonth, in_.integers.frozenEndMonth));
         for (const QuarterHourValue& v : day.values) {
             const int64_t at = dayStart + v.minuteOfDay;
             advanceTo(s, at);
@@ -424,7 +423,8 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
             if (!s.designMode)
                 if (auto event = s.stats.addValue(time, depthIn)) writeEvent(s, *event);
             // Each 15-minute depth falls as three equal 5-minute depths.
-            const double intensityInPerH = v.depthHundredths / kStepsPerQuarterHour / kHundredthsPerInch * kStepsPerHour;
+            const double intensityInPerH =
+                v.depthHundredths / kStepsPerQuarterHour / kHundredthsPerInch * kStepsPerHour;
             for (int k = 0; k < kStepsPerQuarterHour; ++k) computeStep(s, intensityInPerH * kInPerHToFtPerS);
         }
     }
@@ -438,7 +438,8 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
     result.overallRemovalPercent.clear();
     for (int m = 0; m < result.modelCount; ++m) {
         result.runoffTreatedPercent.push_back(s.flowShare->percentTreated(m));
-        result.overallRemovalPercent.push_back(s.tanks->ledger(static_cast<size_t>(m)).totals().overallRemovalPercent());
+        result.overallRemovalPercent.push_back(
+            s.tanks->ledger(static_cast<size_t>(m)).totals().overallRemovalPercent());
     }
     auto massOf = [](const solids::ModelTotals& t) {
         return ModelMass{t.total_mass_kg, t.tank_inflow_mass_kg, t.effluent_mass_kg, t.removed_mass_kg,
@@ -454,7 +455,8 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
     result.oilOverallRemovalPercent.clear();
     for (int m = 0; m < result.oilModelCount && s.oilLine; ++m) {
         result.oilRunoffTreatedPercent.push_back(s.oilFlowShare->percentTreated(m));
-        result.oilOverallRemovalPercent.push_back(s.oilLine->ledger(static_cast<size_t>(m)).totals().overallRemovalPercent());
+        result.oilOverallRemovalPercent.push_back(
+            s.oilLine->ledger(static_cast<size_t>(m)).totals().overallRemovalPercent());
     }
     const SurfaceTotals& t = s.surface->totals();
     result.rainFt3 = t.rainFt3;
@@ -464,9 +466,9 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
     result.surfaceFt3 = s.surface->storedFt3();
     // Continuity error of the surface water balance: rain = runoff + evaporation + infiltration + left.
     result.continuityErrorPercent =
-        t.rainFt3 > 0 ? 100.0 * (t.rainFt3 - t.runoffFt3 - t.evaporationFt3 - t.infiltrationFt3 - result.surfaceFt3) /
-                            t.rainFt3
-                      : 0.0;
+        t.rainFt3 > 0
+            ? 100.0 * (t.rainFt3 - t.runoffFt3 - t.evaporationFt3 - t.infiltrationFt3 - result.surfaceFt3) / t.rainFt3
+            : 0.0;
     result.missingValueCount = s.source->missingValueCount();
     return PassOutcome::Done;
 }
@@ -596,7 +598,7 @@ void Simulation::writeEvent(PassState& s, const report::RainfallEvent& event) {
     if (s.loading->calibrating() || s.designMode) return;
     const double depth = in_.us ? event.depthIn : event.depthIn * units::kMillimetresPerInch;
     s.out->rainTsf->writeRainEvent(Calendar::timeStamp(event.first.absoluteMinute), depth,
-                              Calendar::timeStamp(event.last.absoluteMinute));
+                                   Calendar::timeStamp(event.last.absoluteMinute));
 }
 
 void Simulation::closeYear(PassState& s) {

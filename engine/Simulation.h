@@ -23,18 +23,18 @@ struct PassState;
 
 // Solids totals of one model over the last pass, kg.
 struct ModelMass {
-    double totalKg = 0;     // all mass reaching the model
+    double totalKg = 0;      // all mass reaching the model
     double tankInflowKg = 0; // mass into the tank (treated share)
-    double effluentKg = 0;  // mass leaving the tank
-    double removedKg = 0;   // mass settled in the tank
-    double bypassedKg = 0;  // mass of the flow above the model's treated flow
+    double effluentKg = 0;   // mass leaving the tank
+    double removedKg = 0;    // mass settled in the tank
+    double bypassedKg = 0;   // mass of the flow above the model's treated flow
 };
 
 // Outcome of a run.
 struct SimulationResult {
     bool completed = false;
-    std::vector<double> runoffTreatedPercent; // per evaluated main-line model, %
-    std::vector<double> overallRemovalPercent; // per evaluated main-line model, %
+    std::vector<double> runoffTreatedPercent;    // per evaluated main-line model, %
+    std::vector<double> overallRemovalPercent;   // per evaluated main-line model, %
     std::vector<double> oilRunoffTreatedPercent; // per oil-line model, %
     std::vector<double> oilOverallRemovalPercent;
     std::vector<ModelMass> modelMasses;    // per evaluated main-line model

@@ -17,9 +17,7 @@ StorageRouting::StorageRouting(const std::vector<double>& storageAcFt, const std
     }
 }
 
-void StorageRouting::reset() {
-    inflowPrevLps_ = storagePrevL_ = outflowPrevLps_ = 0;
-}
+void StorageRouting::reset() { inflowPrevLps_ = storagePrevL_ = outflowPrevLps_ = 0; }
 
 double StorageRouting::route(double inflow) {
     if (!active()) return inflow;

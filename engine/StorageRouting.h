@@ -10,8 +10,8 @@ namespace sedsim {
 
 class StorageRouting {
 public:
-    static constexpr double kStepS = kStepSeconds;       // s
-    static constexpr double kLitresPerAcreFoot = 1233479.75; // L/ac-ft
+    static constexpr double kStepS = kStepSeconds;                             // s
+    static constexpr double kLitresPerAcreFoot = 1233479.75;                   // L/ac-ft
     static constexpr double kLitresPerCubicFoot = sedsim::kLitresPerCubicFoot; // L/ft3 (discharge points)
 
     // `storageAcFt` and `dischargeCfs`: the curve's points in working units, given with increasing
@@ -26,9 +26,9 @@ public:
     void reset();
 
 private:
-    std::vector<double> storageL_;    // L
+    std::vector<double> storageL_;     // L
     std::vector<double> dischargeLps_; // L/s
-    std::vector<double> indication_;  // 2 S / dt + O, L/s
+    std::vector<double> indication_;   // 2 S / dt + O, L/s
     double inflowPrevLps_ = 0, storagePrevL_ = 0, outflowPrevLps_ = 0;
 };
 

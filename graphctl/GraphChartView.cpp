@@ -31,4 +31,4 @@ void GraphChartView::keyPressEvent(QKeyEvent* event) {
     QChartView::keyPressEvent(event);
 }
 
-}  // namespace plotmere
+} // namespace plotmere

@@ -23,4 +23,4 @@ private:
     SGraphCtl* owner_;
 };
 
-}  // namespace plotmere
+} // namespace plotmere

@@ -6,9 +6,9 @@
 
 namespace plotmere {
 
-inline constexpr int kGraphErrorBadIndex = 9;       // series number outside the cached file
-inline constexpr int kGraphErrorDrawing = 5;        // the series cannot be drawn
-inline constexpr int kGraphErrorExportFailed = 51;  // an image or SVG export failed
+inline constexpr int kGraphErrorBadIndex = 9;      // series number outside the cached file
+inline constexpr int kGraphErrorDrawing = 5;       // the series cannot be drawn
+inline constexpr int kGraphErrorExportFailed = 51; // an image or SVG export failed
 
 class GraphError : public std::runtime_error {
 public:
@@ -22,4 +22,4 @@ private:
     QString description_;
 };
 
-}  // namespace plotmere
+} // namespace plotmere

@@ -37,9 +37,9 @@ constexpr const char* kChartFont = "Arial";
 const QColor kFirstSubsetColour(15, 80, 139);
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr double kMillisecondsPerDay = 86400000.0;
-constexpr qreal kBarWidth = 0.7;      // fraction of a category
-constexpr int kSvgWidth = 1152;       // px
-constexpr int kSvgHeight = 864;       // px
+constexpr qreal kBarWidth = 0.7; // fraction of a category
+constexpr int kSvgWidth = 1152;  // px
+constexpr int kSvgHeight = 864;  // px
 // Font pixel sizes as fractions of the picture height, so that an 1800 x 1000 report image reads
 // like the 800 x 600 window.
 constexpr double kTitleFontShare = 0.034;
@@ -47,7 +47,7 @@ constexpr double kSubtitleFontShare = 0.026;
 constexpr double kAxisTitleFontShare = 0.026;
 constexpr double kLabelFontShare = 0.022;
 constexpr int kSmallestFontPixels = 9;
-constexpr qreal kLineWidthShare = 0.0022;  // of the picture height
+constexpr qreal kLineWidthShare = 0.0022; // of the picture height
 
 QString ShortestText(float value) {
     char text[32];
@@ -72,7 +72,8 @@ public:
     }
     // Days since 1970-01-01 (civil) to the axis' milliseconds.
     double daysToAxis(double days) {
-        const auto whole = std::chrono::sys_seconds{std::chrono::seconds{static_cast<qint64>(std::floor(days)) * 86400}};
+        const auto whole =
+            std::chrono::sys_seconds{std::chrono::seconds{static_cast<qint64>(std::floor(days)) * 86400}};
         return toAxis(whole) + (days - std::floor(days)) * kMillisecondsPerDay;
     }
 
@@ -94,7 +95,7 @@ int FontPixels(int pictureHeight, double share) {
     return std::max(kSmallestFontPixels, static_cast<int>(std::lround(pictureHeight * share)));
 }
 
-}  // namespace
+} // namespace
 
 SGraphCtl::SGraphCtl(QWidget* parent, TimeseriesCache* cache)
     : QWidget(parent), cache_(cache != nullptr ? cache : &TimeseriesCache::shared()) {
@@ -125,7 +126,8 @@ void SGraphCtl::showMessage(const tarnsize::Message& message) {
         sink_->show(message);
         return;
     }
-    const auto icon = message.icon == tarnsize::MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::Information;
+    const auto icon =
+        message.icon == tarnsize::MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::Information;
     QMessageBox box(icon, message.title, message.text, QMessageBox::Ok, this);
     box.exec();
 }
@@ -160,13 +162,13 @@ void SGraphCtl::DisplayTimeseries(const QString& filePath, int index, bool reloa
     graphView_->show();
     if (!loadFile(filePath, reload)) return;
     current_ = seriesAt(index);
-    if (current_.SeriesName == "Rainfall") current_.PlotStyle = 9;  // levels between time stamps
+    if (current_.SeriesName == "Rainfall") current_.PlotStyle = 9; // levels between time stamps
     refreshGraph(xMin, xMax, yMin, yMax);
     changed_ = false;
 }
 
-void SGraphCtl::DisplayHistogram(const QString& filePath, int index, bool reload, double xMin, double xMax,
-                                 double yMin, double yMax) {
+void SGraphCtl::DisplayHistogram(const QString& filePath, int index, bool reload, double xMin, double xMax, double yMin,
+                                 double yMax) {
     graphView_->hide();
     simpleView_->show();
     if (!loadFile(filePath, reload)) return;
@@ -255,14 +257,15 @@ void SGraphCtl::refreshGraph(double xMin, double xMax, double yMin, double yMax)
     for (const tsf::TimeseriesSegment& segment : series.Segments) {
         const std::size_t n = segment.Values.size();
         if ((dateAxis && segment.TimeStamps.size() < n) || (!dateAxis && segment.XValues.size() < n))
-            throw GraphError(kGraphErrorDrawing,
-                             QStringLiteral("Segment %1 has fewer X values than values.").arg(QString::fromStdString(segment.Id)));
+            throw GraphError(
+                kGraphErrorDrawing,
+                QStringLiteral("Segment %1 has fewer X values than values.").arg(QString::fromStdString(segment.Id)));
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(stepForm && n > 0 ? 2 * n - 1 : n));
         for (std::size_t j = 0; j < n; ++j) {
             const double x = dateAxis ? mapper.toAxis(segment.TimeStamps[j]) : segment.XValues[j];
             const double y = segment.Values[j];
-            if (stepForm && j > 0) points.append(QPointF(x, segment.Values[j - 1]));  // the level up to this stamp
+            if (stepForm && j > 0) points.append(QPointF(x, segment.Values[j - 1])); // the level up to this stamp
             points.append(QPointF(x, y));
             xData.add(x);
             yData.add(y);
@@ -346,7 +349,7 @@ void SGraphCtl::refreshSimpleGraph(double xMin, double xMax, double yMin, double
         throw GraphError(kGraphErrorDrawing, "A histogram needs a numeric X; this series has a date/time X.");
     const tsf::TimeseriesSegment& first = series.Segments.front();
     const std::size_t n = std::min(first.Values.size(), first.XValues.size());
-    if (n < 2) return;  // the last point of a segment is not drawn
+    if (n < 2) return; // the last point of a segment is not drawn
     // Categories whose X lies within the given limits.
     QStringList categories;
     std::size_t from = n, to = 0;
@@ -422,12 +425,14 @@ void SGraphCtl::mouseReleased(int x) {
 
 void SGraphCtl::renderImage(const QString& fileName, int width, int height, const char* format, int quality) {
     if (width < 1 || height < 1)
-        throw GraphError(kGraphErrorExportFailed, QStringLiteral("The image size %1 x %2 is not valid.").arg(width).arg(height));
+        throw GraphError(kGraphErrorExportFailed,
+                         QStringLiteral("The image size %1 x %2 is not valid.").arg(width).arg(height));
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     paintVisibleChart(image, QRect(0, 0, width, height));
     if (!image.save(fileName, format, quality))
-        throw GraphError(kGraphErrorExportFailed, QStringLiteral("The image could not be written to %1.").arg(fileName));
+        throw GraphError(kGraphErrorExportFailed,
+                         QStringLiteral("The image could not be written to %1.").arg(fileName));
 }
 
 // Lays the visible chart out at the target size (fonts scaled to its height), paints it and
@@ -465,7 +470,8 @@ void SGraphCtl::SaveAsSVG(const QString& fileName) {
     paintVisibleChart(generator, QRect(0, 0, kSvgWidth, kSvgHeight));
     const QFileInfo written(fileName);
     if (!written.exists() || written.size() == 0)
-        throw GraphError(kGraphErrorExportFailed, QStringLiteral("The SVG file could not be written to %1.").arg(fileName));
+        throw GraphError(kGraphErrorExportFailed,
+                         QStringLiteral("The SVG file could not be written to %1.").arg(fileName));
 }
 
 void SGraphCtl::SaveAsJPG(const QString& fileName, int width, int height, int quality) {
@@ -497,4 +503,4 @@ void SGraphCtl::PrintGraph(QPrinter* printer) {
     paintChart(graphView_, *printer, QRect(QPoint(0, 0), size));
 }
 
-}  // namespace plotmere
+} // namespace plotmere

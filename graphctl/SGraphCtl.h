@@ -9,8 +9,8 @@
 // none is set) and the display draws nothing (Loaded() false). A series number outside the file,
 // an error while drawing the time-series chart and a failed export throw plotmere::GraphError.
 // An error while drawing the histogram is shown as a message ("Timeseries Manager").
-#include "message/Message.h"
 #include "graphctl/GraphError.h"
+#include "message/Message.h"
 #include "tsf/Timeseries.h"
 
 #include <QString>
@@ -31,7 +31,7 @@ class GraphChartView;
 struct AxisLimits {
     bool ManualMin = false;
     bool ManualMax = false;
-    double Min = 0;  // date/time axes: milliseconds since the epoch at which local time shows the file's time
+    double Min = 0; // date/time axes: milliseconds since the epoch at which local time shows the file's time
     double Max = 0;
 };
 
@@ -78,7 +78,7 @@ public:
 
     // Export the visible chart. Sizes in pixels; fonts are scaled to the image height. Throw
     // GraphError 51 when the file cannot be written.
-    void SaveAsSVG(const QString& fileName);  // 1152 x 864 pixels
+    void SaveAsSVG(const QString& fileName); // 1152 x 864 pixels
     void SaveAsJPG(const QString& fileName, int width = 800, int height = 600, int quality = 75);
     void SaveAsPNG(const QString& fileName, int width = 800, int height = 600);
     void SaveAsBMP(const QString& fileName, int width = 800, int height = 600);
@@ -100,7 +100,7 @@ public:
     QString subTitle() const { return subTitle_; }
     AxisLimits xAxisLimits() const { return xLimits_; }
     AxisLimits yAxisLimits() const { return yLimits_; }
-    QWidget* timeseriesView() const;  // the widget that takes the mouse on the time-series chart
+    QWidget* timeseriesView() const; // the widget that takes the mouse on the time-series chart
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -137,4 +137,4 @@ private:
     int subtitlePixels_ = 12;
 };
 
-}  // namespace plotmere
+} // namespace plotmere

@@ -3,7 +3,7 @@
 namespace plotmere {
 
 TimeseriesCache& TimeseriesCache::shared() {
-    static TimeseriesCache cache;  // one per loaded library, as the graph windows expect
+    static TimeseriesCache cache; // one per loaded library, as the graph windows expect
     return cache;
 }
 
@@ -17,4 +17,4 @@ bool TimeseriesCache::read(const QString& path, tsf::TimeseriesReadError* error)
     return tsf::ReadTimeseriesFile(file_, error);
 }
 
-}  // namespace plotmere
+} // namespace plotmere

@@ -30,4 +30,4 @@ private:
     int readCount_ = 0;
 };
 
-}  // namespace plotmere
+} // namespace plotmere

@@ -13,4 +13,4 @@ QString Message::oneLine() const {
     return title + QLatin1String(": ") + body;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -45,4 +45,4 @@ private:
     MessageAnswer answer_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

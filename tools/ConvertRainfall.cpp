@@ -25,14 +25,22 @@ int main(int argc, char** argv) {
     }
     const auto periods = tarnsize::NdcRecordFile::SpreadAccumulations(days, step);
     auto stamp = [](const QDate& d, int minutes) {
-        return QStringLiteral("%1 %2%3").arg(d.toString(Qt::ISODate)).arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("%1 %2%3")
+            .arg(d.toString(Qt::ISODate))
+            .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+            .arg(minutes % 60, 2, 10, QLatin1Char('0'));
     };
     for (const auto& p : periods) {
-        const QString line = p.spread
-            ? QStringLiteral("| %1 | %2 | %3 | %4 | %5 |").arg(stamp(p.startDate, p.startStamp), stamp(p.endDate, p.endStamp))
-                  .arg(p.steps).arg(p.total).arg(QStringLiteral("spread"))
-            : QStringLiteral("| %1 | %2 | %3 | | left as is: %4 |").arg(stamp(p.startDate, p.startStamp),
-                  p.endDate.isValid() ? stamp(p.endDate, p.endStamp) : QString()).arg(p.steps).arg(p.note);
+        const QString line = p.spread ? QStringLiteral("| %1 | %2 | %3 | %4 | %5 |")
+                                            .arg(stamp(p.startDate, p.startStamp), stamp(p.endDate, p.endStamp))
+                                            .arg(p.steps)
+                                            .arg(p.total)
+                                            .arg(QStringLiteral("spread"))
+                                      : QStringLiteral("| %1 | %2 | %3 | | left as is: %4 |")
+                                            .arg(stamp(p.startDate, p.startStamp),
+                                                 p.endDate.isValid() ? stamp(p.endDate, p.endStamp) : QString())
+                                            .arg(p.steps)
+                                            .arg(p.note);
         std::printf("%s\n", qPrintable(line));
     }
     if (const auto failure = tarnsize::NdcRecordFile::Write(args.at(2), days)) {

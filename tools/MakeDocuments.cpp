@@ -38,10 +38,10 @@ namespace {
 
 using namespace tarnsize;
 
-const QString kDistributor = QStringLiteral("Dostra");  // the edition the program starts in
+const QString kDistributor = QStringLiteral("Dostra"); // the edition the program starts in
 const QString kRegion = QStringLiteral("Australia");
 constexpr int kResolutionDpi = 300;
-constexpr double kLitresPerCubicMetre = 1000.0;  // L/m3
+constexpr double kLitresPerCubicMetre = 1000.0; // L/m3
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -62,7 +62,8 @@ QString Table(const QStringList& header, const QList<QStringList>& rows, const Q
     for (qsizetype r = 0; r < rows.size(); ++r) {
         html += highlighted.contains(int(r)) ? QStringLiteral("<tr bgcolor=\"#ffe08a\">") : QStringLiteral("<tr>");
         for (qsizetype c = 0; c < rows[r].size(); ++c)
-            html += (c == 0 ? QStringLiteral("<td>") : QStringLiteral("<td align=\"right\">")) + rows[r][c] + QStringLiteral("</td>");
+            html += (c == 0 ? QStringLiteral("<td>") : QStringLiteral("<td align=\"right\">")) + rows[r][c] +
+                    QStringLiteral("</td>");
         html += QStringLiteral("</tr>\n");
     }
     return html + QStringLiteral("</table>");
@@ -73,8 +74,8 @@ QString ModelTable() {
     QList<QStringList> rows;
     for (const sedsim::CatalogueModel& m : catalogue.models()) {
         rows << QStringList{QString::fromStdString(m.name).toHtmlEscaped(), QString::number(m.treatmentRateLps, 'f', 0),
-                            QString::number(m.diameterM, 'f', 2), QString::number(m.settlingAreaM2, 'f', 3),
-                            QString::number(m.settlingDepthM, 'f', 2), QString::number(m.chamberVolumeL, 'f', 0)};
+                            QString::number(m.diameterM, 'f', 2),           QString::number(m.settlingAreaM2, 'f', 3),
+                            QString::number(m.settlingDepthM, 'f', 2),      QString::number(m.chamberVolumeL, 'f', 0)};
     }
     return Table({"Model", "Treatment flow rate (L/s)", "Diameter (m)", "Settling area (m&sup2;)", "Settling depth (m)",
                   "Chamber volume (L)"},
@@ -85,24 +86,27 @@ QString DimensionTable(const QString& databasePath) {
     InstallationDatabase database;
     if (auto problem = database.open(databasePath)) Fail(databasePath + QStringLiteral(": ") + problem->oneLine());
     QSqlQuery q(database.connection());
-    if (!q.exec(QStringLiteral("SELECT \"MODEL\", \"DIAM MM\", \"CDEPTH M\", \"TOTVOL L\", \"SEDVOL CU-M\" FROM \"dimDostra\"")))
+    if (!q.exec(QStringLiteral(
+            "SELECT \"MODEL\", \"DIAM MM\", \"CDEPTH M\", \"TOTVOL L\", \"SEDVOL CU-M\" FROM \"dimDostra\"")))
         Fail(databasePath + QStringLiteral(": the dimension table dimDostra cannot be read"));
     QList<QStringList> rows;
     while (q.next()) {
         rows << QStringList{q.value(0).toString().toHtmlEscaped(), QString::number(q.value(1).toDouble(), 'f', 0),
-                            QString::number(q.value(2).toDouble(), 'f', 2), QString::number(q.value(3).toDouble(), 'f', 0),
+                            QString::number(q.value(2).toDouble(), 'f', 2),
+                            QString::number(q.value(3).toDouble(), 'f', 0),
                             QString::number(q.value(4).toDouble(), 'f', 2)};
     }
     if (rows.isEmpty()) Fail(databasePath + QStringLiteral(": the dimension table dimDostra is empty"));
     return QStringLiteral("<h3>Dimensions and capacities</h3>") +
-           Table({"Model", "Diameter (mm)", "Chamber depth (m)", "Total volume (L)", "Sediment capacity (m&sup3;)"}, rows);
+           Table({"Model", "Diameter (mm)", "Chamber depth (m)", "Total volume (L)", "Sediment capacity (m&sup3;)"},
+                 rows);
 }
 
 struct SampleRun {
     Project project;
     QJsonObject result;
     QList<QJsonObject> models;
-    int recommended = -1;  // index into models
+    int recommended = -1; // index into models
 };
 
 SampleRun ReadSample(const QString& jsonPath, const QString& projectPath) {
@@ -114,18 +118,24 @@ SampleRun ReadSample(const QString& jsonPath, const QString& projectPath) {
     for (const QJsonValue& v : s.result.value(QStringLiteral("models")).toArray()) s.models << v.toObject();
     if (s.models.isEmpty()) Fail(jsonPath + QStringLiteral(": the run lists no models"));
     for (qsizetype i = 0; i < s.models.size(); ++i)
-        if (s.models[i].value(QStringLiteral("name")).toString() == s.result.value(QStringLiteral("recommended")).toString())
+        if (s.models[i].value(QStringLiteral("name")).toString() ==
+            s.result.value(QStringLiteral("recommended")).toString())
             s.recommended = int(i);
-    if (auto problem = ReadProjectFile(s.project, projectPath)) Fail(projectPath + QStringLiteral(": ") + problem->oneLine());
+    if (auto problem = ReadProjectFile(s.project, projectPath))
+        Fail(projectPath + QStringLiteral(": ") + problem->oneLine());
     return s;
 }
 
 QString LoadingMethodName(int method) {
     switch (method) {
-        case 0: return QStringLiteral("Buildup / Washoff");
-        case 1: return QStringLiteral("Event Mean Concentration");
-        case 2: return QStringLiteral("Power Washoff");
-        default: return QStringLiteral("Power Washoff (Winter Only)");
+    case 0:
+        return QStringLiteral("Buildup / Washoff");
+    case 1:
+        return QStringLiteral("Event Mean Concentration");
+    case 2:
+        return QStringLiteral("Power Washoff");
+    default:
+        return QStringLiteral("Power Washoff (Winter Only)");
     }
 }
 
@@ -152,13 +162,15 @@ QString SampleInputs(const SampleRun& s) {
 QString SampleResults(const SampleRun& s) {
     QList<QStringList> rows;
     for (const QJsonObject& m : s.models) {
-        rows << QStringList{m.value(QStringLiteral("name")).toString().toHtmlEscaped(),
-                            QString::number(m.value(QStringLiteral("treatedFlow")).toDouble() * kLitresPerCubicMetre, 'f', 0),
-                            QString::number(m.value(QStringLiteral("tssRemoval")).toDouble(), 'g', 4),
-                            QString::number(m.value(QStringLiteral("runoffTreated")).toDouble(), 'g', 4)};
+        rows << QStringList{
+            m.value(QStringLiteral("name")).toString().toHtmlEscaped(),
+            QString::number(m.value(QStringLiteral("treatedFlow")).toDouble() * kLitresPerCubicMetre, 'f', 0),
+            QString::number(m.value(QStringLiteral("tssRemoval")).toDouble(), 'g', 4),
+            QString::number(m.value(QStringLiteral("runoffTreated")).toDouble(), 'g', 4)};
     }
     return QStringLiteral("<h3>Design summary of the run</h3>") +
-           Table({"Model", "Treatment flow rate (L/s)", "TSS removal (%)", "Runoff volume treated (%)"}, rows, {s.recommended}) +
+           Table({"Model", "Treatment flow rate (L/s)", "TSS removal (%)", "Runoff volume treated (%)"}, rows,
+                 {s.recommended}) +
            QStringLiteral("<p>Continuity error of the run: %1 %; missing record values: %2.</p>")
                .arg(s.result.value(QStringLiteral("continuityError")).toDouble(), 0, 'f', 3)
                .arg(s.result.value(QStringLiteral("missingValues")).toInt());
@@ -166,8 +178,7 @@ QString SampleResults(const SampleRun& s) {
 
 QString SampleReasoning(const SampleRun& s) {
     const double target = s.result.value(QStringLiteral("targetTss")).toDouble();
-    if (s.recommended < 0)
-        return QStringLiteral("<p>No model reaches the target of %1 %.</p>").arg(target);
+    if (s.recommended < 0) return QStringLiteral("<p>No model reaches the target of %1 %.</p>").arg(target);
     const QJsonObject& chosen = s.models[s.recommended];
     QString text = QStringLiteral("<h3>The recommendation</h3><p>The models are read from the smallest. ");
     if (s.recommended > 0) {
@@ -225,7 +236,8 @@ QImage SampleChart(const SampleRun& s, int widthPx) {
         p.setPen(Qt::black);
         p.drawText(QRectF(plot.left() + slot * i, plot.bottom() + unit * 0.5, slot, unit * 3), Qt::AlignCenter,
                    s.models[i].value(QStringLiteral("name")).toString());
-        runoff << QPointF(plot.left() + slot * (i + 0.5), y(s.models[i].value(QStringLiteral("runoffTreated")).toDouble()));
+        runoff << QPointF(plot.left() + slot * (i + 0.5),
+                          y(s.models[i].value(QStringLiteral("runoffTreated")).toDouble()));
     }
     p.setPen(QPen(QColor(0x2a, 0x9d, 0x4b), unit * 0.4));
     p.drawPolyline(runoff);
@@ -236,7 +248,8 @@ QImage SampleChart(const SampleRun& s, int widthPx) {
     const QRectF legend(plot.left(), heightPx - unit * 7, plot.width(), unit * 4);
     const QStringList labels{QStringLiteral("TSS removal (%)"), QStringLiteral("recommended model"),
                              QStringLiteral("runoff volume treated (%)"), QStringLiteral("TSS target (%)")};
-    const QList<QColor> colours{QColor(0x0f, 0x50, 0x8b), QColor(0xe0, 0x9a, 0x1a), QColor(0x2a, 0x9d, 0x4b), QColor(0xc0, 0x20, 0x20)};
+    const QList<QColor> colours{QColor(0x0f, 0x50, 0x8b), QColor(0xe0, 0x9a, 0x1a), QColor(0x2a, 0x9d, 0x4b),
+                                QColor(0xc0, 0x20, 0x20)};
     double x = legend.left();
     for (int i = 0; i < labels.size(); ++i) {
         p.fillRect(QRectF(x, legend.center().y() - unit * 0.6, unit * 2.5, unit * 1.2), colours[i]);
@@ -260,9 +273,9 @@ QImage RenderSvg(const QString& path, int widthPx) {
 }
 
 struct Document {
-    QString fileName;  // in the output folder
-    QString title;     // page header and PDF title
-    QString source;    // HTML text
+    QString fileName; // in the output folder
+    QString title;    // page header and PDF title
+    QString source;   // HTML text
 };
 
 // Prints `doc` to `path`: A4, the title and brand in the header of every page, the page number and
@@ -276,19 +289,20 @@ void Print(const QString& path, const QString& title, const QString& html, const
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(18, 14, 18, 14), QPageLayout::Millimeter);
     QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(&writer);  // before the page size, or the text comes out tiny
+    doc.documentLayout()->setPaintDevice(&writer); // before the page size, or the text comes out tiny
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(10);
     doc.setDefaultFont(font);
-    doc.setDefaultStyleSheet(QStringLiteral(
-        "h1 { color: #0f508b; font-size: 18pt; } h2 { color: #0f508b; font-size: 13pt; } "
-        "h3 { color: #0f508b; font-size: 11pt; } th { background-color: #dce7f1; } "
-        ".formula { font-family: 'DejaVu Sans Mono'; background-color: #f2f5f8; }"));
-    for (auto it = images.begin(); it != images.end(); ++it) doc.addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+    doc.setDefaultStyleSheet(
+        QStringLiteral("h1 { color: #0f508b; font-size: 18pt; } h2 { color: #0f508b; font-size: 13pt; } "
+                       "h3 { color: #0f508b; font-size: 11pt; } th { background-color: #dce7f1; } "
+                       ".formula { font-family: 'DejaVu Sans Mono'; background-color: #f2f5f8; }"));
+    for (auto it = images.begin(); it != images.end(); ++it)
+        doc.addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     doc.setHtml(html);
 
     const QRectF page = writer.pageLayout().paintRectPixels(kResolutionDpi);
-    const double band = kResolutionDpi * 0.35;  // header and footer height, px (0.35 in)
+    const double band = kResolutionDpi * 0.35; // header and footer height, px (0.35 in)
     const QSizeF body(page.width(), page.height() - 2 * band);
     doc.setPageSize(body);
     const int pages = doc.pageCount();
@@ -305,9 +319,10 @@ void Print(const QString& path, const QString& title, const QString& html, const
         painter.drawText(QRectF(0, 0, page.width(), band * 0.8), Qt::AlignRight | Qt::AlignVCenter,
                          AppTitle(edition.BrandName));
         painter.drawLine(QPointF(0, band * 0.85), QPointF(page.width(), band * 0.85));
-        painter.drawText(QRectF(0, page.height() - band * 0.8, page.width(), band * 0.8), Qt::AlignLeft | Qt::AlignVCenter, company);
-        painter.drawText(QRectF(0, page.height() - band * 0.8, page.width(), band * 0.8), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages));
+        painter.drawText(QRectF(0, page.height() - band * 0.8, page.width(), band * 0.8),
+                         Qt::AlignLeft | Qt::AlignVCenter, company);
+        painter.drawText(QRectF(0, page.height() - band * 0.8, page.width(), band * 0.8),
+                         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages));
         painter.save();
         painter.translate(0, band - i * body.height());
         doc.drawContents(&painter, QRectF(0, i * body.height(), body.width(), body.height()));
@@ -322,7 +337,8 @@ QString Fill(const QString& source, const QMap<QString, QString>& values, const 
     qsizetype last = 0;
     for (auto it = placeholder.globalMatch(source); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        if (!values.contains(m.captured(1))) Fail(name + QStringLiteral(": unknown placeholder @") + m.captured(1) + '@');
+        if (!values.contains(m.captured(1)))
+            Fail(name + QStringLiteral(": unknown placeholder @") + m.captured(1) + '@');
         result += source.mid(last, m.capturedStart() - last) + values.value(m.captured(1));
         last = m.capturedEnd();
     }
@@ -330,18 +346,20 @@ QString Fill(const QString& source, const QMap<QString, QString>& values, const 
 }
 
 void Run(const QStringList& args) {
-    if (args.size() != 5) Fail(QStringLiteral("usage: make_documents OUTPUT_FOLDER SOURCE_FOLDER SAMPLE_RUN.json SAMPLE_PROJECT.bzp"));
+    if (args.size() != 5)
+        Fail(QStringLiteral("usage: make_documents OUTPUT_FOLDER SOURCE_FOLDER SAMPLE_RUN.json SAMPLE_PROJECT.bzp"));
     const QDir out(args[1]);
     const QDir sources(args[2]);
     const SampleRun sample = ReadSample(args[3], args[4]);
     EditionSettings edition;
     edition.Apply(kDistributor, out.absolutePath());
 
-    const int figureWidthPx = 1800;  // pixels of the rendered figure
+    const int figureWidthPx = 1800; // pixels of the rendered figure
     // Width on the page: a document's image widths are CSS pixels (1/96 in); 6 in fits the text width.
     const int figureWidthCss = 576;
-    const QMap<QString, QImage> images{{QStringLiteral("sample-chart.png"), SampleChart(sample, figureWidthPx)},
-                                       {QStringLiteral("chamber.png"), RenderSvg(sources.filePath("chamber.svg"), figureWidthPx)}};
+    const QMap<QString, QImage> images{
+        {QStringLiteral("sample-chart.png"), SampleChart(sample, figureWidthPx)},
+        {QStringLiteral("chamber.png"), RenderSvg(sources.filePath("chamber.svg"), figureWidthPx)}};
     const QString figure = QStringLiteral("<p align=\"center\"><img src=\"%1\" width=\"%2\"><br><i>%3</i></p>");
     QStringList contact = edition.ContactBlock.split(QStringLiteral("\r\n"));
     for (QString& line : contact) line = line.toHtmlEscaped();
@@ -350,15 +368,19 @@ void Run(const QStringList& args) {
         {QStringLiteral("BRAND"), edition.BrandName.toHtmlEscaped()},
         {QStringLiteral("VERSION"), QStringLiteral(TARNSIZE_VERSION)},
         {QStringLiteral("CONTACT_BLOCK"), contact.join(QStringLiteral("<br>"))},
-        {QStringLiteral("CONTACT_SECTION"), QStringLiteral("<h2>Contact</h2><p>") + contact.join(QStringLiteral("<br>")) + QStringLiteral("</p>")},
+        {QStringLiteral("CONTACT_SECTION"),
+         QStringLiteral("<h2>Contact</h2><p>") + contact.join(QStringLiteral("<br>")) + QStringLiteral("</p>")},
         {QStringLiteral("MODEL_TABLE"), ModelTable()},
         {QStringLiteral("DIMENSION_TABLE"), DimensionTable(out.filePath(QStringLiteral("Sizing.db")))},
         {QStringLiteral("SAMPLE_INPUTS"), SampleInputs(sample)},
         {QStringLiteral("SAMPLE_RESULTS"), SampleResults(sample)},
         {QStringLiteral("SAMPLE_REASONING"), SampleReasoning(sample)},
-        {QStringLiteral("SAMPLE_FIGURE"), figure.arg(QStringLiteral("sample-chart.png")).arg(figureWidthCss)
-                                              .arg(QStringLiteral("TSS removal and runoff volume treated of every model, sample project"))},
-        {QStringLiteral("CHAMBER_FIGURE"), figure.arg(QStringLiteral("chamber.png")).arg(int(figureWidthCss * 0.85))
+        {QStringLiteral("SAMPLE_FIGURE"),
+         figure.arg(QStringLiteral("sample-chart.png"))
+             .arg(figureWidthCss)
+             .arg(QStringLiteral("TSS removal and runoff volume treated of every model, sample project"))},
+        {QStringLiteral("CHAMBER_FIGURE"), figure.arg(QStringLiteral("chamber.png"))
+                                               .arg(int(figureWidthCss * 0.85))
                                                .arg(QStringLiteral("Section through the chamber"))},
     };
 
@@ -382,7 +404,7 @@ void Run(const QStringList& args) {
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -24,7 +24,7 @@ namespace {
 
 using namespace tarnsize;
 
-constexpr double kMillimetresPerInch = 25.4;  // mm/in
+constexpr double kMillimetresPerInch = 25.4; // mm/in
 
 int Fail(const QString& text) {
     std::fprintf(stderr, "make_help: %s\n", qPrintable(text));
@@ -34,19 +34,20 @@ int Fail(const QString& text) {
 // The model table of the region's main line from the engine's catalogue (metric values).
 QString ModelTable(const QString& region, const QString& distributor) {
     const sedsim::Catalogue catalogue = sedsim::Catalogue::select(region.toStdString(), distributor.toStdString());
-    QString html = QStringLiteral(
-        "<table border=\"1\" cellspacing=\"0\"><tr><th>Model</th><th>Treatment flow rate (L/s)</th>"
-        "<th>Chamber diameter (m)</th><th>Settling area (m&sup2;)</th><th>Settling depth (m)</th>"
-        "<th>Chamber volume (L)</th></tr>\n");
+    QString html =
+        QStringLiteral("<table border=\"1\" cellspacing=\"0\"><tr><th>Model</th><th>Treatment flow rate (L/s)</th>"
+                       "<th>Chamber diameter (m)</th><th>Settling area (m&sup2;)</th><th>Settling depth (m)</th>"
+                       "<th>Chamber volume (L)</th></tr>\n");
     for (const sedsim::CatalogueModel& m : catalogue.models()) {
-        html += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
-                               "<td align=\"right\">%4</td><td align=\"right\">%5</td><td align=\"right\">%6</td></tr>\n")
-                    .arg(QString::fromStdString(m.name).toHtmlEscaped())
-                    .arg(m.treatmentRateLps, 0, 'f', 0)
-                    .arg(m.diameterM, 0, 'f', 3)
-                    .arg(m.settlingAreaM2, 0, 'f', 3)
-                    .arg(m.settlingDepthM, 0, 'f', 2)
-                    .arg(m.chamberVolumeL, 0, 'f', 0);
+        html +=
+            QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
+                           "<td align=\"right\">%4</td><td align=\"right\">%5</td><td align=\"right\">%6</td></tr>\n")
+                .arg(QString::fromStdString(m.name).toHtmlEscaped())
+                .arg(m.treatmentRateLps, 0, 'f', 0)
+                .arg(m.diameterM, 0, 'f', 3)
+                .arg(m.settlingAreaM2, 0, 'f', 3)
+                .arg(m.settlingDepthM, 0, 'f', 2)
+                .arg(m.chamberVolumeL, 0, 'f', 0);
     }
     return html + QStringLiteral("</table>");
 }
@@ -83,8 +84,8 @@ Edition EditionOf(const HelpEdition& help, const QString& installFolder) {
     e.values[QStringLiteral("DISTRIBUTION_LINE")] =
         (settings.DistributionLabel.isEmpty() ? company : settings.DistributionLabel).toHtmlEscaped();
     e.values[QStringLiteral("REGION")] = help.region.toHtmlEscaped();
-    e.values[QStringLiteral("UNITS")] = settings.DefaultUnits == QLatin1String("US") ? QStringLiteral("US customary")
-                                                                                     : QStringLiteral("metric");
+    e.values[QStringLiteral("UNITS")] =
+        settings.DefaultUnits == QLatin1String("US") ? QStringLiteral("US customary") : QStringLiteral("metric");
     e.values[QStringLiteral("EVAPORATION")] =
         settings.DefaultUnits == QLatin1String("US")
             ? QStringLiteral("%1 in/day").arg(settings.DefaultEvaporationInPerDay, 0, 'g', 3)
@@ -109,7 +110,8 @@ QString Fill(QString source, const Edition& edition, QString& problem) {
             problem = QStringLiteral("unknown condition \"%1\"").arg(key);
             return {};
         }
-        source.replace(m.capturedStart(), m.capturedLength(), edition.conditions.value(key) ? m.captured(2) : QString());
+        source.replace(m.capturedStart(), m.capturedLength(),
+                       edition.conditions.value(key) ? m.captured(2) : QString());
     }
     if (source.contains(QStringLiteral("<!--IF")) || source.contains(QStringLiteral("<!--END"))) {
         problem = QStringLiteral("a condition block without its end");
@@ -130,7 +132,7 @@ QString Fill(QString source, const Edition& edition, QString& problem) {
     return result + source.mid(last);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

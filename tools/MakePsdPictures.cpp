@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr int kWidth = 720;           // px
-constexpr int kHeight = 470;          // px
-constexpr int kButtonBand = 44;       // px left free at the bottom for the window's buttons
-constexpr double kMinDiameter = 1.0;      // µm, left end of the axis
-constexpr double kMaxDiameter = 10000.0;  // µm, right end of the axis
+constexpr int kWidth = 720;              // px
+constexpr int kHeight = 470;             // px
+constexpr int kButtonBand = 44;          // px left free at the bottom for the window's buttons
+constexpr double kMinDiameter = 1.0;     // µm, left end of the axis
+constexpr double kMaxDiameter = 10000.0; // µm, right end of the axis
 
-const QColor kColours[] = {QColor(15, 80, 139), QColor(200, 60, 40), QColor(40, 140, 70), QColor(150, 90, 20),
-                           QColor(120, 60, 160), QColor(0, 140, 160), QColor(90, 90, 90), QColor(210, 120, 0)};
+const QColor kColours[] = {QColor(15, 80, 139),  QColor(200, 60, 40), QColor(40, 140, 70), QColor(150, 90, 20),
+                           QColor(120, 60, 160), QColor(0, 140, 160), QColor(90, 90, 90),  QColor(210, 120, 0)};
 
 // Cumulative percent finer at each diameter of an entry (rows sorted by diameter).
 std::vector<QPointF> FinerCurve(const tarnsize::PsdEntry& entry) {
@@ -51,7 +51,9 @@ bool Draw(const QString& title, const QList<tarnsize::PsdListItem>& items, const
     QFont font(QStringLiteral("DejaVu Sans"), 9);
     p.setFont(font);
     const QRectF plot(70, 40, 400, kHeight - kButtonBand - 40 - 50);
-    auto x = [&](double d) { return plot.left() + plot.width() * std::log10(d / kMinDiameter) / std::log10(kMaxDiameter / kMinDiameter); };
+    auto x = [&](double d) {
+        return plot.left() + plot.width() * std::log10(d / kMinDiameter) / std::log10(kMaxDiameter / kMinDiameter);
+    };
     auto y = [&](double percent) { return plot.bottom() - plot.height() * percent / 100.0; };
 
     QFont bold = font;
@@ -61,21 +63,26 @@ bool Draw(const QString& title, const QList<tarnsize::PsdListItem>& items, const
     p.drawText(QRectF(0, 8, kWidth, 24), Qt::AlignHCenter, title);
     p.setFont(font);
     p.setPen(QColor(220, 220, 220));
-    for (int percent = 0; percent <= 100; percent += 20) p.drawLine(QPointF(plot.left(), y(percent)), QPointF(plot.right(), y(percent)));
-    for (double d = kMinDiameter; d <= kMaxDiameter; d *= 10) p.drawLine(QPointF(x(d), plot.top()), QPointF(x(d), plot.bottom()));
+    for (int percent = 0; percent <= 100; percent += 20)
+        p.drawLine(QPointF(plot.left(), y(percent)), QPointF(plot.right(), y(percent)));
+    for (double d = kMinDiameter; d <= kMaxDiameter; d *= 10)
+        p.drawLine(QPointF(x(d), plot.top()), QPointF(x(d), plot.bottom()));
     p.setPen(Qt::black);
     p.drawRect(plot);
     for (int percent = 0; percent <= 100; percent += 20) {
-        p.drawText(QRectF(plot.left() - 40, y(percent) - 8, 34, 16), Qt::AlignRight | Qt::AlignVCenter, QString::number(percent));
+        p.drawText(QRectF(plot.left() - 40, y(percent) - 8, 34, 16), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(percent));
     }
     for (double d = kMinDiameter; d <= kMaxDiameter; d *= 10) {
         p.drawText(QRectF(x(d) - 30, plot.bottom() + 4, 60, 16), Qt::AlignHCenter, QString::number(d, 'g', 6));
     }
-    p.drawText(QRectF(plot.left(), plot.bottom() + 22, plot.width(), 18), Qt::AlignHCenter, QStringLiteral("Particle diameter (µm)"));
+    p.drawText(QRectF(plot.left(), plot.bottom() + 22, plot.width(), 18), Qt::AlignHCenter,
+               QStringLiteral("Particle diameter (µm)"));
     p.save();
     p.translate(18, plot.center().y());
     p.rotate(-90);
-    p.drawText(QRectF(-plot.height() / 2, -10, plot.height(), 20), Qt::AlignHCenter, QStringLiteral("Mass finer than diameter (%)"));
+    p.drawText(QRectF(-plot.height() / 2, -10, plot.height(), 20), Qt::AlignHCenter,
+               QStringLiteral("Mass finer than diameter (%)"));
     p.restore();
 
     int legendY = static_cast<int>(plot.top());
@@ -88,8 +95,10 @@ bool Draw(const QString& title, const QList<tarnsize::PsdListItem>& items, const
         const auto points = FinerCurve(*entry);
         for (size_t i = 0; i < points.size(); ++i) {
             const QPointF at(x(points[i].x()), y(points[i].y()));
-            if (i == 0) path.moveTo(at);
-            else path.lineTo(at);
+            if (i == 0)
+                path.moveTo(at);
+            else
+                path.lineTo(at);
         }
         p.setPen(QPen(c, 2));
         p.drawPath(path);
@@ -103,7 +112,7 @@ bool Draw(const QString& title, const QList<tarnsize::PsdListItem>& items, const
     return image.save(file);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -113,11 +122,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool ok =
-        Draw(QStringLiteral("Particle size distributions"), tarnsize::PsdLibrary::listFor(QStringLiteral("Canada"), QStringLiteral("Brennex")),
-             folder + QStringLiteral("/psd0.png")) &&
-        Draw(QStringLiteral("Particle size distributions (Australia)"),
-             tarnsize::PsdLibrary::listFor(QStringLiteral("Australia"), QStringLiteral("Dostra")), folder + QStringLiteral("/psd1.png"));
+    const bool ok = Draw(QStringLiteral("Particle size distributions"),
+                         tarnsize::PsdLibrary::listFor(QStringLiteral("Canada"), QStringLiteral("Brennex")),
+                         folder + QStringLiteral("/psd0.png")) &&
+                    Draw(QStringLiteral("Particle size distributions (Australia)"),
+                         tarnsize::PsdLibrary::listFor(QStringLiteral("Australia"), QStringLiteral("Dostra")),
+                         folder + QStringLiteral("/psd1.png"));
     if (!ok) {
         std::fprintf(stderr, "make_psd_pictures: the pictures could not be written to %s\n", argv[1]);
         return 1;

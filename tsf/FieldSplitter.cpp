@@ -9,8 +9,7 @@ std::string_view FieldSplitter::trimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-FieldSplitter::FieldSplitter(std::string_view line, char delimiter)
-    : rest_(trimBlanks(line)), delimiter_(delimiter) {}
+FieldSplitter::FieldSplitter(std::string_view line, char delimiter) : rest_(trimBlanks(line)), delimiter_(delimiter) {}
 
 std::string_view FieldSplitter::next() {
     std::string_view field;
@@ -27,4 +26,4 @@ std::string_view FieldSplitter::next() {
     return trimBlanks(field);
 }
 
-}  // namespace tsf
+} // namespace tsf

@@ -27,4 +27,4 @@ private:
     char delimiter_;
 };
 
-}  // namespace tsf
+} // namespace tsf

@@ -18,7 +18,7 @@ std::optional<int> readNumber(std::string_view text, std::size_t& pos, std::size
     return value;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<TimeStamp> ParseTimeStamp(std::string_view text) {
     using namespace std::chrono;
@@ -72,4 +72,4 @@ std::string FormatTimeStamp(TimeStamp stamp) {
     return text;
 }
 
-}  // namespace tsf
+} // namespace tsf

@@ -17,4 +17,4 @@ std::optional<TimeStamp> ParseTimeStamp(std::string_view text);
 // "yyyy/mm/dd hh:mm" (the writers' form; seconds are dropped).
 std::string FormatTimeStamp(TimeStamp stamp);
 
-}  // namespace tsf
+} // namespace tsf

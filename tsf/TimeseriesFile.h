@@ -16,7 +16,7 @@ namespace tsf {
 
 struct TimeseriesFile {
     std::string FilePath;
-    std::vector<Timeseries> Series;  // series number k is Series[k - 1]
+    std::vector<Timeseries> Series; // series number k is Series[k - 1]
 };
 
-}  // namespace tsf
+} // namespace tsf

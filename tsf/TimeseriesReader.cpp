@@ -15,8 +15,8 @@ namespace {
 
 constexpr const char* kManagerTitle = "Timeseries Manager";
 constexpr const char* kNoDataTitle = "Reading Timeseries Format";
-constexpr std::chrono::seconds kLongestUnfilledGap{7200};  // s: longer gaps of a stepped block get zero rows
-constexpr std::chrono::seconds kLongestStep{366 * 86400};  // s: the longest "Step=" read (one leap year)
+constexpr std::chrono::seconds kLongestUnfilledGap{7200}; // s: longer gaps of a stepped block get zero rows
+constexpr std::chrono::seconds kLongestStep{366 * 86400}; // s: the longest "Step=" read (one leap year)
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -108,7 +108,7 @@ double leadingNumber(std::string_view text) {
 
 // The first conversion failure of one column of a block.
 struct ColumnFailure {
-    bool InX = false;       // the X field failed (else the value field)
+    bool InX = false; // the X field failed (else the value field)
     std::string XText;
     std::string ValueText;
 };
@@ -117,7 +117,7 @@ struct BlockColumn {
     std::string Id;
     std::string Name;
     std::string Unit;
-    bool DateX = false;  // the X kind of the series the column belongs to
+    bool DateX = false; // the X kind of the series the column belongs to
     std::vector<float> Values;
     std::optional<ColumnFailure> Failure;
 };
@@ -133,10 +133,14 @@ public:
         std::string current;
         readLine(current);
         const std::string_view first = FieldSplitter::trimBlanks(current);
-        if (first.find('\t') != std::string_view::npos) delimiter_ = '\t';
-        else if (first.find(',') != std::string_view::npos) delimiter_ = ',';
-        else if (first.find(' ') != std::string_view::npos) delimiter_ = ' ';
-        else return failDelimiter();
+        if (first.find('\t') != std::string_view::npos)
+            delimiter_ = '\t';
+        else if (first.find(',') != std::string_view::npos)
+            delimiter_ = ',';
+        else if (first.find(' ') != std::string_view::npos)
+            delimiter_ = ' ';
+        else
+            return failDelimiter();
         for (;;) {
             if (!readBlock(current)) return false;
             if (!findNextBlock(current)) return true;
@@ -176,7 +180,8 @@ private:
             }
             if (fields.empty() || !equalsNoCase(fields.front(), "ids:") || fields.size() < 2)
                 return failFormat(std::string(ids.rest()));
-            for (std::size_t c = 1; c < fields.size(); ++c) columns.push_back(BlockColumn{fields[c], {}, {}, false, {}, {}});
+            for (std::size_t c = 1; c < fields.size(); ++c)
+                columns.push_back(BlockColumn{fields[c], {}, {}, false, {}, {}});
         }
         const std::size_t n = columns.size();
         std::string xName, xUnit, unitsLine;
@@ -195,7 +200,8 @@ private:
                 if (headerLine == 0) {
                     (k == 0 ? xName : columns[k - 1].Name) = std::move(field);
                 } else {
-                    (k == 0 ? xUnit : columns[k - 1].Unit) = k == 0 ? std::move(field) : normaliseUnit(std::move(field));
+                    (k == 0 ? xUnit : columns[k - 1].Unit) =
+                        k == 0 ? std::move(field) : normaliseUnit(std::move(field));
                 }
             }
         }
@@ -207,8 +213,9 @@ private:
             // A step beyond the longest one is no step of a series (and would overflow the time arithmetic).
             const double seconds = leadingNumber(stepText);
             if (seconds > static_cast<double>(kLongestStep.count()))
-                return failOther(4, "The step \"" + std::string(stepText) + "\" is longer than " +
-                                        std::to_string(kLongestStep.count()) + " s.",
+                return failOther(4,
+                                 "The step \"" + std::string(stepText) + "\" is longer than " +
+                                     std::to_string(kLongestStep.count()) + " s.",
                                  unitsLine);
             step = std::chrono::seconds{static_cast<long long>(seconds)};
         }
@@ -217,7 +224,8 @@ private:
         for (std::size_t c = 0; c < n; ++c) {
             columns[c].DateX = blockDateX;
             for (const Timeseries& series : file_.Series) {
-                if (equalsNoCase(series.SeriesName, columns[c].Name) && equalsNoCase(series.SeriesUnits, columns[c].Unit)) {
+                if (equalsNoCase(series.SeriesName, columns[c].Name) &&
+                    equalsNoCase(series.SeriesUnits, columns[c].Unit)) {
                     columns[c].DateX = series.IsDateAxis;
                     break;
                 }
@@ -237,7 +245,7 @@ private:
             std::optional<TimeStamp> stamp;
             if (blockDateX) {
                 stamp = ParseTimeStamp(xField);
-                if (!stamp) continue;  // a line that is not a data row (a comment) is skipped
+                if (!stamp) continue; // a line that is not a data row (a comment) is skipped
                 if (step.count() > 0 && rows >= 2 && *stamp - xTimes.back() > kLongestUnfilledGap) {
                     const TimeStamp gapStart = xTimes.back() + step;
                     const TimeStamp gapEnd = *stamp - step;
@@ -308,18 +316,20 @@ private:
                 const ColumnFailure& failure = *column.Failure;
                 const bool date = failure.InX && series->IsDateAxis;
                 const std::string description =
-                    failure.InX ? "The X value \"" + failure.XText + "\" is not " + (date ? "a date/time." : "a number.")
-                                : "The value \"" + failure.ValueText + "\" at " + failure.XText + " is not a number.";
-                const std::string shown = FieldSplitter::trimBlanks(lastLine_).empty()
-                                              ? failure.XText + " " + failure.ValueText
-                                              : lastLine_;
+                    failure.InX
+                        ? "The X value \"" + failure.XText + "\" is not " + (date ? "a date/time." : "a number.")
+                        : "The value \"" + failure.ValueText + "\" at " + failure.XText + " is not a number.";
+                const std::string shown =
+                    FieldSplitter::trimBlanks(lastLine_).empty() ? failure.XText + " " + failure.ValueText : lastLine_;
                 return failOther(date ? kTsfErrorNotADateTime : kTsfErrorNotANumber, description, shown);
             }
             TimeseriesSegment segment;
             segment.Id = column.Id;
             segment.PointCount = static_cast<float>(rows);
-            if (series->IsDateAxis) segment.TimeStamps = xTimes;
-            else segment.XValues = xNumbers;
+            if (series->IsDateAxis)
+                segment.TimeStamps = xTimes;
+            else
+                segment.XValues = xNumbers;
             segment.Values = std::move(column.Values);
             series->Segments.push_back(std::move(segment));
         }
@@ -331,7 +341,7 @@ private:
                 std::vector<float>& xNumbers, std::vector<BlockColumn>& columns, const char* valueText) {
         xTimes.push_back(stamp);
         if (!needNumberX) return;
-        xNumbers.push_back(0.0f);  // a time stamp text is never a number
+        xNumbers.push_back(0.0f); // a time stamp text is never a number
         for (auto& column : columns)
             if (!column.DateX && !column.Failure) column.Failure = ColumnFailure{true, text, valueText};
     }
@@ -346,8 +356,9 @@ private:
         return fail(kNoDataTitle, "One or more of the timeseries contain no datapoints.\n\nOperation aborted.", 0);
     }
     bool failFormat(const std::string& shown) {
-        return fail(kManagerTitle,
-                    "Error occurred while trying to open file:\n\n" + file_.FilePath + "\n\nLast line read:\n\n" + shown, 0);
+        return fail(
+            kManagerTitle,
+            "Error occurred while trying to open file:\n\n" + file_.FilePath + "\n\nLast line read:\n\n" + shown, 0);
     }
     bool failOther(int number, const std::string& description, const std::string& shown) {
         return fail(kManagerTitle,
@@ -368,11 +379,11 @@ private:
     std::vector<std::string_view> valueTexts_;
 };
 
-}  // namespace
+} // namespace
 
 bool ReadTimeseriesFile(TimeseriesFile& file, TimeseriesReadError* error) {
     Reader reader(file, error);
     return reader.run();
 }
 
-}  // namespace tsf
+} // namespace tsf

@@ -18,9 +18,9 @@ struct TimeseriesReadError {
 };
 
 // Error numbers of the "Error occurred (#n)" failures.
-inline constexpr int kTsfErrorCannotRead = 1;    // the file cannot be opened or read
-inline constexpr int kTsfErrorNotANumber = 2;    // a value or numeric X field is not a number
-inline constexpr int kTsfErrorNotADateTime = 3;  // an X field of a date/time series is not a date/time
+inline constexpr int kTsfErrorCannotRead = 1;   // the file cannot be opened or read
+inline constexpr int kTsfErrorNotANumber = 2;   // a value or numeric X field is not a number
+inline constexpr int kTsfErrorNotADateTime = 3; // an X field of a date/time series is not a date/time
 
 // Reads the file named by file.FilePath into file.Series (emptied first). Returns true when the
 // whole file was read. On failure returns false, fills *error (when given) with the message and
@@ -30,4 +30,4 @@ inline constexpr int kTsfErrorNotADateTime = 3;  // an X field of a date/time se
 // numbers use the period as decimal sign. Text that is not valid UTF-8 is read as Windows-1252.
 bool ReadTimeseriesFile(TimeseriesFile& file, TimeseriesReadError* error = nullptr);
 
-}  // namespace tsf
+} // namespace tsf

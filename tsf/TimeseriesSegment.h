@@ -11,11 +11,11 @@ namespace tsf {
 using TimeStamp = std::chrono::sys_seconds;
 
 struct TimeseriesSegment {
-    std::string Id;                 // identifier from the block's IDs line
-    float PointCount = 0;           // number of points (held as a float, as the file layout's readers expect)
-    std::vector<TimeStamp> TimeStamps;  // date/time X only (the series' IsDateAxis is true)
-    std::vector<float> XValues;         // numeric X only (IsDateAxis false)
-    std::vector<float> Values;          // the series values, one per point
+    std::string Id;                    // identifier from the block's IDs line
+    float PointCount = 0;              // number of points (held as a float, as the file layout's readers expect)
+    std::vector<TimeStamp> TimeStamps; // date/time X only (the series' IsDateAxis is true)
+    std::vector<float> XValues;        // numeric X only (IsDateAxis false)
+    std::vector<float> Values;         // the series values, one per point
 };
 
-}  // namespace tsf
+} // namespace tsf

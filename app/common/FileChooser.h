@@ -33,4 +33,4 @@ public:
     QStringList titles;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -25,4 +25,4 @@ public:
     void hideProgress() override {}
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

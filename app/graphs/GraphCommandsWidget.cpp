@@ -35,8 +35,8 @@ GraphCommandsWidget::~GraphCommandsWidget() = default;
 void GraphCommandsWidget::initForm(bool) { refresh(); }
 
 void GraphCommandsWidget::refresh() {
-    const bool results = host_.project().ResultsAvailable &&
-                         QFileInfo::exists(host_.workFolder() + QStringLiteral("/temp.tsf"));
+    const bool results =
+        host_.project().ResultsAvailable && QFileInfo::exists(host_.workFolder() + QStringLiteral("/temp.tsf"));
     for (QPushButton* button : buttons_) button->setEnabled(results);
 }
 
@@ -69,4 +69,4 @@ void GraphCommandsWidget::closeGraphWindow() {
     used_ = false;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

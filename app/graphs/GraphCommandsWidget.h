@@ -40,4 +40,4 @@ private:
     bool used_ = false;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

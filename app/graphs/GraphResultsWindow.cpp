@@ -15,11 +15,11 @@ namespace tarnsize {
 namespace {
 
 const QString kUnloadTag = QStringLiteral("Unload");
-const QString kZoomTips = QStringLiteral(
-    "Use the left mouse button to drag an area to zoom in to, and click with the mouse button to zoom out to full extents. ");
+const QString kZoomTips = QStringLiteral("Use the left mouse button to drag an area to zoom in to, and click with the "
+                                         "mouse button to zoom out to full extents. ");
 const QColor kZoomTipsColour(67, 95, 133);
 
-}  // namespace
+} // namespace
 
 GraphResultsWindow::GraphResultsWindow(MessageSink* messages, QWidget* parent) : QDialog(parent), messages_(messages) {
     setWindowTitle(QStringLiteral("Graph"));
@@ -86,8 +86,8 @@ void GraphResultsWindow::printGraph() {
         return;
     }
     QPrinter printer;
-    if (!choosePrinter(printer)) return;  // cancelled: nothing is printed
+    if (!choosePrinter(printer)) return; // cancelled: nothing is printed
     graph_->PrintGraph(&printer);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

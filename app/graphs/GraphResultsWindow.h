@@ -22,8 +22,8 @@ class GraphResultsWindow final : public QDialog {
     Q_OBJECT
 public:
     // Designed 10050 by 7185 twips (15 twips per pixel).
-    static constexpr int kDesignedWidth = 670;   // px
-    static constexpr int kDesignedHeight = 479;  // px
+    static constexpr int kDesignedWidth = 670;  // px
+    static constexpr int kDesignedHeight = 479; // px
 
     explicit GraphResultsWindow(MessageSink* messages, QWidget* parent = nullptr);
 
@@ -54,4 +54,4 @@ private:
     MessageSink* messages_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -20,11 +20,11 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 // Picture 1 gives the window 300 twips more height and 100 twips less width than the picture.
-constexpr int kPicture1ExtraHeight = 300 / kTwipsPerPixel;  // px
-constexpr int kPicture1LessWidth = 100 / kTwipsPerPixel;    // px
-constexpr int kButtonMargin = 8;                            // px
+constexpr int kPicture1ExtraHeight = 300 / kTwipsPerPixel; // px
+constexpr int kPicture1LessWidth = 100 / kTwipsPerPixel;   // px
+constexpr int kButtonMargin = 8;                           // px
 
-}  // namespace
+} // namespace
 
 QString PsdPicturesWindow::PictureFile(const QString& installFolder, int index) {
     return installFolder + QStringLiteral("/Pictures/psd%1.png").arg(index);
@@ -85,7 +85,8 @@ void PsdPicturesWindow::print() {
     } else {
         const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
         printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        const QSizeF box = landscape ? QSizeF(kLandscapeBoxWidth, kLandscapeBoxHeight) : QSizeF(kPortraitBoxWidth, kPortraitBoxHeight);
+        const QSizeF box =
+            landscape ? QSizeF(kLandscapeBoxWidth, kLandscapeBoxHeight) : QSizeF(kPortraitBoxWidth, kPortraitBoxHeight);
         QPainter painter;
         if (!painter.begin(&printer)) {
             error = kPrintFailed;
@@ -96,17 +97,19 @@ void PsdPicturesWindow::print() {
             const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
             const QRectF page = printer.pageRect(QPrinter::DevicePixel);
             const QPointF corner = paper.topLeft() - page.topLeft();
-            const QRectF target(corner.x() + kBoxOffset * dpi, corner.y() + kBoxOffset * dpi, box.width() * dpi, box.height() * dpi);
+            const QRectF target(corner.x() + kBoxOffset * dpi, corner.y() + kBoxOffset * dpi, box.width() * dpi,
+                                box.height() * dpi);
             painter.drawPixmap(target, picture_, QRectF(picture_.rect()));
             painter.end();
             lastBox_ = box;
         }
     }
     if (error != 0) {
-        host_.messages().show(Message{AppTitle(host_.project().BrandName),
-                                      QStringLiteral("Error (#%1) occurred while trying to print map:\r\n\r\n%2").arg(error).arg(description),
-                                      MessageIcon::Information});
+        host_.messages().show(Message{
+            AppTitle(host_.project().BrandName),
+            QStringLiteral("Error (#%1) occurred while trying to print map:\r\n\r\n%2").arg(error).arg(description),
+            MessageIcon::Information});
     }
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -55,4 +55,4 @@ private:
     QSizeF lastBox_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -20,10 +20,11 @@ public:
     bool saveJpeg(const ReportGraphRequest& request, const QString& file, int width, int height, int quality) override {
         const auto limit = [](double value) { return std::isnan(value) ? plotmere::SGraphCtl::kNoLimit : value; };
         try {
-            graph_.SetChanged(true);  // a display that draws clears it
+            graph_.SetChanged(true); // a display that draws clears it
             if (request.histogram) {
-                graph_.DisplayHistogram(request.timeseriesFile, request.series, request.reload, plotmere::SGraphCtl::kNoLimit,
-                                        limit(request.xMax), plotmere::SGraphCtl::kNoLimit, limit(request.yMax));
+                graph_.DisplayHistogram(request.timeseriesFile, request.series, request.reload,
+                                        plotmere::SGraphCtl::kNoLimit, limit(request.xMax),
+                                        plotmere::SGraphCtl::kNoLimit, limit(request.yMax));
             } else {
                 graph_.DisplayTimeseries(request.timeseriesFile, request.series, request.reload, 0,
                                          plotmere::SGraphCtl::kNoLimit, limit(request.xMax),
@@ -46,4 +47,4 @@ private:
     plotmere::SGraphCtl graph_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

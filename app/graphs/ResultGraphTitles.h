@@ -16,4 +16,4 @@ GraphTitles ResultGraphTitles(const Project& project, const QString& brandName, 
 // The captions of the three buttons, by series number (1 to 3).
 QString ResultGraphCaption(int series);
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -61,7 +61,7 @@ QString formatDecimalText(QString text, const QString& pattern) {
 
     QString integerDigits, decimalDigits;
     roundDecimalText(text, decimals, integerDigits, decimalDigits);
-    while (integerDigits.startsWith(u'0')) integerDigits.remove(0, 1);  // "0" becomes an empty integer part
+    while (integerDigits.startsWith(u'0')) integerDigits.remove(0, 1); // "0" becomes an empty integer part
     integerDigits = integerDigits.rightJustified(forcedIntegers, u'0');
     while (decimalDigits.size() > forcedDecimals && decimalDigits.endsWith(u'0')) decimalDigits.chop(1);
 
@@ -72,13 +72,13 @@ QString formatDecimalText(QString text, const QString& pattern) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 float RoundSignificant(float x, int n) {
     if (n == 0 || x < 0.1f) return x;
     const QString t = shortestFixed(x);
     const qsizetype dot = t.indexOf(u'.');
-    const int p = dot < 0 ? static_cast<int>(t.size()) + 1 : static_cast<int>(dot) + 1;  // 1-based
+    const int p = dot < 0 ? static_cast<int>(t.size()) + 1 : static_cast<int>(dot) + 1; // 1-based
     double e = 1.0;
     if (!t.startsWith(u'0')) {
         --n;
@@ -136,7 +136,7 @@ QString FormatReprinted(float value, const QString& pattern) {
     const QString formatted = FormatPattern(value, pattern);
     bool ok = false;
     const double number = QLocale::c().toDouble(formatted, &ok);
-    if (!ok) return QStringLiteral("0");  // "" or "." read back as 0
+    if (!ok) return QStringLiteral("0"); // "" or "." read back as 0
     return ShortestText(static_cast<float>(number));
 }
 
@@ -145,8 +145,6 @@ QString ShortestText(float value) {
     return shortestFixed(value);
 }
 
-QString FileNumberText(float value) {
-    return QString::number(static_cast<double>(value), 'g', 7).toUpper();
-}
+QString FileNumberText(float value) { return QString::number(static_cast<double>(value), 'g', 7).toUpper(); }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -41,4 +41,4 @@ QString ShortestText(float value);
 // decimal separator, exponent notation ("5.5E-05") where the value needs it.
 QString FileNumberText(float value);
 
-}  // namespace tarnsize
+} // namespace tarnsize

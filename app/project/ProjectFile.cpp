@@ -24,7 +24,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kCantRead = QStringLiteral("Can't read project file:");
-constexpr qint64 kMaxProjectFileBytes = 4 * 1024 * 1024;  // bytes; a project file is a few kilobytes
+constexpr qint64 kMaxProjectFileBytes = 4 * 1024 * 1024; // bytes; a project file is a few kilobytes
 
 // ---------------------------------------------------------------------------------------------------
 // Writing
@@ -151,14 +151,14 @@ private:
 
     QStringList lines_;
     QString path_;
-    int next_ = 0;  // lines taken so far (the last taken line's 1-based number)
+    int next_ = 0; // lines taken so far (the last taken line's 1-based number)
     QString current_;
     std::optional<Message> error_;
 };
 
 // The values a project file holds, checked, before any of them reaches the open project.
 struct FileContent {
-    Project values;  // the file's values in their fields
+    Project values; // the file's values in their fields
 };
 
 // The name of an array entry in a message, numbered from 1 as the file's entries are: "Storage(2)".
@@ -167,10 +167,10 @@ QString entry(const char* field, int index) {
 }
 
 // Bounds of the values read (a value outside is a fault of its line).
-constexpr double kPercentLow = 0.0, kPercentHigh = 100.0;  // %
-constexpr int kMonthsPerYear = 12;  // months are 1-12, 0 = none
-constexpr int kLastLoadingOption = 3;  // "Power Washoff (Winter Only)"
-constexpr int kLastLoadingMethod = 3;  // build-up/wash-off with power wash-off in some months
+constexpr double kPercentLow = 0.0, kPercentHigh = 100.0; // %
+constexpr int kMonthsPerYear = 12;                        // months are 1-12, 0 = none
+constexpr int kLastLoadingOption = 3;                     // "Power Washoff (Winter Only)"
+constexpr int kLastLoadingMethod = 3;                     // build-up/wash-off with power wash-off in some months
 
 // A unit or region word written in another case ("metric", "CANADA") as the program spells it; any
 // other text as it stands.
@@ -190,11 +190,10 @@ bool readBody(LineReader& in, FileContent& content) {
     if (!in.text(f.Region, "Region")) return false;
     f.Region = canonicalWord(f.Region, {QStringLiteral("United States"), QStringLiteral("Canada"),
                                         QStringLiteral("Europe"), QStringLiteral("Australia"), QStringLiteral("Asia")});
-    if (!in.text(f.ProjectName, "ProjectName") ||
-        !in.text(f.ProjectNumber, "ProjectNumber") || !in.text(f.ProjectLocation, "ProjectLocation") ||
-        !in.text(f.DesignerCompany, "DesignerCompany") || !in.text(f.DesignerContact, "DesignerContact") ||
-        !in.text(f.ProjectDate, "ProjectDate") || !in.text(f.DesignNotes, "DesignNotes") ||
-        !in.integer(f.AnnualResults, "AnnualResults", 0, 1) ||
+    if (!in.text(f.ProjectName, "ProjectName") || !in.text(f.ProjectNumber, "ProjectNumber") ||
+        !in.text(f.ProjectLocation, "ProjectLocation") || !in.text(f.DesignerCompany, "DesignerCompany") ||
+        !in.text(f.DesignerContact, "DesignerContact") || !in.text(f.ProjectDate, "ProjectDate") ||
+        !in.text(f.DesignNotes, "DesignNotes") || !in.integer(f.AnnualResults, "AnnualResults", 0, 1) ||
         !in.text(f.OptionalObjectiveType, "OptionalObjectiveType"))
         return false;
     if (f.OptionalObjectiveType != kObjectiveNone && f.OptionalObjectiveType != kObjectiveRunoffVolume)
@@ -216,7 +215,8 @@ bool readBody(LineReader& in, FileContent& content) {
         return false;
     f.ElevationText = in.lastText().trimmed();
     if (!in.text(f.StationStateFilter, "StationStateFilter") || !in.integer(f.StationRow, "StationRow") ||
-        !in.notNegative(f.TotalArea, "TotalArea") || !in.number(f.Imperviousness, "Imperviousness", kPercentLow, kPercentHigh) ||
+        !in.notNegative(f.TotalArea, "TotalArea") ||
+        !in.number(f.Imperviousness, "Imperviousness", kPercentLow, kPercentHigh) ||
         !in.notNegative(f.MaxConveyedFlow, "MaxConveyedFlow") || !in.notNegative(f.Width, "Width") ||
         !in.text(f.PsdName, "PsdName") || !in.integer16(f.PsdIndex, "PsdIndex") ||
         !in.integer(f.ParticleCount, "ParticleCount", 0, kMaxParticleRows) ||
@@ -229,31 +229,37 @@ bool readBody(LineReader& in, FileContent& content) {
             !in.notNegative(f.SettlingVelocity[i], entry("SettlingVelocity", i)))
             return false;
     }
-    if (!in.integer(f.LoadingMethod, "LoadingMethod", 0, kLastLoadingMethod) || !in.integer(f.Flocculation, "Flocculation", 0, 1) ||
+    if (!in.integer(f.LoadingMethod, "LoadingMethod", 0, kLastLoadingMethod) ||
+        !in.integer(f.Flocculation, "Flocculation", 0, 1) ||
         !in.integer(f.StoragePointCount, "StoragePointCount", 0, kMaxStoragePoints))
         return false;
     for (int i = 0; i < f.StoragePointCount; ++i) {
-        if (!in.notNegative(f.Storage[i], entry("Storage", i)) || !in.notNegative(f.Discharge[i], entry("Discharge", i)))
+        if (!in.notNegative(f.Storage[i], entry("Storage", i)) ||
+            !in.notNegative(f.Discharge[i], entry("Discharge", i)))
             return false;
     }
 
     return in.notNegative(f.ImpDepressionStorage, "ImpDepressionStorage") &&
            in.notNegative(f.PervDepressionStorage, "PervDepressionStorage") && in.notNegative(f.Slope, "Slope") &&
-           in.notNegative(f.MaxInfiltration, "MaxInfiltration") && in.notNegative(f.MinInfiltration, "MinInfiltration") &&
-           in.notNegative(f.DecayRate, "DecayRate") && in.notNegative(f.RegenerationRate, "RegenerationRate") &&
-           in.notNegative(f.Evaporation, "Evaporation") &&
+           in.notNegative(f.MaxInfiltration, "MaxInfiltration") &&
+           in.notNegative(f.MinInfiltration, "MinInfiltration") && in.notNegative(f.DecayRate, "DecayRate") &&
+           in.notNegative(f.RegenerationRate, "RegenerationRate") && in.notNegative(f.Evaporation, "Evaporation") &&
            in.integer16(f.LoadingOption, "LoadingOption", 0, kLastLoadingOption) &&
            in.number(f.AvailabilityA, "AvailabilityA") && in.number(f.AvailabilityB, "AvailabilityB") &&
            in.number(f.AvailabilityC, "AvailabilityC") && in.notNegative(f.AvailabilitySize, "AvailabilitySize") &&
            in.notNegative(f.BuildupEmc, "BuildupEmc") && in.number(f.BuildupPower, "BuildupPower") &&
            in.number(f.WashoffExponent, "WashoffExponent") && in.notNegative(f.SandLoad, "SandLoad") &&
-           in.notNegative(f.DiverterMaxFlow, "DiverterMaxFlow") && in.integer(f.SandStartMonth, "SandStartMonth", 0, kMonthsPerYear) &&
-           in.integer(f.SandEndMonth, "SandEndMonth", 0, kMonthsPerYear) && in.integer(f.MaintenanceMonths, "MaintenanceMonths", 0) &&
-           in.positive(f.PervManningN, "PervManningN") && in.positive(f.ImpManningN, "ImpManningN") &&
-           in.notNegative(f.Emc, "Emc") && in.number(f.PowerWashoffFactor, "PowerWashoffFactor") &&
+           in.notNegative(f.DiverterMaxFlow, "DiverterMaxFlow") &&
+           in.integer(f.SandStartMonth, "SandStartMonth", 0, kMonthsPerYear) &&
+           in.integer(f.SandEndMonth, "SandEndMonth", 0, kMonthsPerYear) &&
+           in.integer(f.MaintenanceMonths, "MaintenanceMonths", 0) && in.positive(f.PervManningN, "PervManningN") &&
+           in.positive(f.ImpManningN, "ImpManningN") && in.notNegative(f.Emc, "Emc") &&
+           in.number(f.PowerWashoffFactor, "PowerWashoffFactor") &&
            in.number(f.PowerWashoffExponent, "PowerWashoffExponent") && in.integer(f.StartYear, "StartYear") &&
-           in.integer(f.EndYear, "EndYear") && in.yearsInOrder(f.StartYear, f.EndYear) && in.notNegative(f.DryWeatherFlow, "DryWeatherFlow") &&
-           in.integer(f.FrozenStartMonth, "FrozenStartMonth", 0, kMonthsPerYear) && in.integer(f.FrozenEndMonth, "FrozenEndMonth", 0, kMonthsPerYear) &&
+           in.integer(f.EndYear, "EndYear") && in.yearsInOrder(f.StartYear, f.EndYear) &&
+           in.notNegative(f.DryWeatherFlow, "DryWeatherFlow") &&
+           in.integer(f.FrozenStartMonth, "FrozenStartMonth", 0, kMonthsPerYear) &&
+           in.integer(f.FrozenEndMonth, "FrozenEndMonth", 0, kMonthsPerYear) &&
            in.integer(f.PowerWinterStartMonth, "PowerWinterStartMonth", 0, kMonthsPerYear) &&
            in.integer(f.PowerWinterEndMonth, "PowerWinterEndMonth", 0, kMonthsPerYear);
     // The result lines that follow are written for other readers and never read back.
@@ -267,8 +273,7 @@ Message cantRead(const QString& path, const QString& detail = QString()) {
 
 // Stores the checked values of the file in the open project, in the order the program always applied
 // them: distributor, the file's units and region, then the inputs.
-void applyContent(Project& p, const FileContent& content, const QStringList& head,
-                  const ProjectFileHooks& hooks) {
+void applyContent(Project& p, const FileContent& content, const QStringList& head, const ProjectFileHooks& hooks) {
     const Project& f = content.values;
     p.SuspendResultClearing = true;
 
@@ -284,7 +289,7 @@ void applyContent(Project& p, const FileContent& content, const QStringList& hea
 
     p.PreviousUnits = p.Units;
     p.Units = f.Units;
-    ApplyUnits(p);  // converts the values about to be replaced; the file's values are stored as they are
+    ApplyUnits(p); // converts the values about to be replaced; the file's values are stored as they are
     p.Region = f.Region;
     ApplyRegion(p);
     if (hooks.regionApplied) hooks.regionApplied(p);
@@ -310,10 +315,10 @@ void applyContent(Project& p, const FileContent& content, const QStringList& hea
                        ? f.RainfallFileName.chopped(4)
                        : f.RainfallFileName;
     // The design-table file goes with the station (a name that would leave the folder gives none).
-    p.DesignTableFilePath = p.InstallFolder.isEmpty() || f.StationCode.isEmpty()
-                                ? QString()
-                                : StationFiles::DesignTableFilePath(p.InstallFolder, f.StationCode, f.StationId)
-                                      .value_or(QString());
+    p.DesignTableFilePath =
+        p.InstallFolder.isEmpty() || f.StationCode.isEmpty()
+            ? QString()
+            : StationFiles::DesignTableFilePath(p.InstallFolder, f.StationCode, f.StationId).value_or(QString());
     p.Latitude = f.Latitude;
     p.Longitude = f.Longitude;
     p.Elevation = f.Elevation;
@@ -359,7 +364,7 @@ void applyContent(Project& p, const FileContent& content, const QStringList& hea
     p.RegenerationRate = f.RegenerationRate;
     p.Evaporation = f.Evaporation;
     p.LoadingOption = f.LoadingOption;
-    p.LoadingMethod = f.LoadingOption;  // selecting the option button sets the method to its code
+    p.LoadingMethod = f.LoadingOption; // selecting the option button sets the method to its code
     p.AvailabilityA = f.AvailabilityA;
     p.AvailabilityB = f.AvailabilityB;
     p.AvailabilityC = f.AvailabilityC;
@@ -397,7 +402,7 @@ void applyContent(Project& p, const FileContent& content, const QStringList& hea
     ClearResults(p);
 }
 
-}  // namespace
+} // namespace
 
 QString ProjectSaveName(const QString& chosenPath) {
     const qsizetype slash = std::max(chosenPath.lastIndexOf(u'/'), chosenPath.lastIndexOf(u'\\'));
@@ -458,18 +463,17 @@ std::optional<Message> WriteProjectFile(const Project& p, const QString& path) {
         out.number(p.Storage[i]);
         out.number(p.Discharge[i]);
     }
-    for (float v : {p.ImpDepressionStorage, p.PervDepressionStorage, p.Slope, p.MaxInfiltration,
-                    p.MinInfiltration, p.DecayRate, p.RegenerationRate, p.Evaporation})
+    for (float v : {p.ImpDepressionStorage, p.PervDepressionStorage, p.Slope, p.MaxInfiltration, p.MinInfiltration,
+                    p.DecayRate, p.RegenerationRate, p.Evaporation})
         out.number(v);
     out.integer(p.LoadingOption);
-    for (float v : {p.AvailabilityA, p.AvailabilityB, p.AvailabilityC, p.AvailabilitySize, p.BuildupEmc,
-                    p.BuildupPower, p.WashoffExponent, p.SandLoad, p.DiverterMaxFlow})
+    for (float v : {p.AvailabilityA, p.AvailabilityB, p.AvailabilityC, p.AvailabilitySize, p.BuildupEmc, p.BuildupPower,
+                    p.WashoffExponent, p.SandLoad, p.DiverterMaxFlow})
         out.number(v);
     out.integer(p.SandStartMonth);
     out.integer(p.SandEndMonth);
     out.integer(p.MaintenanceMonths);
-    for (float v : {p.PervManningN, p.ImpManningN, p.Emc, p.PowerWashoffFactor, p.PowerWashoffExponent})
-        out.number(v);
+    for (float v : {p.PervManningN, p.ImpManningN, p.Emc, p.PowerWashoffFactor, p.PowerWashoffExponent}) out.number(v);
     out.integer(p.StartYear);
     out.integer(p.EndYear);
     out.number(p.DryWeatherFlow);
@@ -497,12 +501,13 @@ std::optional<Message> WriteProjectFile(const Project& p, const QString& path) {
 std::optional<Message> ReadProjectFile(Project& project, const QString& path, const ProjectFileHooks& hooks) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return cantRead(path, file.errorString());
-    if (file.size() > kMaxProjectFileBytes) return cantRead(path, QStringLiteral("The file is too large for a project file."));
+    if (file.size() > kMaxProjectFileBytes)
+        return cantRead(path, QStringLiteral("The file is too large for a project file."));
     const QString text = DecodeProjectText(file.readAll());
     file.close();
 
     QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the last line's own line end
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast(); // the last line's own line end
     for (QString& line : lines)
         if (line.endsWith(u'\r')) line.chop(1);
 
@@ -528,4 +533,4 @@ std::optional<Message> ReadProjectFile(Project& project, const QString& path, Ed
     return ReadProjectFile(project, path, hooks);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -43,12 +43,11 @@ struct ProjectFileHooks {
 // applied in that order, the values are stored without conversion, the PSD list entry of `PsdIndex`
 // (if the list offers it) loads its library rows over the stored ones, and the results are cleared
 // (working files deleted). Returns the warning, or nothing on success.
-std::optional<Message> ReadProjectFile(Project& project, const QString& path,
-                                       const ProjectFileHooks& hooks = {});
+std::optional<Message> ReadProjectFile(Project& project, const QString& path, const ProjectFileHooks& hooks = {});
 
 // ReadProjectFile with the program's distributor settings: `edition` switches to the file's
 // distributor (ApplyDistributor) and chooses the help file again after the file's region. On failure
 // `edition` is unchanged too.
 std::optional<Message> ReadProjectFile(Project& project, const QString& path, EditionSettings& edition);
 
-}  // namespace tarnsize
+} // namespace tarnsize

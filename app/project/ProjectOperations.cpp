@@ -13,12 +13,12 @@
 namespace tarnsize {
 namespace {
 
-constexpr double kSquareMetresPerHectare = 10000.0;  // m2/ha
-constexpr double kSquareFeetPerAcre = 43560.0;       // ft2/ac
-constexpr double kMillimetresPerInch = 25.4;         // mm/in
-constexpr double kDostraEvaporation = 4.05;          // mm/day, the "Dostra" default
-constexpr int kNewProjectPsdCode = 3;                // loaded first by "New"
-constexpr int kStartupDistributorPsdCode = 11;       // then selected when the list offers it
+constexpr double kSquareMetresPerHectare = 10000.0; // m2/ha
+constexpr double kSquareFeetPerAcre = 43560.0;      // ft2/ac
+constexpr double kMillimetresPerInch = 25.4;        // mm/in
+constexpr double kDostraEvaporation = 4.05;         // mm/day, the "Dostra" default
+constexpr int kNewProjectPsdCode = 3;               // loaded first by "New"
+constexpr int kStartupDistributorPsdCode = 11;      // then selected when the list offers it
 
 // A box's numeric value: blank or non-numeric text gives 0.
 float boxValue(const QString& text) {
@@ -33,11 +33,9 @@ void removeMatching(const QString& folder, const QStringList& patterns) {
     for (const QString& name : dir.entryList(patterns, QDir::Files | QDir::Hidden)) dir.remove(name);
 }
 
-}  // namespace
+} // namespace
 
-QString ShortDateText(const QDate& date) {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
-}
+QString ShortDateText(const QDate& date) { return QLocale::system().toString(date, QLocale::ShortFormat); }
 
 void DeleteRunWorkingFiles(const QString& installFolder) {
     if (installFolder.isEmpty()) return;
@@ -55,26 +53,26 @@ void siteDefaults(Project& p) {
     p.MaintenanceMonths = 12;
     p.ImpManningN = 0.015f;
     p.PervManningN = 0.25f;
-    p.ImpDepressionStorage = 0.02f;   // in
-    p.PervDepressionStorage = 0.2f;   // in
-    p.Slope = 2.0f;                   // %
-    p.MaxInfiltration = 2.44f;        // in/hr
-    p.MinInfiltration = 0.4f;         // in/hr
-    p.DecayRate = 0.00055f;           // 1/s
-    p.RegenerationRate = 0.01f;       // 1/s
+    p.ImpDepressionStorage = 0.02f; // in
+    p.PervDepressionStorage = 0.2f; // in
+    p.Slope = 2.0f;                 // %
+    p.MaxInfiltration = 2.44f;      // in/hr
+    p.MinInfiltration = 0.4f;       // in/hr
+    p.DecayRate = 0.00055f;         // 1/s
+    p.RegenerationRate = 0.01f;     // 1/s
     p.Evaporation = p.Distributor == QLatin1String("Dostra")
                         ? static_cast<float>(kDostraEvaporation / kMillimetresPerInch)
-                        : 0.1f;       // in/day
+                        : 0.1f; // in/day
     if (p.Units == QLatin1String("Metric")) {
-        p.ImpDepressionStorage = 0.508f;  // mm
-        p.PervDepressionStorage = 5.08f;  // mm
-        p.MaxInfiltration = 61.976f;      // mm/h
-        p.MinInfiltration = 10.16f;       // mm/h
-        p.Evaporation = static_cast<float>(p.Evaporation * kMillimetresPerInch);  // mm/day
+        p.ImpDepressionStorage = 0.508f;                                         // mm
+        p.PervDepressionStorage = 5.08f;                                         // mm
+        p.MaxInfiltration = 61.976f;                                             // mm/h
+        p.MinInfiltration = 10.16f;                                              // mm/h
+        p.Evaporation = static_cast<float>(p.Evaporation * kMillimetresPerInch); // mm/day
     }
 }
 
-}  // namespace
+} // namespace
 
 void ResetSiteDefaults(Project& p) {
     siteDefaults(p);
@@ -136,7 +134,7 @@ void NewProject(Project& p, const QString& distributorDefaultUnits, const QDate&
     p.DiverterMaxFlow = kNoDiverter;
     p.PsdIndex = 7;
     p.LoadingMethod = 0;
-    p.LoadingOption = 0;  // the option button follows the method, so a saved new project reopens with it
+    p.LoadingOption = 0; // the option button follows the method, so a saved new project reopens with it
     ResetLoadingDefaults(p);
     p.TargetTss = 1.0f;
     p.OptionalObjectiveValue = 0.0f;
@@ -182,16 +180,25 @@ void NewProject(Project& p, const QString& distributorDefaultUnits, const QDate&
 
 EngineParameters FillEngineParameters(const Project& p) {
     EngineParameters e;
-    e.integers = {p.LoadingMethod,     p.Flocculation,       p.MaintenanceMonths, p.PsdCount,
-                  p.StartYear,         p.EndYear,            p.SandStartMonth,    p.SandEndMonth,
-                  p.FrozenStartMonth,  p.FrozenEndMonth,     p.AnnualResults,     p.DesignTableMode,
-                  p.PowerWinterStartMonth, p.PowerWinterEndMonth};
-    e.site = {p.TotalArea,       p.Imperviousness,   p.Width,       p.ImpDepressionStorage, p.PervDepressionStorage,
-              p.Slope,           p.MaxInfiltration,  p.MinInfiltration, p.DecayRate,        p.RegenerationRate,
-              p.Evaporation,     p.PervManningN,     p.ImpManningN};
-    e.loading = {p.AvailabilityA, p.AvailabilityB, p.AvailabilityC,      p.AvailabilitySize,
-                 p.Emc,           p.BuildupEmc,    p.BuildupPower,       p.WashoffExponent,
-                 p.PowerWashoffFactor, p.PowerWashoffExponent, p.SandLoad};
+    e.integers = {p.LoadingMethod, p.Flocculation,    p.MaintenanceMonths,     p.PsdCount,           p.StartYear,
+                  p.EndYear,       p.SandStartMonth,  p.SandEndMonth,          p.FrozenStartMonth,   p.FrozenEndMonth,
+                  p.AnnualResults, p.DesignTableMode, p.PowerWinterStartMonth, p.PowerWinterEndMonth};
+    e.site = {p.TotalArea,
+              p.Imperviousness,
+              p.Width,
+              p.ImpDepressionStorage,
+              p.PervDepressionStorage,
+              p.Slope,
+              p.MaxInfiltration,
+              p.MinInfiltration,
+              p.DecayRate,
+              p.RegenerationRate,
+              p.Evaporation,
+              p.PervManningN,
+              p.ImpManningN};
+    e.loading = {p.AvailabilityA, p.AvailabilityB, p.AvailabilityC,   p.AvailabilitySize,   p.Emc,
+                 p.BuildupEmc,    p.BuildupPower,  p.WashoffExponent, p.PowerWashoffFactor, p.PowerWashoffExponent,
+                 p.SandLoad};
     return e;
 }
 
@@ -214,7 +221,7 @@ void EditArea(Project& p, const QString& text) {
 }
 
 ImperviousnessEdit EditImperviousness(Project& p, const QString& text) {
-    constexpr float kFullyImpervious = 100.0f;  // %
+    constexpr float kFullyImpervious = 100.0f; // %
     ImperviousnessEdit edit{text, false};
     float value = boxValue(text);
     if (value > kFullyImpervious) {
@@ -232,4 +239,4 @@ ImperviousnessEdit EditImperviousness(Project& p, const QString& text) {
     return edit;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -14,8 +14,7 @@ namespace tarnsize {
 // date form, then `Units` = `distributorDefaultUnits` applied with ApplyUnits (values converted from
 // `PreviousUnits`), and the run's working files deleted (when `InstallFolder` is set). `Region`,
 // `Distributor`, `BrandName`, `Edition` and the catalogue are not changed. Never fails.
-void NewProject(Project& project, const QString& distributorDefaultUnits,
-                const QDate& today = QDate::currentDate());
+void NewProject(Project& project, const QString& distributorDefaultUnits, const QDate& today = QDate::currentDate());
 
 // "Reset to default values" of the site step: site defaults in the current units ("Dostra" gets
 // 4.05 mm/day evaporation), then `Width` recomputed from `TotalArea` when it is above 0.
@@ -55,8 +54,8 @@ void EditArea(Project& project, const QString& text);
 
 // What the boxes show after an imperviousness edit.
 struct ImperviousnessEdit {
-    QString boxText;            // the imperviousness box text ("100" replaces a value above 100)
-    bool clearAreaBox = false;  // true when `TotalArea` is 0: the area box is emptied
+    QString boxText;           // the imperviousness box text ("100" replaces a value above 100)
+    bool clearAreaBox = false; // true when `TotalArea` is 0: the area box is emptied
 };
 
 // The imperviousness box changed to `text`: a value above 100 becomes 100; `ImperviousFraction` = value
@@ -67,4 +66,4 @@ ImperviousnessEdit EditImperviousness(Project& project, const QString& text);
 // Today's date in the system's short date form (the default `ProjectDate`).
 QString ShortDateText(const QDate& date);
 
-}  // namespace tarnsize
+} // namespace tarnsize

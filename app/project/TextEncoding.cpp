@@ -29,4 +29,4 @@ QString DecodeProjectText(const QByteArray& bytes) {
     return windows1252.decode(bytes);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

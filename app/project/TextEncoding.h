@@ -12,4 +12,4 @@ QByteArray EncodeWindows1252(const QString& text);
 // Windows-1252.
 QString DecodeProjectText(const QByteArray& bytes);
 
-}  // namespace tarnsize
+} // namespace tarnsize

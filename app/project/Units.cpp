@@ -25,14 +25,12 @@ const QString kAustralia = QStringLiteral("Australia");
 // Every stored dimensional value multiplied (toMetric) or divided by its factor, in double precision
 // as the values were always converted, stored back as float.
 void convert(Project& p, bool toMetric) {
-    auto scale = [toMetric](float& v, double factor) {
-        v = static_cast<float>(toMetric ? v * factor : v / factor);
-    };
+    auto scale = [toMetric](float& v, double factor) { v = static_cast<float>(toMetric ? v * factor : v / factor); };
     scale(p.TotalArea, kHectaresPerAcre);
     const int particles = std::clamp(p.ParticleCount, 0, kMaxParticleRows);
     for (int i = 0; i < particles; ++i) scale(p.SettlingVelocity[i], kMetresPerFoot);
-    for (float* v : {&p.ImpDepressionStorage, &p.PervDepressionStorage, &p.MaxInfiltration,
-                     &p.MinInfiltration, &p.Evaporation})
+    for (float* v :
+         {&p.ImpDepressionStorage, &p.PervDepressionStorage, &p.MaxInfiltration, &p.MinInfiltration, &p.Evaporation})
         scale(*v, kMillimetresPerInch);
     scale(p.DryWeatherFlow, kCubicMetresPerCubicFoot);
     if (p.DiverterMaxFlow < kNoDiverter) scale(p.DiverterMaxFlow, kCubicMetresPerCubicFoot);
@@ -51,20 +49,20 @@ void convert(Project& p, bool toMetric) {
         }
         scale(p.Discharge[i], kCubicMetresPerCubicFoot);
     }
-    const double flow = toMetric ? p.MaxConveyedFlow * kCubicMetresPerCubicFoot
-                                 : p.MaxConveyedFlow / kCubicMetresPerCubicFoot;
+    const double flow =
+        toMetric ? p.MaxConveyedFlow * kCubicMetresPerCubicFoot : p.MaxConveyedFlow / kCubicMetresPerCubicFoot;
     p.MaxConveyedFlow = RoundSignificant(static_cast<float>(flow), 3);
 }
 
-}  // namespace
+} // namespace
 
 UnitLabels LabelsFor(const QString& units, const QString& region) {
     if (units == kUS) {
-        return {" (cfs)", " ft/s", " (ac)", " (in.)", " (ft3)", " (ac-ft)", " (ft)", " (in./day)",
-                " (in/hr)", " (ton/ac)", " (ton)", " (gal)"};
+        return {" (cfs)", " ft/s",      " (ac)",    " (in.)",    " (ft3)", " (ac-ft)",
+                " (ft)",  " (in./day)", " (in/hr)", " (ton/ac)", " (ton)", " (gal)"};
     }
-    return {" (L/s)", " m/s", " (ha)", " (mm)", " (m3)", region == kAustralia ? " (cu-m)" : " (ha-m)",
-            " (m)", " (mm/day)", " (mm/h)", " (tonne/ha)", " (kg)", " (L)"};
+    return {" (L/s)", " m/s",      " (ha)",   " (mm)",       " (m3)", region == kAustralia ? " (cu-m)" : " (ha-m)",
+            " (m)",   " (mm/day)", " (mm/h)", " (tonne/ha)", " (kg)", " (L)"};
 }
 
 QString BareUnit(const QString& label) {
@@ -73,13 +71,9 @@ QString BareUnit(const QString& label) {
     return out.trimmed();
 }
 
-float FlowUnitsToExternal(const QString& units, float x) {
-    return units == kUS ? x : x * kLitresPerCubicMetre;
-}
+float FlowUnitsToExternal(const QString& units, float x) { return units == kUS ? x : x * kLitresPerCubicMetre; }
 
-float FlowUnitsToInternal(const QString& units, float x) {
-    return units == kUS ? x : x / kLitresPerCubicMetre;
-}
+float FlowUnitsToInternal(const QString& units, float x) { return units == kUS ? x : x / kLitresPerCubicMetre; }
 
 void ApplyUnits(Project& project) {
     if (project.Units == kUS) {
@@ -91,4 +85,4 @@ void ApplyUnits(Project& project) {
     }
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

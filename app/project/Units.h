@@ -9,8 +9,8 @@ namespace tarnsize {
 // Captions' unit labels, each with a leading blank (" (L/s)"), so that "Total area" + AreaLabel reads
 // "Total area (ha)".
 struct UnitLabels {
-    QString FlowLabel, VelocityLabel, AreaLabel, DepthLabel, VolumeLabel, StorageLabel, LengthLabel,
-        EvaporationLabel, IntensityLabel, LoadLabel, MassLabel, LiquidLabel;
+    QString FlowLabel, VelocityLabel, AreaLabel, DepthLabel, VolumeLabel, StorageLabel, LengthLabel, EvaporationLabel,
+        IntensityLabel, LoadLabel, MassLabel, LiquidLabel;
 };
 
 // Labels for `units` ("US" gives the US labels, anything else the metric ones); the storage label is
@@ -34,4 +34,4 @@ inline float FlowUnitsToInternal(const Project& p, float x) { return FlowUnitsTo
 // `PreviousUnits` = `Units`. A `Units` text other than "Metric" or "US" converts nothing.
 void ApplyUnits(Project& project);
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -21,9 +21,9 @@
 namespace tarnsize {
 namespace {
 
-constexpr int kCodeRole = Qt::UserRole;  // list item data: the distribution's code
+constexpr int kCodeRole = Qt::UserRole; // list item data: the distribution's code
 
-}  // namespace
+} // namespace
 
 ParticleSizePage::ParticleSizePage(WizardHost& host, QWidget* parent) : WizardPage(host, kParticleSizeStep, parent) {
     advice_ = new QLabel;
@@ -47,7 +47,8 @@ ParticleSizePage::ParticleSizePage(WizardHost& host, QWidget* parent) : WizardPa
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Particle (um)"), QStringLiteral("(%)"), QStringLiteral("Specific Gravity")});
+    grid_->setHorizontalHeaderLabels(
+        {QStringLiteral("Particle (um)"), QStringLiteral("(%)"), QStringLiteral("Specific Gravity")});
     FitGridColumn(grid_, 0, kSizeColumnWidthPx);
     FitGridColumn(grid_, 1, kPercentColumnWidthPx);
     FitGridColumn(grid_, 2, kGravityColumnWidthPx);
@@ -89,11 +90,15 @@ ParticleSizePage::ParticleSizePage(WizardHost& host, QWidget* parent) : WizardPa
 
 void ParticleSizePage::initForm(bool startingUp) {
     const Project& p = host().project();
-    advice_->setText(QStringLiteral("Tarnvale for ") + p.BrandName +
-                     QStringLiteral("\u00AE recommends defining total suspended solids (TSS) removal using the Fine Distribution "
-                                    "(organics, silts and sands) option.  It is critical to define TSS with a particle size "
-                                    "distribution to achieve water quality objectives."));
-    oilNote_->setText(p.BrandName + QStringLiteral("\u00AE is the only oil and sediment separator designed to remove particles down to 10 microns."));
+    advice_->setText(
+        QStringLiteral("Tarnvale for ") + p.BrandName +
+        QStringLiteral("\u00AE recommends defining total suspended solids (TSS) removal using the Fine Distribution "
+                       "(organics, silts and sands) option.  It is critical to define TSS with a particle size "
+                       "distribution to achieve water quality objectives."));
+    oilNote_->setText(
+        p.BrandName +
+        QStringLiteral(
+            "\u00AE is the only oil and sediment separator designed to remove particles down to 10 microns."));
     if (startingUp && p.Distributor == QStringLiteral("Dostra")) oilNote_->hide();
     custom_->hide();
     refresh();
@@ -155,4 +160,4 @@ void ParticleSizePage::showPictures() {
     pictures_->activateWindow();
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

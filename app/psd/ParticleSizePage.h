@@ -14,7 +14,6 @@ class QTableWidget;
 
 namespace tarnsize {
 
-
 class ParticleSizePage final : public WizardPage {
     Q_OBJECT
 public:
@@ -53,4 +52,4 @@ private:
     bool showing_ = false;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -5,7 +5,7 @@
 namespace tarnsize {
 namespace {
 
-constexpr float kQuartzGravity = 2.65f;  // specific gravity of silica sand
+constexpr float kQuartzGravity = 2.65f; // specific gravity of silica sand
 
 // Builds rows from the library's columns; an empty velocity list means all 0 (the engine computes them).
 std::vector<PsdRow> rows(std::initializer_list<float> diameters, std::initializer_list<float> percents,
@@ -31,7 +31,7 @@ const std::vector<PsdEntry>& library() {
         {2, "Fine (organics, silts and sand)",
          rows({20, 60, 150, 400, 2000}, {20, 20, 20, 20, 20}, {1.3f, 1.8f, 2.2f, 2.65f, 2.65f},
               {0.0013f, 0.0042f, 0.0351f, 0.2113f, 0.9413f})},
-        {3, "OK-110 (sand only)",  // percents add up to 99.8 as stored
+        {3, "OK-110 (sand only)", // percents add up to 99.8 as stored
          rows({1, 53, 75, 88, 106, 125, 150}, {0, 3, 15, 25, 40.8f, 15, 1}, {kQuartzGravity},
               {0.0012f, 0.0068f, 0.0132f, 0.0178f, 0.0252f, 0.0341f, 0.0471f})},
         {4, "F-95 (sand)",
@@ -42,8 +42,8 @@ const std::vector<PsdEntry>& library() {
          rows({600, 513, 361, 256, 183, 113, 38}, {0, 2.3f, 22.1f, 18.9f, 37.3f, 18, 1.4f}, {kQuartzGravity}, {})},
         {8, "CLOCA (clay, silt and sand)",
          rows({850, 425, 300, 250, 212, 150, 125, 100, 75, 50, 36, 22, 12, 9, 6.5f, 3, 1.5f, 1},
-              {3.3f, 23.4f, 17.5f, 6.5f, 6.5f, 11.7f, 5.2f, 3.9f, 3.9f, 3.9f, 2.6f, 1.3f, 1.9f, 0, 1.3f, 1.3f,
-               1.3f, 4.5f},
+              {3.3f, 23.4f, 17.5f, 6.5f, 6.5f, 11.7f, 5.2f, 3.9f, 3.9f, 3.9f, 2.6f, 1.3f, 1.9f, 0, 1.3f, 1.3f, 1.3f,
+               4.5f},
               {kQuartzGravity}, {})},
         {9, "City of Toronto (clay, silt and sand)",
          rows({10, 30, 50, 95, 265, 1000}, {20, 10, 10, 20, 20, 20}, {kQuartzGravity}, {})},
@@ -57,7 +57,7 @@ const std::vector<PsdEntry>& library() {
     return entries;
 }
 
-}  // namespace
+} // namespace
 
 const PsdEntry* PsdLibrary::find(int code) {
     const auto& entries = library();
@@ -67,8 +67,12 @@ const PsdEntry* PsdLibrary::find(int code) {
 
 QList<PsdListItem> PsdLibrary::listFor(const QString& region, const QString& distributor) {
     if (region == QLatin1String("Australia") && distributor == QLatin1String("Dostra")) {
-        return {{"Road & Hardstand", 11}, {"ARQ", 12}, {"MUSIC", 13}, {"Coarse (sand)", 5},
-                {"Fine (organics, silts and sand)", 2}, {"NJDEP (clay, silt, sand)", 1}};
+        return {{"Road & Hardstand", 11},
+                {"ARQ", 12},
+                {"MUSIC", 13},
+                {"Coarse (sand)", 5},
+                {"Fine (organics, silts and sand)", 2},
+                {"NJDEP (clay, silt, sand)", 1}};
     }
     return {{"OK-110 (sand only)", 3},
             {"F-95 (sand)", 4},
@@ -93,8 +97,8 @@ bool LoadPsd(Project& project, int code) {
         project.ParticleSize[i] = row.diameter;
         project.ParticlePercent[i] = row.percent;
         project.SpecificGravity[i] = row.specificGravity;
-        project.SettlingVelocity[i] = metric ? row.settlingVelocity * PsdLibrary::kMetricVelocityFactor
-                                             : row.settlingVelocity;
+        project.SettlingVelocity[i] =
+            metric ? row.settlingVelocity * PsdLibrary::kMetricVelocityFactor : row.settlingVelocity;
     }
     return true;
 }
@@ -111,4 +115,4 @@ std::optional<int> FillPsdList(Project& project, int selectCode) {
     return std::nullopt;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -18,8 +18,8 @@ struct PsdRow {
 };
 
 struct PsdEntry {
-    int code;               // PsdIndex
-    QString name;           // PsdName
+    int code;     // PsdIndex
+    QString name; // PsdName
     std::vector<PsdRow> rows;
 };
 
@@ -50,4 +50,4 @@ bool LoadPsd(Project& project, int code);
 // when listed, `PsdIndex` = code and LoadPsd runs. Returns the list row selected (0-based) or nothing.
 std::optional<int> FillPsdList(Project& project, int selectCode);
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -18,7 +18,9 @@ namespace tarnsize {
 
 namespace {
 
-Message CouldNotGenerate() { return Message{QString(), QStringLiteral("Could not generate the report."), MessageIcon::None}; }
+Message CouldNotGenerate() {
+    return Message{QString(), QStringLiteral("Could not generate the report."), MessageIcon::None};
+}
 
 // Years of the chosen station's record; 0 when none is chosen.
 int RecordYears(const Project& project) {
@@ -26,7 +28,7 @@ int RecordYears(const Project& project) {
     return project.EndYear - project.StartYear + 1;
 }
 
-}  // namespace
+} // namespace
 
 DesignTableCommandsWidget::DesignTableCommandsWidget(WizardHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     auto* layout = new QGridLayout(this);
@@ -65,7 +67,8 @@ QString DesignTableCommandsWidget::makeDesignTable(DesignTableKind kind) {
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         host_.engineProgress().progressClose();
-        host_.messages().show(Message{QStringLiteral("Design Table"), QString::fromLocal8Bit(e.what()), MessageIcon::Critical});
+        host_.messages().show(
+            Message{QStringLiteral("Design Table"), QString::fromLocal8Bit(e.what()), MessageIcon::Critical});
         return {};
     }
 }
@@ -110,4 +113,4 @@ QString DesignTableCommandsWidget::makeDesignTableUnguarded(DesignTableKind kind
     return document.path;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

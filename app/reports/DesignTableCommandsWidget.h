@@ -31,10 +31,10 @@ private:
     QString makeDesignTableUnguarded(DesignTableKind kind);
 
     WizardHost& host_;
-    QLabel* intro_ = nullptr;     // T1
-    QLabel* detailed_ = nullptr;  // T2
+    QLabel* intro_ = nullptr;    // T1
+    QLabel* detailed_ = nullptr; // T2
     QPushButton* tableButton_ = nullptr;
     QPushButton* detailedButton_ = nullptr;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

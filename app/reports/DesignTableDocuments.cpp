@@ -21,10 +21,10 @@ namespace tarnsize {
 
 namespace {
 
-const QColor kMetObjectiveShade(192, 192, 192);  // grey: the cell meets its objective
+const QColor kMetObjectiveShade(192, 192, 192); // grey: the cell meets its objective
 const QColor kOtherShade(255, 255, 255);
-constexpr int kMaxListedParticles = 25;          // particle rows of the detailed document
-constexpr double kPictureScale = 0.3;            // pictures go in at 30 %
+constexpr int kMaxListedParticles = 25; // particle rows of the detailed document
+constexpr double kPictureScale = 0.3;   // pictures go in at 30 %
 // The detailed document's heading and data tables are laid out for this many models; a catalogue
 // of fewer loses the surplus columns.
 constexpr int kTemplateModelColumns = 12;
@@ -61,7 +61,8 @@ QString FirstBreakToSpaces(QString text) {
 
 QString TablePath(const Project& project, const DesignTableDocumentSettings& settings) {
     if (!settings.tablePath.isEmpty()) return settings.tablePath;
-    return StationFiles::DesignTableFilePath(settings.installFolder, project.StationCode, project.StationId).value_or(QString());
+    return StationFiles::DesignTableFilePath(settings.installFolder, project.StationCode, project.StationId)
+        .value_or(QString());
 }
 
 QString OutputPath(const DesignTableDocumentSettings& settings) {
@@ -77,7 +78,8 @@ std::optional<ReportDocument> LoadTemplate(const QString& path, QString* problem
     std::optional<ReportDocument> document = ReportDocument::Load(path);
     if (!document) *problem = QStringLiteral("The template %1 cannot be read.").arg(path);
     // A built document is never undone: it keeps no history of its edits.
-    else for (Region r : {Region::Main, Region::Header, Region::Footer}) document->document(r).setUndoRedoEnabled(false);
+    else
+        for (Region r : {Region::Main, Region::Header, Region::Footer}) document->document(r).setUndoRedoEnabled(false);
     return document;
 }
 
@@ -112,12 +114,14 @@ void CopyRowFormat(QTextTable* table, int from, int to) {
 
 DocumentOutcome Save(const ReportDocument& document, const DesignTableDocumentSettings& settings) {
     const QString path = OutputPath(settings);
-    if (path.isEmpty()) return Failed(QStringLiteral("No free document name is left in %1.").arg(settings.userDataFolder));
+    if (path.isEmpty())
+        return Failed(QStringLiteral("No free document name is left in %1.").arg(settings.userDataFolder));
     if (!document.savePdf(path)) return Failed(QStringLiteral("The document %1 cannot be written.").arg(path));
     return DocumentOutcome{path, QString()};
 }
 
-void ReplaceModelRange(ReportDocument& document, const Project& project, const QString& rangeFrom, const QString& rangeTo) {
+void ReplaceModelRange(ReportDocument& document, const Project& project, const QString& rangeFrom,
+                       const QString& rangeTo) {
     document.replaceAll(QStringLiteral("@Inlet@"), ModelName(project, 1));
     document.replaceAll(rangeFrom, ModelName(project, 2));
     document.replaceAll(rangeTo, ModelName(project, 9));
@@ -138,7 +142,7 @@ void SetCellShade(QTextTable* table, int row, int column, const QColor& colour) 
     cell.setFormat(format);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<DesignTableFile> ReadDesignTableFile(const QString& path) {
     QFile file(path);
@@ -165,7 +169,7 @@ QList<std::optional<double>> LargestAreasMeetingTarget(const DesignTableFile& ta
     QList<std::optional<double>> areas(std::max(modelCount, 0));
     for (const QStringList& row : table.rows) {
         for (int j = 1; j <= modelCount; ++j) {
-            const qsizetype field = 2 * j + 1;  // fields counted from 1
+            const qsizetype field = 2 * j + 1; // fields counted from 1
             if (field > row.size()) break;
             bool ok = false;
             const float removal = row[field - 1].toFloat(&ok);
@@ -193,25 +197,30 @@ DocumentOutcome BuildDesignTableReport(const Project& project, const DesignTable
     if (!file) return Failed(QStringLiteral("The design table %1 cannot be read.").arg(tablePath));
 
     const bool runoffObjective = project.OptionalObjectiveType == kObjectiveRunoffVolume;
-    const auto replace = [&document](const QString& placeholder, const QString& text) { document->replaceAll(placeholder, text); };
+    const auto replace = [&document](const QString& placeholder, const QString& text) {
+        document->replaceAll(placeholder, text);
+    };
     replace(QStringLiteral("@PrNamCaps@"), project.BrandName.toUpper());
     replace(QStringLiteral("@PrNam@"), project.BrandName);
     replace(QStringLiteral("@RainGaugeName@"), RainGaugeText(project));
     replace(QStringLiteral("@StYr@"), QString::number(project.StartYear));
     replace(QStringLiteral("@EndYr@"), QString::number(project.EndYear));
     replace(QStringLiteral("@TargetTSS@"), DefaultText(project.TargetTss));
-    replace(QStringLiteral("@TargetOptional@"), runoffObjective ? DefaultText(project.OptionalObjectiveValue) : QString());
+    replace(QStringLiteral("@TargetOptional@"),
+            runoffObjective ? DefaultText(project.OptionalObjectiveValue) : QString());
     replace(QStringLiteral("@PartSizeDistName@"), project.PsdName);
     replace(QStringLiteral("@AreaUnits@"), AreaUnit(project));
     ReplaceModelRange(*document, project, QStringLiteral("@InLFr@"), QStringLiteral("@InLTo@"));
 
     document->replaceAll(QStringLiteral("@PrNamCaps@"), project.BrandName.toUpper(), Region::Header);
-    document->replaceAll(QStringLiteral("@AffiliateContact@"), FirstBreakToSpaces(settings.contactBlock), Region::Footer);
+    document->replaceAll(QStringLiteral("@AffiliateContact@"), FirstBreakToSpaces(settings.contactBlock),
+                         Region::Footer);
 
     // The brand picture at the top of page 1 ("@BrandPicture@"); the distributor's logo
     // ("@AffiliateLogo@", at the foot of page 1) only when the brand picture went in.
-    const bool brand = document->replaceWithImage(QStringLiteral("@BrandPicture@"),
-                                                  QDir(settings.installFolder).filePath(QStringLiteral("Brennex.jpg")), kPictureScale);
+    const bool brand =
+        document->replaceWithImage(QStringLiteral("@BrandPicture@"),
+                                   QDir(settings.installFolder).filePath(QStringLiteral("Brennex.jpg")), kPictureScale);
     if (!brand) replace(QStringLiteral("@BrandPicture@"), QString());
     if (brand && !settings.affiliateLogoFile.isEmpty() && QFileInfo::exists(settings.affiliateLogoFile)) {
         if (!document->replaceWithImage(QStringLiteral("@AffiliateLogo@"), settings.affiliateLogoFile, kPictureScale)) {
@@ -252,7 +261,8 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
     const std::optional<DesignTableFile> file = ReadDesignTableFile(tablePath);
     if (!file) return Failed(QStringLiteral("The design table %1 cannot be read.").arg(tablePath));
     const int d = file->modelCount();
-    if (d < 1 || d > kTemplateModelColumns) return Failed(QStringLiteral("The design table %1 names no models.").arg(tablePath));
+    if (d < 1 || d > kTemplateModelColumns)
+        return Failed(QStringLiteral("The design table %1 names no models.").arg(tablePath));
     QTextDocument& body = document->document();
     // One edit block over the whole build: the document is laid out once, when it is saved (a
     // failed build drops the document with its block open).
@@ -265,7 +275,8 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
     headings[1] = FindMarkedTable(body, kHeadingTableMark, MarkerPlace::FirstCell);
     QTextTable* data = FindMarkedTable(body, kDataTableMark, MarkerPlace::FirstCell);
     QTextTable* continued = FindMarkedTable(body, kDataContinuedMark, MarkerPlace::FirstCell);
-    if (!headings[0] || !headings[1] || !data) return Failed(QStringLiteral("The template lacks its heading or data tables."));
+    if (!headings[0] || !headings[1] || !data)
+        return Failed(QStringLiteral("The template lacks its heading or data tables."));
     QList<QTextTable*> tables = {headings[0], headings[1], data};
     if (continued) tables.append(continued);
     for (QTextTable* table : tables) {
@@ -274,7 +285,8 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
             table->removeColumns(1 + kTemplateModelColumns + d, kTemplateModelColumns - d);
             table->removeColumns(1 + d, kTemplateModelColumns - d);
         }
-        if (table->columns() != 2 * d + 2) return Failed(QStringLiteral("The template's tables do not fit %1 models.").arg(d));
+        if (table->columns() != 2 * d + 2)
+            return Failed(QStringLiteral("The template's tables do not fit %1 models.").arg(d));
     }
     QList<DataRow> dataRows;
     for (QTextTable* table : {data, continued}) {
@@ -309,12 +321,15 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
             const QString text = CellText(at.table, at.row, c);
             const bool runoffColumn = c <= d;
             const int target = runoffColumn ? runoffTarget : tssTarget;
-            const bool met = !text.isEmpty() && target != 0 && text.toInt() >= target && (!runoffColumn || runoffObjective);
+            const bool met =
+                !text.isEmpty() && target != 0 && text.toInt() >= target && (!runoffColumn || runoffObjective);
             SetCellShade(at.table, at.row, c, met ? kMetObjectiveShade : kOtherShade);
         }
     }
 
-    const auto replace = [&document](const QString& placeholder, const QString& text) { document->replaceAll(placeholder, text); };
+    const auto replace = [&document](const QString& placeholder, const QString& text) {
+        document->replaceAll(placeholder, text);
+    };
     // The rain gauge line and the distributor's line may stand in the page header and footer too.
     for (Region region : {Region::Main, Region::Header, Region::Footer}) {
         document->replaceAll(QStringLiteral("@RainGaugeName@"), RainGaugeText(project), region);
@@ -325,7 +340,8 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
     replace(QStringLiteral("@targetTSS@"), DefaultText(project.TargetTss));
     replace(QStringLiteral("@au@"), AreaUnit(project));
     if (runoffObjective) {
-        replace(QStringLiteral("@targetRunoff@"), QStringLiteral(" ") + DefaultText(project.OptionalObjectiveValue) + QStringLiteral(" %"));
+        replace(QStringLiteral("@targetRunoff@"),
+                QStringLiteral(" ") + DefaultText(project.OptionalObjectiveValue) + QStringLiteral(" %"));
     } else {
         ReplaceWithPreceding(body, QStringLiteral("@targetRunoff@"), 2, QStringLiteral("- None configured"));
     }
@@ -333,8 +349,10 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
 
     QTextTable* psd = FindMarkedTable(body, QStringLiteral("@PSD@"), MarkerPlace::AnyCell);
     if (!psd) return Failed(QStringLiteral("The template has no table marked @PSD@."));
-    const int n = project.ParticleCount < kMaxListedParticles + 1 ? std::max(project.ParticleCount, 0) : kMaxListedParticles;
-    replace(QStringLiteral("@PartialListingText@"), n < project.ParticleCount ? QStringLiteral("Partial Listing...") : QString());
+    const int n =
+        project.ParticleCount < kMaxListedParticles + 1 ? std::max(project.ParticleCount, 0) : kMaxListedParticles;
+    replace(QStringLiteral("@PartialListingText@"),
+            n < project.ParticleCount ? QStringLiteral("Partial Listing...") : QString());
     if (psd->rows() - 1 != n && n > 1) {
         const int first = std::min(2, psd->rows());
         psd->insertRows(first, n - 1);
@@ -352,4 +370,4 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
     return Save(*document, settings);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -17,8 +17,8 @@ namespace tarnsize {
 // A design-table file as the engine writes it: a heading line (" AREA", then each model name twice)
 // and one line per drainage area: the area, then per model its runoff treated % and TSS removal %.
 struct DesignTableFile {
-    QStringList heading;           // the heading's fields, trimmed
-    QList<QStringList> rows;       // every further line's fields, trimmed
+    QStringList heading;     // the heading's fields, trimmed
+    QList<QStringList> rows; // every further line's fields, trimmed
 
     // The number of models the heading names: (fields - 1) / 2.
     int modelCount() const { return heading.isEmpty() ? 0 : static_cast<int>((heading.size() - 1) / 2); }
@@ -46,8 +46,8 @@ struct DesignTableDocumentSettings {
 };
 
 struct DocumentOutcome {
-    QString path;     // the saved document; empty on failure
-    QString problem;  // why nothing was saved (for the command line; the program shows its own text)
+    QString path;    // the saved document; empty on failure
+    QString problem; // why nothing was saved (for the command line; the program shows its own text)
     bool ok() const { return !path.isEmpty(); }
 };
 
@@ -58,4 +58,4 @@ DocumentOutcome BuildDesignTableReport(const Project& project, const DesignTable
 DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const DesignTableDocumentSettings& settings,
                                                const QString& templatePath);
 
-}  // namespace tarnsize
+} // namespace tarnsize

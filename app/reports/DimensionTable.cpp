@@ -19,10 +19,10 @@ const QString kDostra = QStringLiteral("Dostra");
 const QString kQuarnell = QStringLiteral("Quarnell");
 
 // Unit conversions of stored dimension values (exact definitions of the US units).
-constexpr double kCubicMetresPerCubicFoot = 0.028316846592;  // m3 per ft3
-constexpr double kLitresPerGallon = 3.785411784;             // L per US gal
-constexpr double kMillimetresPerFoot = 304.8;                // mm per ft
-constexpr double kMetresPerFoot = 0.3048;                    // m per ft
+constexpr double kCubicMetresPerCubicFoot = 0.028316846592; // m3 per ft3
+constexpr double kLitresPerGallon = 3.785411784;            // L per US gal
+constexpr double kMillimetresPerFoot = 304.8;               // mm per ft
+constexpr double kMetresPerFoot = 0.3048;                   // m per ft
 // The "Quarnell" table's metric factors, as the window shows them (ft3 to m3, gal to L, gal to m3,
 // in to cm).
 constexpr double kQuarnellCubicMetresPerCubicFoot = 0.0283;
@@ -30,8 +30,8 @@ constexpr double kQuarnellLitresPerGallon = 3.7854;
 constexpr double kQuarnellCentimetresPerInch = 2.54;
 
 // The "Dostra" table's fields, in the order of the window's columns 1-5.
-const QStringList kDostraFields = {QStringLiteral("SEDVOL CU-M"), QStringLiteral("OILVOL L"), QStringLiteral("TOTVOL L"),
-                                   QStringLiteral("DIAM MM"), QStringLiteral("CDEPTH M")};
+const QStringList kDostraFields = {QStringLiteral("SEDVOL CU-M"), QStringLiteral("OILVOL L"),
+                                   QStringLiteral("TOTVOL L"), QStringLiteral("DIAM MM"), QStringLiteral("CDEPTH M")};
 
 // A stored value as it is shown: numbers in their shortest form, NULL as nothing.
 QString StoredText(const QVariant& value) {
@@ -104,10 +104,11 @@ std::optional<QList<QList<QVariant>>> ReadRecords(const QSqlDatabase& database, 
     const QString sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table);
     if (!query.prepare(sql) || !query.exec()) {
         if (problem) {
-            *problem = Message{QStringLiteral("Dimensions"),
-                               QStringLiteral("The dimension table \"%1\" cannot be read from the installation database: %2")
-                                   .arg(table, query.lastError().text()),
-                               MessageIcon::Critical};
+            *problem =
+                Message{QStringLiteral("Dimensions"),
+                        QStringLiteral("The dimension table \"%1\" cannot be read from the installation database: %2")
+                            .arg(table, query.lastError().text()),
+                        MessageIcon::Critical};
         }
         return std::nullopt;
     }
@@ -128,41 +129,63 @@ std::optional<QList<QList<QVariant>>> ReadRecords(const QSqlDatabase& database, 
     return records;
 }
 
-}  // namespace
+} // namespace
 
 QStringList DimensionHeadings(const QString& units, const QString& distributor, const QString& brandName) {
     const QString model = QStringLiteral("Model #");
     if (units == kUS) {
         if (distributor == kQuarnell) {
-            return {model, QStringLiteral("Sediment (ft³)(a)"), QStringLiteral("Oil (gal)(a)"), QStringLiteral("Total Volume (gal)(b)"),
-                    QStringLiteral("Diameter (in)(c)"), QStringLiteral("Depth (in)(d)")};
+            return {model,
+                    QStringLiteral("Sediment (ft³)(a)"),
+                    QStringLiteral("Oil (gal)(a)"),
+                    QStringLiteral("Total Volume (gal)(b)"),
+                    QStringLiteral("Diameter (in)(c)"),
+                    QStringLiteral("Depth (in)(d)")};
         }
-        return {model, QStringLiteral("Sediment (ft³)"), QStringLiteral("Oil (gal)"), QStringLiteral("Total Volume (gal)"),
+        return {model,
+                QStringLiteral("Sediment (ft³)"),
+                QStringLiteral("Oil (gal)"),
+                QStringLiteral("Total Volume (gal)"),
                 QStringLiteral("Diameter (ft)"),
                 brandName == QLatin1String("Kavelint") ? QStringLiteral("Depth (ft)") : QString()};
     }
     if (distributor == kQuarnell) {
-        return {model, QStringLiteral("Sediment (m³)(a)"), QStringLiteral("Oil (L)(a)"), QStringLiteral("Total Volume (m³)(b)"),
-                QStringLiteral("Diameter (cm)(c)"), QStringLiteral("Depth (cm)(d)")};
+        return {model,
+                QStringLiteral("Sediment (m³)(a)"),
+                QStringLiteral("Oil (L)(a)"),
+                QStringLiteral("Total Volume (m³)(b)"),
+                QStringLiteral("Diameter (cm)(c)"),
+                QStringLiteral("Depth (cm)(d)")};
     }
     if (distributor == kDostra) {
-        return {model, QStringLiteral("Sediment (m³)"), QStringLiteral("Oil (L)"), QStringLiteral("Total Capacity (L)"),
-                QStringLiteral("Diameter (mm)"), QStringLiteral("Depth (m)")};
+        return {model,
+                QStringLiteral("Sediment (m³)"),
+                QStringLiteral("Oil (L)"),
+                QStringLiteral("Total Capacity (L)"),
+                QStringLiteral("Diameter (mm)"),
+                QStringLiteral("Depth (m)")};
     }
-    return {model, QStringLiteral("Sediment (m³)"), QStringLiteral("Oil (L)"), QStringLiteral("Total Volume (L)"),
-            QStringLiteral("Diameter (mm)"), QStringLiteral("Depth (m)")};
+    return {model,
+            QStringLiteral("Sediment (m³)"),
+            QStringLiteral("Oil (L)"),
+            QStringLiteral("Total Volume (L)"),
+            QStringLiteral("Diameter (mm)"),
+            QStringLiteral("Depth (m)")};
 }
 
 QString DimensionNotes(const QString& distributor) {
     QStringList lines;
     if (distributor == kQuarnell) {
         lines = {QStringLiteral("* Units are composed of two structures."),
-                 QStringLiteral("** Total capacity of both structures combined."), QString(),
-                 QStringLiteral("(a) Maximum capacity without maintenance."), QStringLiteral("(b) Total volume of lower chamber."),
+                 QStringLiteral("** Total capacity of both structures combined."),
+                 QString(),
+                 QStringLiteral("(a) Maximum capacity without maintenance."),
+                 QStringLiteral("(b) Total volume of lower chamber."),
                  QStringLiteral("(c) Diameter of both upper and lower chamber shown (when applicable)."),
                  QStringLiteral("(d) Depth from pipe invert to bottom of base slab.")};
     } else if (distributor == kDostra) {
-        lines = {QStringLiteral("Notes :"), QStringLiteral("Sediment and Oil volumes are maximum capacities"),
+        lines = {QStringLiteral("Notes :"),
+                 QStringLiteral("Sediment and Oil volumes are maximum capacities"),
                  QStringLiteral("Depth = Depth of tank  from invert of pipe to bottom of structure"),
                  QStringLiteral("Diameter = Diameter of lower tank below invert of pipe"),
                  QStringLiteral("The manufacturer in your geographical area should be contacted for"),
@@ -215,7 +238,8 @@ std::optional<DimensionTable> LoadDimensionTable(const QSqlDatabase& database, c
         table.rows.append(QStringList{edition.modelNames[r]} + RowValues((*records)[r], shown));
     }
     if (withOilLine) {
-        const std::optional<QList<QList<QVariant>>> oil = ReadRecords(database, QStringLiteral("dimQlt$"), false, problem);
+        const std::optional<QList<QList<QVariant>>> oil =
+            ReadRecords(database, QStringLiteral("dimQlt$"), false, problem);
         if (!oil) return std::nullopt;
         // The first record states the units; the models start at the second.
         for (int k = 0; k < edition.oilModelNames.size() && k + 1 < oil->size(); ++k) {
@@ -239,14 +263,16 @@ QString DrawingFilePath(const QString& installFolder, const DimensionEdition& ed
     return QDir(installFolder).filePath(QStringLiteral("Drawings/") + DrawingFileName(edition, modelName));
 }
 
-PrintedDimensions PrintedDimensionsLayout(const DimensionTable& table, const DimensionEdition& edition, int modelCount) {
+PrintedDimensions PrintedDimensionsLayout(const DimensionTable& table, const DimensionEdition& edition,
+                                          int modelCount) {
     PrintedDimensions out;
     const bool brennex = edition.brandName == QLatin1String("Brennex");
     const int left = 1000, top = 1000, titleRule = 1500;
     const int right = brennex ? 6700 : 10500;
     const int bottom = modelCount == 12 ? 5750 : 4850;
     out.rules << PrintedDimensions::Rule{left, top, right, top} << PrintedDimensions::Rule{right, top, right, bottom}
-              << PrintedDimensions::Rule{left, bottom, right, bottom} << PrintedDimensions::Rule{left, top, left, bottom}
+              << PrintedDimensions::Rule{left, bottom, right, bottom}
+              << PrintedDimensions::Rule{left, top, left, bottom}
               << PrintedDimensions::Rule{left, titleRule, right, titleRule};
     QList<int> columnLefts = {left, 2150, 3300, 4200, 5600};
     QList<int> verticals = {2150, 3300, 4200, 5600, 6700};
@@ -257,13 +283,16 @@ PrintedDimensions PrintedDimensionsLayout(const DimensionTable& table, const Dim
     for (int x : verticals) {
         if (x < right) out.rules << PrintedDimensions::Rule{x, titleRule, x, bottom};
     }
-    out.texts << PrintedDimensions::Text{brennex ? 2900 : 4500, 1200, edition.brandName + QStringLiteral(" Capacities Table"), true};
+    out.texts << PrintedDimensions::Text{brennex ? 2900 : 4500, 1200,
+                                         edition.brandName + QStringLiteral(" Capacities Table"), true};
 
     const UnitLabels labels = LabelsFor(edition.units, edition.region);
-    const QString volume = labels.VolumeLabel.trimmed(), length = labels.LengthLabel.trimmed(), mass = labels.MassLabel.trimmed();
+    const QString volume = labels.VolumeLabel.trimmed(), length = labels.LengthLabel.trimmed(),
+                  mass = labels.MassLabel.trimmed();
     const QList<QPair<QString, QString>> headings = {
-        {table.headings.value(0), QString()}, {QStringLiteral("Sediment"), volume}, {table.headings.value(2), QString()},
-        {QStringLiteral("Total Volume"), volume}, {QStringLiteral("Diameter"), length}, {table.headings.value(5), QString()},
+        {table.headings.value(0), QString()},   {QStringLiteral("Sediment"), volume},
+        {table.headings.value(2), QString()},   {QStringLiteral("Total Volume"), volume},
+        {QStringLiteral("Diameter"), length},   {table.headings.value(5), QString()},
         {QStringLiteral("Empty Weight"), mass}, {QStringLiteral("Full Weight"), mass}};
     constexpr int kInset = 60, headingY = 1700, unitOffset = 200, firstRowY = 2150, rowStep = 300;
     for (int c = 0; c < headings.size() && c < columnLefts.size(); ++c) {
@@ -278,14 +307,17 @@ PrintedDimensions PrintedDimensionsLayout(const DimensionTable& table, const Dim
             out.texts << PrintedDimensions::Text{columnLefts[c] + kInset, y, table.rows[r][c]};
         }
     }
-    const QStringList notes = {QStringLiteral("Notes:"), QStringLiteral("Sediment and Oil volumes are maximum capacities"),
-                               QStringLiteral("Depth = Depth of tank from the invert of the pipe to the bottom of the structure"),
-                               QStringLiteral("Diameter  = Diameter of the lower tank below the invert of the pipe"),
-                               QStringLiteral("Empty Weight = Weight of the Concrete Structure"),
-                               QStringLiteral("Full Weight = Weight of the Concrete Structure when it is full of water")};
+    const QStringList notes = {
+        QStringLiteral("Notes:"),
+        QStringLiteral("Sediment and Oil volumes are maximum capacities"),
+        QStringLiteral("Depth = Depth of tank from the invert of the pipe to the bottom of the structure"),
+        QStringLiteral("Diameter  = Diameter of the lower tank below the invert of the pipe"),
+        QStringLiteral("Empty Weight = Weight of the Concrete Structure"),
+        QStringLiteral("Full Weight = Weight of the Concrete Structure when it is full of water")};
     const int notesTop = std::max(bottom, firstRowY + static_cast<int>(table.rows.size()) * rowStep) + 300;
-    for (qsizetype i = 0; i < notes.size(); ++i) out.texts << PrintedDimensions::Text{left, notesTop + static_cast<int>(i) * 220, notes[i]};
+    for (qsizetype i = 0; i < notes.size(); ++i)
+        out.texts << PrintedDimensions::Text{left, notesTop + static_cast<int>(i) * 220, notes[i]};
     return out;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -15,26 +15,26 @@ namespace tarnsize {
 
 // The edition and catalogue the table is made for.
 struct DimensionEdition {
-    QString distributor;  // "Brennex", "Pellory", "Quarnell", "Dostra"
-    QString brandName;    // "Brennex" or "Kavelint"
-    QString region;       // "Canada", "United States", "Australia", "Asia", "Europe"
-    QString units;        // "US" or "Metric"
+    QString distributor; // "Brennex", "Pellory", "Quarnell", "Dostra"
+    QString brandName;   // "Brennex" or "Kavelint"
+    QString region;      // "Canada", "United States", "Australia", "Asia", "Europe"
+    QString units;       // "US" or "Metric"
     bool showOilLine = false;
-    QStringList modelNames;     // main line, smallest first (ModelCount names)
-    QStringList oilModelNames;  // the oil line (7 names)
+    QStringList modelNames;    // main line, smallest first (ModelCount names)
+    QStringList oilModelNames; // the oil line (7 names)
 };
 
 struct DimensionTable {
     static constexpr int kColumnCount = 6;
     static constexpr int kValueColumnWidthTwips = 1612;
 
-    QString caption;          // BrandName + " Dimensions"
-    QStringList headings;     // kColumnCount headings; column 0 "Model #"
-    QList<QStringList> rows;  // per model: name, then the five values as shown
-    QString notes;            // lines joined by "\n"
+    QString caption;         // BrandName + " Dimensions"
+    QStringList headings;    // kColumnCount headings; column 0 "Model #"
+    QList<QStringList> rows; // per model: name, then the five values as shown
+    QString notes;           // lines joined by "\n"
     // Columns whose width is set to kValueColumnWidthTwips (0-4, and 5 for "Kavelint").
     QList<int> sizedColumns;
-    bool showsDrawings = true;  // "View Highlighted Model" and the drawings link (hidden for "Dostra")
+    bool showsDrawings = true; // "View Highlighted Model" and the drawings link (hidden for "Dostra")
 };
 
 // The table of `edition` read from `database`'s dimension tables; a critical message naming the
@@ -72,4 +72,4 @@ struct PrintedDimensions {
 // The layout for `table` shown for `edition` with `modelCount` main models.
 PrintedDimensions PrintedDimensionsLayout(const DimensionTable& table, const DimensionEdition& edition, int modelCount);
 
-}  // namespace tarnsize
+} // namespace tarnsize

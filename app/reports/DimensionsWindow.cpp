@@ -38,19 +38,21 @@ DimensionEdition EditionOf(WizardHost& host) {
     edition.region = project.Region;
     edition.units = project.Units;
     edition.showOilLine = settings.ShowOilLine;
-    for (int i = 0; i < std::clamp(project.ModelCount, 0, kMaxMainModels); ++i) edition.modelNames.append(project.ModelNames[i]);
+    for (int i = 0; i < std::clamp(project.ModelCount, 0, kMaxMainModels); ++i)
+        edition.modelNames.append(project.ModelNames[i]);
     for (const QString& name : project.OilModelNames) edition.oilModelNames.append(name);
     return edition;
 }
 
-}  // namespace
+} // namespace
 
 DimensionsWindow::DimensionsWindow(WizardHost& host, QWidget* parent) : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("Dimfrm"));
     setModal(true);
     edition_ = EditionOf(host);
     Message problem;
-    if (std::optional<DimensionTable> loaded = LoadDimensionTable(host.session().database().connection(), edition_, &problem)) {
+    if (std::optional<DimensionTable> loaded =
+            LoadDimensionTable(host.session().database().connection(), edition_, &problem)) {
         table_ = *loaded;
     } else {
         table_.caption = edition_.brandName + QStringLiteral(" Dimensions");
@@ -65,7 +67,8 @@ DimensionsWindow::DimensionsWindow(WizardHost& host, QWidget* parent) : QDialog(
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("ToolbarDim"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QAction* printAction = toolbar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("Print"));
+    QAction* printAction =
+        toolbar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("Print"));
     printAction->setObjectName(QStringLiteral("Print"));
     printAction->setToolTip(QStringLiteral("Print Brennex Dimensions"));
     connect(printAction, &QAction::triggered, this, [this] { printOnce(); });
@@ -98,7 +101,9 @@ DimensionsWindow::DimensionsWindow(WizardHost& host, QWidget* parent) : QDialog(
     for (int c = 0; c < DimensionTable::kColumnCount; ++c) width += grid_->columnWidth(c);
     grid_->setMinimumWidth(width + grid_->verticalScrollBar()->sizeHint().width());
     grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() +
-                            static_cast<int>(std::min<qsizetype>(table_.rows.size(), 13)) * grid_->verticalHeader()->defaultSectionSize() + 4);
+                            static_cast<int>(std::min<qsizetype>(table_.rows.size(), 13)) *
+                                grid_->verticalHeader()->defaultSectionSize() +
+                            4);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         if (row >= 0 && row < table_.rows.size()) selectedModel_ = table_.rows[row].value(0);
     });
@@ -120,7 +125,8 @@ DimensionsWindow::DimensionsWindow(WizardHost& host, QWidget* parent) : QDialog(
     link_ = new QLabel(QStringLiteral("<a href=\"drawings\">here</a>"), this);
     link_->setObjectName(QStringLiteral("lblCadDrawingsLink"));
     link_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(link_, &QLabel::linkActivated, this, [this] { host_.openWebPage(host_.session().edition().Links.DrawingsPage); });
+    connect(link_, &QLabel::linkActivated, this,
+            [this] { host_.openWebPage(host_.session().edition().Links.DrawingsPage); });
     linkRow->addWidget(linkLabel_);
     linkRow->addWidget(link_);
     linkRow->addStretch(1);
@@ -161,7 +167,7 @@ void DimensionsWindow::viewSelectedModel() {
 
 void DimensionsWindow::printWithDialog() {
     QPrinter printer;
-    if (!printing_.ask || !printing_.ask(printer)) return;  // cancelled: nothing is printed
+    if (!printing_.ask || !printing_.ask(printer)) return; // cancelled: nothing is printed
     // One table per requested copy, each on its own page.
     const int copies = std::max(1, printer.copyCount());
     printer.setCopyCount(1);
@@ -183,9 +189,11 @@ void DimensionsWindow::printTable(QPagedPaintDevice& device) const {
     painter.translate(-printable.left() * dpi, -printable.top() * dpi);
     QFont font = painter.font();
     font.setPointSize(PrintedDimensions::kFontPointSize);
-    const PrintedDimensions layout = PrintedDimensionsLayout(table_, edition_, static_cast<int>(edition_.modelNames.size()));
+    const PrintedDimensions layout =
+        PrintedDimensionsLayout(table_, edition_, static_cast<int>(edition_.modelNames.size()));
     painter.setPen(QPen(Qt::black, px(10)));
-    for (const PrintedDimensions::Rule& rule : layout.rules) painter.drawLine(QPointF(px(rule.x1), px(rule.y1)), QPointF(px(rule.x2), px(rule.y2)));
+    for (const PrintedDimensions::Rule& rule : layout.rules)
+        painter.drawLine(QPointF(px(rule.x1), px(rule.y1)), QPointF(px(rule.x2), px(rule.y2)));
     for (const PrintedDimensions::Text& text : layout.texts) {
         font.setBold(text.bold);
         painter.setFont(font);
@@ -194,4 +202,4 @@ void DimensionsWindow::printTable(QPagedPaintDevice& device) const {
     painter.end();
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

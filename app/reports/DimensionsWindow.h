@@ -60,4 +60,4 @@ private:
     QLabel* link_ = nullptr;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -14,14 +14,14 @@
 namespace tarnsize {
 
 struct ModelDrawing {
-    QString fileName;   // as DrawingFileName gives it, e.g. "BRX300.pdf", "Kavelint BRX2.pdf"
-    QString brandName;  // "Brennex", "Zumbrit", "Kavelint"
-    QString modelName;  // "BRX 300"
-    bool usUnits = false;  // the table's units: ft3, gal, in (else m3, L, mm and m)
-    double diameter = 0;   // mm, or in with usUnits
-    double depth = 0;      // invert of the pipe to the bottom of the structure: m, or in with usUnits
-    double sediment = 0;   // sediment capacity: m3, or ft3
-    double totalVolume = 0;  // L, or gal
+    QString fileName;       // as DrawingFileName gives it, e.g. "BRX300.pdf", "Kavelint BRX2.pdf"
+    QString brandName;      // "Brennex", "Zumbrit", "Kavelint"
+    QString modelName;      // "BRX 300"
+    bool usUnits = false;   // the table's units: ft3, gal, in (else m3, L, mm and m)
+    double diameter = 0;    // mm, or in with usUnits
+    double depth = 0;       // invert of the pipe to the bottom of the structure: m, or in with usUnits
+    double sediment = 0;    // sediment capacity: m3, or ft3
+    double totalVolume = 0; // L, or gal
 };
 
 // Every drawing the window can open, each with the dimensions of its table row: the main line of
@@ -33,4 +33,4 @@ std::optional<QList<ModelDrawing>> ModelDrawingsFrom(const QSqlDatabase& databas
 // Draws `drawing` as a one-page PDF at `path` (US Letter, landscape). False when it cannot be written.
 bool WriteModelDrawing(const ModelDrawing& drawing, const QString& path);
 
-}  // namespace tarnsize
+} // namespace tarnsize

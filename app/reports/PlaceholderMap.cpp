@@ -17,22 +17,24 @@ namespace {
 
 const QString kNotAvailable = QStringLiteral("N/A");
 const QString kDefaultBrand = QStringLiteral("Brennex");
-constexpr double kMillimetresPerInch = 25.4;  // mm/in
+constexpr double kMillimetresPerInch = 25.4; // mm/in
 
 QString OrNotAvailable(const QString& text) { return text.isEmpty() ? kNotAvailable : text; }
 
 QString LoadingFunctionCaption(int option) {
     switch (option) {
-        case 1: return QStringLiteral("Event Mean Concentration (EMC)");
-        case 2: return QStringLiteral("Power Washoff");
-        case 3: return QStringLiteral("Power Washoff (Winter Only)");
-        default: return QStringLiteral("Buildup / Washoff");
+    case 1:
+        return QStringLiteral("Event Mean Concentration (EMC)");
+    case 2:
+        return QStringLiteral("Power Washoff");
+    case 3:
+        return QStringLiteral("Power Washoff (Winter Only)");
+    default:
+        return QStringLiteral("Buildup / Washoff");
     }
 }
 
-QString MonthText(int month) {
-    return month >= 1 && month <= 12 ? QLocale::c().monthName(month) : QString();
-}
+QString MonthText(int month) { return month >= 1 && month <= 12 ? QLocale::c().monthName(month) : QString(); }
 
 QString FirstWord(const QString& text) { return text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty); }
 
@@ -57,7 +59,7 @@ constexpr StatisticLabel kStatistics[] = {
     {"Average Event Mean Concentration for TSS", "@EmcTssAvg@", Take::Whole},
 };
 
-}  // namespace
+} // namespace
 
 QString PlaceholderText(const PlaceholderValue& value) {
     if (const auto* text = std::get_if<QString>(&value)) return *text;
@@ -89,7 +91,7 @@ std::optional<QList<std::pair<QString, QString>>> ReadReportStatistics(const QSt
     QTextStream in(&file);
     QStringList lines;
     while (!in.atEnd()) lines << in.readLine();
-    if (!lines.isEmpty()) lines.removeLast();  // the last line is never examined
+    if (!lines.isEmpty()) lines.removeLast(); // the last line is never examined
 
     QList<std::pair<QString, QString>> values;
     QList<bool> found;
@@ -105,9 +107,15 @@ std::optional<QList<std::pair<QString, QString>>> ReadReportStatistics(const QSt
                 const QString after = equals < 0 ? QString() : line.mid(equals + 1).trimmed();
                 QString value;
                 switch (kStatistics[i].take) {
-                    case Take::FirstWord: value = FirstWord(after); break;
-                    case Take::Whole: value = after; break;
-                    case Take::BeforePercent: value = after.section(QLatin1Char('%'), 0, 0).trimmed(); break;
+                case Take::FirstWord:
+                    value = FirstWord(after);
+                    break;
+                case Take::Whole:
+                    value = after;
+                    break;
+                case Take::BeforePercent:
+                    value = after.section(QLatin1Char('%'), 0, 0).trimmed();
+                    break;
                 }
                 values[i].second = value;
                 found[i] = true;
@@ -196,7 +204,8 @@ std::optional<PlaceholderMap> BuildPlaceholderMap(const Project& p, const Editio
     map.add(QStringLiteral("@MassU@"), BareUnit(labels.MassLabel));
     map.add(QStringLiteral("@VelU@"), BareUnit(labels.VelocityLabel));
     map.add(QStringLiteral("@FlowU@"), us ? BareUnit(labels.FlowLabel) : QStringLiteral("L/s"));
-    map.add(QStringLiteral("@VolU@"), p.Units == QLatin1String("Metric") ? QStringLiteral("m³") : QStringLiteral("ft³"));
+    map.add(QStringLiteral("@VolU@"),
+            p.Units == QLatin1String("Metric") ? QStringLiteral("m³") : QStringLiteral("ft³"));
     map.add(QStringLiteral("@PartSizeDist@"), QStringLiteral("Fine Distribution"));
     for (const auto& [placeholder, value] : *statistics) map.add(placeholder, value);
     // The flow unit of the report file's tables (treated flow of the recommended model).
@@ -222,7 +231,8 @@ QList<std::pair<QString, QString>> ModelRangePlaceholders(const Project& p) {
 
 QList<std::pair<QString, QString>> DimensionPlaceholders(const Project& p) {
     // Inlet and outlet details, millimetres.
-    const std::pair<const char*, int> dimensions[] = {{"@SI1@", 75}, {"@SI2@", 25}, {"@SI3@", 75}, {"@MI1@", 75}, {"@MI2@", 75}};
+    const std::pair<const char*, int> dimensions[] = {
+        {"@SI1@", 75}, {"@SI2@", 25}, {"@SI3@", 75}, {"@MI1@", 75}, {"@MI2@", 75}};
     const bool metric = p.Units == QLatin1String("Metric");
     QList<std::pair<QString, QString>> values;
     for (const auto& [name, millimetres] : dimensions) {
@@ -233,4 +243,4 @@ QList<std::pair<QString, QString>> DimensionPlaceholders(const Project& p) {
     return values;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -50,4 +50,4 @@ std::optional<PlaceholderMap> BuildPlaceholderMap(const Project& project, const 
 QList<std::pair<QString, QString>> ModelRangePlaceholders(const Project& project);
 QList<std::pair<QString, QString>> DimensionPlaceholders(const Project& project);
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -25,11 +25,11 @@ namespace {
 using Region = ReportDocument::Region;
 
 const QString kDefaultBrand = QStringLiteral("Brennex");
-constexpr float kUsMassFactor = 0.0011f;              // kg to US tons, as the pollutograph shows them
-constexpr double kPollutographOffsetInches = 1.5;     // the pollutograph sits this far left of centre, in
-constexpr double kDotsPerInch = 96.0;                 // document units per inch before printing
-constexpr float kMetricReferenceFlowPerHa = 1000.0f * 75.0f / 360.0f;  // L/s per ha: 75 mm/h on the area
-constexpr float kUsReferenceFlowPerAc = 3.0f;         // cfs per ac
+constexpr float kUsMassFactor = 0.0011f;          // kg to US tons, as the pollutograph shows them
+constexpr double kPollutographOffsetInches = 1.5; // the pollutograph sits this far left of centre, in
+constexpr double kDotsPerInch = 96.0;             // document units per inch before printing
+constexpr float kMetricReferenceFlowPerHa = 1000.0f * 75.0f / 360.0f; // L/s per ha: 75 mm/h on the area
+constexpr float kUsReferenceFlowPerAc = 3.0f;                         // cfs per ac
 constexpr int kOilModelRows = kOilModelCount;
 
 QString BrandOf(const EditionSettings& edition) {
@@ -126,7 +126,9 @@ QList<float> ReportedSettlingVelocities(const QString& reportFilePath) {
             inTable = true;
             continue;
         }
-        if (!inTable || line.isEmpty() || line.startsWith(QLatin1String("Diameter")) || line.startsWith(QLatin1String("(um)"))) continue;
+        if (!inTable || line.isEmpty() || line.startsWith(QLatin1String("Diameter")) ||
+            line.startsWith(QLatin1String("(um)")))
+            continue;
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         bool allNumbers = words.size() == 4;
         for (const QString& word : words) {
@@ -191,11 +193,12 @@ QString FlowText(const Project& p, const QString& field) {
 }
 
 bool FillEventTable(ReportDocument& document, const QString& reportFilePath) {
-    QTextTable* table = FillSectionTable(
-        document, reportFilePath, QStringLiteral("Rainfall Event Analysis"), QStringLiteral("Rainfall Event Analysis Start"),
-        QStringLiteral("Rainfall Event Analysis End"), [](const QStringList& f) {
-            return QStringList{Field(f, 1), Field(f, 2), Field(f, 3), Field(f, 4), Field(f, 5)};
-        });
+    QTextTable* table =
+        FillSectionTable(document, reportFilePath, QStringLiteral("Rainfall Event Analysis"),
+                         QStringLiteral("Rainfall Event Analysis Start"), QStringLiteral("Rainfall Event Analysis End"),
+                         [](const QStringList& f) {
+                             return QStringList{Field(f, 1), Field(f, 2), Field(f, 3), Field(f, 4), Field(f, 5)};
+                         });
     if (!table) return false;
     const int last = table->rows() - 1;
     if (last >= TableFiller::kFirstDataRow) SetCellText(table, last, 0, QStringLiteral(">") + CellText(table, last, 0));
@@ -209,10 +212,12 @@ bool FillRunoffPage(ReportDocument& document, const Project& p, const QString& r
     }
     document.replaceAll(QStringLiteral("@RunoffPageStart@"), QString());
     document.replaceAll(QStringLiteral("@RunoffPageEnd@"), QString());
-    QTextTable* table = FillSectionTable(
-        document, reportFilePath, QStringLiteral("Cumulative Runoff Volume by Runoff Rate"),
-        QStringLiteral("Rainfall Runoff Analysis Start"), QStringLiteral("Rainfall Runoff Analysis End"),
-        [&p](const QStringList& f) { return QStringList{FlowText(p, Field(f, 1)), Field(f, 2), Field(f, 3), Field(f, 5)}; });
+    QTextTable* table =
+        FillSectionTable(document, reportFilePath, QStringLiteral("Cumulative Runoff Volume by Runoff Rate"),
+                         QStringLiteral("Rainfall Runoff Analysis Start"),
+                         QStringLiteral("Rainfall Runoff Analysis End"), [&p](const QStringList& f) {
+                             return QStringList{FlowText(p, Field(f, 1)), Field(f, 2), Field(f, 3), Field(f, 5)};
+                         });
     if (!table) return false;
     DeleteColumn(table, 2);
     CenterTable(table);
@@ -224,11 +229,12 @@ bool FillPollutographTable(ReportDocument& document, const Project& p, const QSt
     auto mass = [us](const QString& field) {
         return us ? FileNumberText(field.toFloat() * kUsMassFactor) : FileNumberText(field.toFloat());
     };
-    QTextTable* table = FillSectionTable(
-        document, reportFilePath, QStringLiteral("Pollutograph"), QStringLiteral("Pollutograph Start"),
-        QStringLiteral("Pollutograph End"), [&](const QStringList& f) {
-            return QStringList{FlowText(p, Field(f, 1)), mass(Field(f, 2)), mass(Field(f, 3)), mass(Field(f, 4)), Field(f, 5)};
-        });
+    QTextTable* table =
+        FillSectionTable(document, reportFilePath, QStringLiteral("Pollutograph"), QStringLiteral("Pollutograph Start"),
+                         QStringLiteral("Pollutograph End"), [&](const QStringList& f) {
+                             return QStringList{FlowText(p, Field(f, 1)), mass(Field(f, 2)), mass(Field(f, 3)),
+                                                mass(Field(f, 4)), Field(f, 5)};
+                         });
     if (!table) return false;
     // The template's columns 3, 4 and 2 go (highest first, so the indices stay those of the template):
     // the flow and the share of the annual mass remain.
@@ -237,12 +243,13 @@ bool FillPollutographTable(ReportDocument& document, const Project& p, const QSt
     DeleteColumn(table, 1);
     // Left of the page's centre by 1.5 in: the table's left edge at page width / 2 - its width / 2 - 1.5 in.
     QTextTableFormat format = table->format();
-    const double pageWidth = document.document().textWidth() > 0 ? document.document().textWidth()
-                                                                  : (document.page().widthMm - document.page().leftMm -
-                                                                     document.page().rightMm) / 25.4 * kDotsPerInch;
+    const double pageWidth =
+        document.document().textWidth() > 0
+            ? document.document().textWidth()
+            : (document.page().widthMm - document.page().leftMm - document.page().rightMm) / 25.4 * kDotsPerInch;
     const QTextLength width = format.width();
-    const double tableWidth = width.type() == QTextLength::PercentageLength ? pageWidth * width.rawValue() / 100.0
-                                                                            : width.rawValue();
+    const double tableWidth =
+        width.type() == QTextLength::PercentageLength ? pageWidth * width.rawValue() / 100.0 : width.rawValue();
     format.setAlignment(Qt::AlignLeft);
     format.setLeftMargin(std::max(0.0, pageWidth / 2 - tableWidth / 2 - kPollutographOffsetInches * kDotsPerInch));
     table->setFormat(format);
@@ -266,23 +273,33 @@ void InsertGraphs(ReportDocument& document, const ReportContext& context, Progre
     };
     const double none = ReportGraphRequest::kNoLimit;
     const Graph graphs[] = {
-        {"temp002.jpg", {tss, 1, false, true, referenceFlow, none, QStringLiteral(" "), QString()}, "@CumulativeTssTreatedPlot@"},
+        {"temp002.jpg",
+         {tss, 1, false, true, referenceFlow, none, QStringLiteral(" "), QString()},
+         "@CumulativeTssTreatedPlot@"},
         {"temp003.jpg", {temp, 5, true, false, none, none, QStringLiteral(" "), QString()}, "@RunoffVolumePlot@"},
         {"temp004.jpg", {temp, 6, true, false, none, none, QStringLiteral(" "), QString()}, "@PollutantLoadPlot@"},
-        {"temp005.jpg", {temp, 7, false, false, none, none, QStringLiteral("Cumulative Mass Transported by Flow Rate"), site}, "@MassTreatedPlot@"},
-        {"temp001.jpg", {temp, 3, false, false, none, none, QStringLiteral("Cumulative Volume of Runoff by Runoff Rate"), site}, "@CumulativeRunoffVolumePlot@"},
-        {"temp006.jpg", {temp, 8, true, false, none, 100.0, QStringLiteral("Frequency of Occurence by Rainfall Depths"), QString()}, "@EventFrequencyPlot@"},
+        {"temp005.jpg",
+         {temp, 7, false, false, none, none, QStringLiteral("Cumulative Mass Transported by Flow Rate"), site},
+         "@MassTreatedPlot@"},
+        {"temp001.jpg",
+         {temp, 3, false, false, none, none, QStringLiteral("Cumulative Volume of Runoff by Runoff Rate"), site},
+         "@CumulativeRunoffVolumePlot@"},
+        {"temp006.jpg",
+         {temp, 8, true, false, none, 100.0, QStringLiteral("Frequency of Occurence by Rainfall Depths"), QString()},
+         "@EventFrequencyPlot@"},
     };
     int done = 0;
     for (const Graph& graph : graphs) {
         const QString file = context.userDataFolder + QStringLiteral("/") + QString::fromLatin1(graph.file);
         const QString placeholder = QString::fromLatin1(graph.placeholder);
-        QFile::remove(file);  // a picture of an earlier report must not stand in for a failed one
+        QFile::remove(file); // a picture of an earlier report must not stand in for a failed one
         if (context.graphs) {
             context.graphs->saveJpeg(graph.request, file, kReportGraphWidth, kReportGraphHeight, kReportGraphQuality);
         }
-        if (QFileInfo::exists(file)) document.replaceWithImage(placeholder, file, kReportPictureScale);
-        else document.replaceAll(placeholder, QString());
+        if (QFileInfo::exists(file))
+            document.replaceWithImage(placeholder, file, kReportPictureScale);
+        else
+            document.replaceAll(placeholder, QString());
         if (++done == 3) progress->stepProgress(0.9);
     }
 }
@@ -331,7 +348,8 @@ bool FillLines(ReportDocument& document, const ReportContext& context, ReportRes
     } else {
         // The oil/sediment line's part of the template is left out for a distributor without it.
         for (const char* marker : {"@SHDR2@", "@SDS2@", "@SFTR2@"}) {
-            if (QTextTable* table = FindMarkedTable(document.document(), QString::fromLatin1(marker), MarkerPlace::AnyCell)) {
+            if (QTextTable* table =
+                    FindMarkedTable(document.document(), QString::fromLatin1(marker), MarkerPlace::AnyCell)) {
                 DeleteTable(table);
             }
         }
@@ -350,7 +368,7 @@ bool FillLines(ReportDocument& document, const ReportContext& context, ReportRes
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<ModelRecord> FillTssRemovalTable(ReportDocument& document, const Project& p,
                                                const QString& reportFilePath, bool oilLine) {
@@ -373,7 +391,8 @@ std::optional<ModelRecord> FillTssRemovalTable(ReportDocument& document, const P
     TableFiller filler(data);
     for (const QString& line : lines) {
         const QStringList fields = line.split(QLatin1Char('\t'));
-        const QString model = Field(fields, 1), flow = Field(fields, 2), runoff = Field(fields, 3), tss = Field(fields, 5);
+        const QString model = Field(fields, 1), flow = Field(fields, 2), runoff = Field(fields, 3),
+                      tss = Field(fields, 5);
         const int row = filler.addRow({model, tss, runoff});
         if (row < 0) return std::nullopt;
         if (chosen) continue;
@@ -405,10 +424,13 @@ std::optional<ModelRecord> FillTssRemovalTable(ReportDocument& document, const P
     return record;
 }
 
-QString RecommendationSentence(const Project& p, const QString& brand, const ModelRecord& main, const ModelRecord* oil) {
-    const QString verb = main.met ? QStringLiteral(" achieves the water quality objective removing ") : QStringLiteral(" removes ");
-    QString sentence = QStringLiteral("The ") + brand + QStringLiteral("® System model ") + main.model + verb + main.tss +
-                       QStringLiteral("% TSS for a ") + p.PsdName + QStringLiteral(" particle size distribution");
+QString RecommendationSentence(const Project& p, const QString& brand, const ModelRecord& main,
+                               const ModelRecord* oil) {
+    const QString verb =
+        main.met ? QStringLiteral(" achieves the water quality objective removing ") : QStringLiteral(" removes ");
+    QString sentence = QStringLiteral("The ") + brand + QStringLiteral("® System model ") + main.model + verb +
+                       main.tss + QStringLiteral("% TSS for a ") + p.PsdName +
+                       QStringLiteral(" particle size distribution");
     if (p.OptionalObjectiveType == kObjectiveRunoffVolume) {
         sentence += QStringLiteral(" and ") + main.runoff + QStringLiteral("% runoff volume.");
     } else {
@@ -427,7 +449,9 @@ ReportResult BuildBriefReport(const ReportContext& context, const QString& templ
     auto document = ReportDocument::Load(templatePath);
     if (!document) return Failed(QStringLiteral("The template ") + templatePath + QStringLiteral(" cannot be read."));
     const auto map = BuildPlaceholderMap(context.project, context.edition, context.reportFilePath());
-    if (!map) return Failed(QStringLiteral("The report file ") + context.reportFilePath() + QStringLiteral(" does not exist."));
+    if (!map)
+        return Failed(QStringLiteral("The report file ") + context.reportFilePath() +
+                      QStringLiteral(" does not exist."));
     ReplacePlaceholders(*document, *map, context);
     ReportResult result;
     if (!FillLines(*document, context, result, false)) return result;
@@ -460,18 +484,21 @@ ReportResult BuildDetailedReport(const ReportContext& context, const QString& te
     if (!document) return fail(QStringLiteral("The template ") + templatePath + QStringLiteral(" cannot be read."));
     progress->stepProgress(0.1);
     const auto map = BuildPlaceholderMap(p, context.edition, context.reportFilePath());
-    if (!map) return fail(QStringLiteral("The report file ") + context.reportFilePath() + QStringLiteral(" does not exist."));
+    if (!map)
+        return fail(QStringLiteral("The report file ") + context.reportFilePath() + QStringLiteral(" does not exist."));
     progress->stepProgress(0.2);
     ReplacePlaceholders(*document, *map, context);
 
     if (p.OptionalObjectiveType == kObjectiveNone || p.OptionalObjectiveValue == 0.0f) {
-        document->removeBlock(QStringLiteral("@IncludeTargetOptionalStart@"), QStringLiteral("@IncludeTargetOptionalEnd@"));
+        document->removeBlock(QStringLiteral("@IncludeTargetOptionalStart@"),
+                              QStringLiteral("@IncludeTargetOptionalEnd@"));
     }
     document->replaceAll(QStringLiteral("@IncludeTargetOptionalStart@"), QString());
     document->replaceAll(QStringLiteral("@IncludeTargetOptionalEnd@"), QString());
 
     for (const char* marker : {"@PWPSub@", "@PWP@", "@WMSub@", "@WM@", "@TAPSub@", "@TAP@"}) {
-        if (QTextTable* table = FindMarkedTable(document->document(), QString::fromLatin1(marker), MarkerPlace::AnyCell)) {
+        if (QTextTable* table =
+                FindMarkedTable(document->document(), QString::fromLatin1(marker), MarkerPlace::AnyCell)) {
             DeleteTable(table);
         }
     }
@@ -488,14 +515,16 @@ ReportResult BuildDetailedReport(const ReportContext& context, const QString& te
 
     for (const char* marker : {"@US1@", "@US2@"}) {
         if (!FillStorageTable(*document, p, QString::fromLatin1(marker))) {
-            return fail(QStringLiteral("The storage table (%1) is missing from the template.").arg(QString::fromLatin1(marker)));
+            return fail(QStringLiteral("The storage table (%1) is missing from the template.")
+                            .arg(QString::fromLatin1(marker)));
         }
     }
     progress->stepProgress(0.5);
     const QList<float> velocities = ReportedSettlingVelocities(context.reportFilePath());
     for (const char* marker : {"@PSD1@", "@PSD2@"}) {
         if (!FillParticleTable(*document, p, QString::fromLatin1(marker), velocities)) {
-            return fail(QStringLiteral("The particle table (%1) is missing from the template.").arg(QString::fromLatin1(marker)));
+            return fail(QStringLiteral("The particle table (%1) is missing from the template.")
+                            .arg(QString::fromLatin1(marker)));
         }
     }
     progress->stepProgress(0.6);
@@ -529,7 +558,8 @@ Message DesignTableReportFailed() {
 
 Message ReportFileMissing() {
     return Message{QStringLiteral("Report does not exist."),
-                   QStringLiteral("The report does not exists. Please run the simulation first."), MessageIcon::Information};
+                   QStringLiteral("The report does not exists. Please run the simulation first."),
+                   MessageIcon::Information};
 }
 
 std::optional<QString> CopyOldReport(const QString& reportFilePath, const QString& userDataFolder) {
@@ -551,4 +581,4 @@ bool LaunchReport(const std::function<QString()>& build, const Message& failure,
     return true;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

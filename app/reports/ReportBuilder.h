@@ -33,30 +33,30 @@ constexpr int kReportGraphQuality = 100;
 struct ReportContext {
     const Project& project;
     const EditionSettings& edition;
-    QString installFolder;   // holds the templates
-    QString workFolder;      // holds the run's "temp.out", "temp.tsf" and "tss.tsf"
-    QString userDataFolder;  // receives the PDF and the graph pictures
-    ProgressSink* progress = nullptr;  // the detailed report's progress; null shows none
-    ReportGraphs* graphs = nullptr;    // makes the graph pictures; null leaves them out
-    QString pdfPath;         // where to save; empty takes the next free "temp" + NNN + ".pdf"
+    QString installFolder;            // holds the templates
+    QString workFolder;               // holds the run's "temp.out", "temp.tsf" and "tss.tsf"
+    QString userDataFolder;           // receives the PDF and the graph pictures
+    ProgressSink* progress = nullptr; // the detailed report's progress; null shows none
+    ReportGraphs* graphs = nullptr;   // makes the graph pictures; null leaves them out
+    QString pdfPath;                  // where to save; empty takes the next free "temp" + NNN + ".pdf"
 
     QString reportFilePath() const { return workFolder + QStringLiteral("/temp.out"); }
 };
 
 // The model a line's table chose (or, with none chosen, its last model) as the report shows it.
 struct ModelRecord {
-    int row = 0;             // 1 = first model; 0 = no row read
+    int row = 0; // 1 = first model; 0 = no row read
     QString model;
-    QString flow;            // treated flow text of the report file (its flow unit)
-    QString runoff;          // runoff treated, %
-    QString tss;             // overall TSS removal, %
-    bool met = false;        // the objective is met by this model
+    QString flow;     // treated flow text of the report file (its flow unit)
+    QString runoff;   // runoff treated, %
+    QString tss;      // overall TSS removal, %
+    bool met = false; // the objective is met by this model
 };
 
 // Why a build failed (for the command line and the tests; the windows show ReportFailed()).
 struct ReportResult {
-    QString pdfPath;         // the saved document; empty on failure
-    QString problem;         // what failed
+    QString pdfPath; // the saved document; empty on failure
+    QString problem; // what failed
     ModelRecord main;
     ModelRecord oil;
     bool ok() const { return !pdfPath.isEmpty(); }
@@ -94,4 +94,4 @@ std::optional<QString> CopyOldReport(const QString& reportFilePath, const QStrin
 bool LaunchReport(const std::function<QString()>& build, const Message& failure, MessageSink& messages,
                   const std::function<void(const QString&)>& open);
 
-}  // namespace tarnsize
+} // namespace tarnsize

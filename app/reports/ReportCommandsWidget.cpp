@@ -18,7 +18,7 @@ namespace {
 
 const QString kDostra = QStringLiteral("Dostra");
 
-}  // namespace
+} // namespace
 
 ReportCommandsWidget::ReportCommandsWidget(WizardHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     auto* layout = new QHBoxLayout(this);
@@ -54,10 +54,14 @@ ReportCommandsWidget::ReportCommandsWidget(WizardHost& host, QWidget* parent) : 
 
 QPushButton* ReportCommandsWidget::button(int index) const {
     switch (index) {
-        case 0: return brief_;
-        case 1: return detailed_;
-        case 2: return old_;
-        default: return detailedSecond_;
+    case 0:
+        return brief_;
+    case 1:
+        return detailed_;
+    case 2:
+        return old_;
+    default:
+        return detailedSecond_;
     }
 }
 
@@ -68,8 +72,8 @@ void ReportCommandsWidget::refresh() {
     // One "Detailed Report" is shown: the second one in the "Dostra" edition.
     detailed_->setVisible(!dostra);
     detailedSecond_->setVisible(dostra);
-    const bool results = host_.project().ResultsAvailable &&
-                         QFileInfo::exists(host_.workFolder() + QStringLiteral("/temp.out"));
+    const bool results =
+        host_.project().ResultsAvailable && QFileInfo::exists(host_.workFolder() + QStringLiteral("/temp.out"));
     for (QPushButton* button : {brief_, detailed_, old_}) button->setEnabled(results);
     detailedSecond_->setEnabled(results && dostra);
 }
@@ -84,12 +88,13 @@ QString ReportCommandsWidget::buildReport(bool detailed) {
     QString opened;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ReportGraphRenderer graphs;
-    const ReportContext context{host_.project(), session.edition(), install, host_.workFolder(), session.userDataFolder(),
-                                &host_.reportProgress(), &graphs, QString()};
+    const ReportContext context{host_.project(),          session.edition(),       install, host_.workFolder(),
+                                session.userDataFolder(), &host_.reportProgress(), &graphs, QString()};
     LaunchReport(
         [&] {
-            const ReportResult result = detailed ? BuildDetailedReport(context, install + QStringLiteral("/") + kDetailedTemplateName)
-                                                 : BuildBriefReport(context, install + QStringLiteral("/") + kBriefTemplateName);
+            const ReportResult result =
+                detailed ? BuildDetailedReport(context, install + QStringLiteral("/") + kDetailedTemplateName)
+                         : BuildBriefReport(context, install + QStringLiteral("/") + kBriefTemplateName);
             QApplication::restoreOverrideCursor();
             return result.pdfPath;
         },
@@ -117,4 +122,4 @@ QString ReportCommandsWidget::oldReport() {
     return *copy;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

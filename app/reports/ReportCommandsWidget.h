@@ -40,4 +40,4 @@ private:
     QPushButton* detailedSecond_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -12,25 +12,26 @@
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextTable>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 
 namespace tarnsize {
 
 namespace {
 
-constexpr int kPdfResolutionDpi = 300;        // dots per inch of the PDF's painting grid
-constexpr double kMillimetresPerInch = 25.4;  // mm/in
-constexpr double kRegionGapMm = 3.0;          // mm between the header or footer and the main text
+constexpr int kPdfResolutionDpi = 300;       // dots per inch of the PDF's painting grid
+constexpr double kMillimetresPerInch = 25.4; // mm/in
+constexpr double kRegionGapMm = 3.0;         // mm between the header or footer and the main text
 
 const QRegularExpression kHeaderRegion(QStringLiteral("<!--header-->(.*?)<!--/header-->"),
                                        QRegularExpression::DotMatchesEverythingOption);
 const QRegularExpression kFooterRegion(QStringLiteral("<!--footer-->(.*?)<!--/footer-->"),
                                        QRegularExpression::DotMatchesEverythingOption);
 const QRegularExpression kStyle(QStringLiteral("<style[^>]*>.*?</style>"),
-                                QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+                                QRegularExpression::DotMatchesEverythingOption |
+                                    QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression kPageMeta(QStringLiteral("<meta\\s+name=\"(page-width|page-height|margin-left|margin-top|"
                                                   "margin-right|margin-bottom)\"\\s+content=\"([^\"]*)\""),
                                    QRegularExpression::CaseInsensitiveOption);
@@ -51,14 +52,20 @@ PageSetup ReadPageSetup(const QString& html) {
         const auto match = it.next();
         bool ok = false;
         const double value = match.captured(2).trimmed().toDouble(&ok);
-        if (!ok || value <= 0) continue;  // only stored values above 0 replace the default
+        if (!ok || value <= 0) continue; // only stored values above 0 replace the default
         const QString name = match.captured(1).toLower();
-        if (name == QLatin1String("page-width")) page.widthMm = value;
-        else if (name == QLatin1String("page-height")) page.heightMm = value;
-        else if (name == QLatin1String("margin-left")) page.leftMm = value;
-        else if (name == QLatin1String("margin-top")) page.topMm = value;
-        else if (name == QLatin1String("margin-right")) page.rightMm = value;
-        else if (name == QLatin1String("margin-bottom")) page.bottomMm = value;
+        if (name == QLatin1String("page-width"))
+            page.widthMm = value;
+        else if (name == QLatin1String("page-height"))
+            page.heightMm = value;
+        else if (name == QLatin1String("margin-left"))
+            page.leftMm = value;
+        else if (name == QLatin1String("margin-top"))
+            page.topMm = value;
+        else if (name == QLatin1String("margin-right"))
+            page.rightMm = value;
+        else if (name == QLatin1String("margin-bottom"))
+            page.bottomMm = value;
     }
     return page;
 }
@@ -73,18 +80,19 @@ std::unique_ptr<QTextDocument> NewDocument(const QString& html) {
 // first line after a table, which it leaves across the page break (cut in two on paper). An empty,
 // hair-high line after every table takes that place, so no text line is cut.
 void SeparateTablesFromFollowingText(QTextDocument& document) {
-    constexpr double kSeparatorPointSize = 1.0;  // pt
+    constexpr double kSeparatorPointSize = 1.0; // pt
     for (QTextTable* table : DocumentTables(document)) {
         QTextCursor cursor(&document);
         cursor.setPosition(table->lastPosition() + 1);
         const QTextBlock after = cursor.block();
-        if (after.isValid() && after.length() <= 1 && after.blockFormat().boolProperty(QTextFormat::UserProperty)) continue;
+        if (after.isValid() && after.length() <= 1 && after.blockFormat().boolProperty(QTextFormat::UserProperty))
+            continue;
         cursor.insertBlock();
         cursor.movePosition(QTextCursor::PreviousBlock);
         QTextBlockFormat block;
         block.setTopMargin(0);
         block.setBottomMargin(0);
-        block.setProperty(QTextFormat::UserProperty, true);  // marks the separator
+        block.setProperty(QTextFormat::UserProperty, true); // marks the separator
         cursor.setBlockFormat(block);
         QTextCharFormat tiny;
         tiny.setFontPointSize(kSeparatorPointSize);
@@ -92,11 +100,10 @@ void SeparateTablesFromFollowingText(QTextDocument& document) {
     }
 }
 
-}  // namespace
+} // namespace
 
 ReportDocument::ReportDocument()
-    : main_(std::make_unique<QTextDocument>()),
-      header_(std::make_unique<QTextDocument>()),
+    : main_(std::make_unique<QTextDocument>()), header_(std::make_unique<QTextDocument>()),
       footer_(std::make_unique<QTextDocument>()) {}
 ReportDocument::~ReportDocument() = default;
 ReportDocument::ReportDocument(ReportDocument&&) noexcept = default;
@@ -127,9 +134,12 @@ ReportDocument ReportDocument::FromHtml(const QString& text) {
 
 QTextDocument& ReportDocument::document(Region region) {
     switch (region) {
-        case Region::Header: return *header_;
-        case Region::Footer: return *footer_;
-        case Region::Main: break;
+    case Region::Header:
+        return *header_;
+    case Region::Footer:
+        return *footer_;
+    case Region::Main:
+        break;
     }
     return *main_;
 }
@@ -231,7 +241,8 @@ bool ReportDocument::savePdf(const QString& path) const {
         footer_->setTextWidth(contentWidth);
         const double headerHeight = header_->isEmpty() ? 0.0 : header_->size().height() + gap;
         const double footerHeight = footer_->isEmpty() ? 0.0 : footer_->size().height() + gap;
-        const double bodyHeight = (page_.heightMm - page_.topMm - page_.bottomMm) * dotsPerMm - headerHeight - footerHeight;
+        const double bodyHeight =
+            (page_.heightMm - page_.topMm - page_.bottomMm) * dotsPerMm - headerHeight - footerHeight;
         if (contentWidth <= 0 || bodyHeight <= 0) return false;
         main_->setPageSize(QSizeF(contentWidth, bodyHeight));
         const int pages = main_->pageCount();
@@ -271,4 +282,4 @@ bool ReportDocument::savePdf(const QString& path) const {
     return file.commit();
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -86,4 +86,4 @@ private:
     PageSetup page_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

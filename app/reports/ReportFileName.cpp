@@ -15,4 +15,4 @@ QString NextReportFileName(const QString& folder, const QString& extension) {
     return QString();
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

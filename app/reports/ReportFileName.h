@@ -12,4 +12,4 @@ constexpr int kLastReportCounter = 999;
 // up to "temp999" is taken.
 QString NextReportFileName(const QString& folder, const QString& extension);
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -12,12 +12,12 @@ struct ReportGraphRequest {
     static constexpr double kNoLimit = std::numeric_limits<double>::quiet_NaN();
 
     QString timeseriesFile;
-    int series = 1;            // 1-based series number of the file
-    bool histogram = false;    // DisplayHistogram instead of DisplayTimeseries
+    int series = 1;         // 1-based series number of the file
+    bool histogram = false; // DisplayHistogram instead of DisplayTimeseries
     bool reload = false;
-    double xMax = kNoLimit;    // series X unit; NaN: automatic
+    double xMax = kNoLimit; // series X unit; NaN: automatic
     double yMax = kNoLimit;
-    QString title;             // main title
+    QString title; // main title
     QString subTitle;
 };
 
@@ -30,4 +30,4 @@ public:
                           int quality) = 0;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

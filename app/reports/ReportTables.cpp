@@ -11,7 +11,7 @@ namespace tarnsize {
 
 namespace {
 
-constexpr double kClosingBorderWidth = 1.0;  // px at the document's resolution (1 pt on paper)
+constexpr double kClosingBorderWidth = 1.0; // px at the document's resolution (1 pt on paper)
 
 void CollectTables(QTextFrame* frame, QList<QTextTable*>& tables) {
     for (QTextFrame* child : frame->childFrames()) {
@@ -20,7 +20,7 @@ void CollectTables(QTextFrame* frame, QList<QTextTable*>& tables) {
     }
 }
 
-}  // namespace
+} // namespace
 
 QList<QTextTable*> DocumentTables(QTextDocument& document) {
     QList<QTextTable*> tables;
@@ -53,7 +53,7 @@ QTextTable* FindMarkedTable(QTextDocument& document, const QString& marker, Mark
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
                 const QTextTableCell cell = table->cellAt(r, c);
-                if (!cell.isValid() || cell.row() != r || cell.column() != c) continue;  // merged cells
+                if (!cell.isValid() || cell.row() != r || cell.column() != c) continue; // merged cells
                 const QString text = CellText(table, r, c);
                 if (!text.startsWith(marker)) continue;
                 QTextCursor cursor = cell.firstCursorPosition();
@@ -159,4 +159,4 @@ void TableFiller::finish() {
     }
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

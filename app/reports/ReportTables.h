@@ -44,7 +44,7 @@ void HighlightRow(QTextTable* table, int row);
 // that row the table's closing bottom border.
 class TableFiller {
 public:
-    static constexpr int kFirstDataRow = 2;  // 0-based: rows 0 and 1 are the template's headings
+    static constexpr int kFirstDataRow = 2; // 0-based: rows 0 and 1 are the template's headings
 
     explicit TableFiller(QTextTable* table) : table_(table) {}
 
@@ -61,4 +61,4 @@ private:
     int next_ = kFirstDataRow;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -16,12 +16,12 @@
 namespace tarnsize {
 namespace {
 
-constexpr float kLitresPerCubicMetre = 1000.0f;         // L/m3
-constexpr float kDesignRainMmPerHour = 75.0f;           // mm/h: design rain intensity for Q from the area
-constexpr float kRationalMethodDivisor = 360.0f;        // Q (m3/s) = i (mm/h) x A (ha) / 360
-constexpr float kCfsPerAcre = 3.0f;                     // cfs/ac: US reference flow per acre
-constexpr float kExtensionOffset = 10.0f;               // L/s (metric) or cfs (US) past the reference flow
-constexpr float kFlatRise = 0.01f;                      // fraction: a rise of at most 1 point is flat
+constexpr float kLitresPerCubicMetre = 1000.0f;  // L/m3
+constexpr float kDesignRainMmPerHour = 75.0f;    // mm/h: design rain intensity for Q from the area
+constexpr float kRationalMethodDivisor = 360.0f; // Q (m3/s) = i (mm/h) x A (ha) / 360
+constexpr float kCfsPerAcre = 3.0f;              // cfs/ac: US reference flow per acre
+constexpr float kExtensionOffset = 10.0f;        // L/s (metric) or cfs (US) past the reference flow
+constexpr float kFlatRise = 0.01f;               // fraction: a rise of at most 1 point is flat
 constexpr int kFlatRowsEndingACurve = 3;
 
 // The unit system's name as the project's flow conversions take it.
@@ -43,7 +43,7 @@ std::vector<float> ReportColumn(const QString& report, const QString& startMarke
 // A "Percent TSS Treated" table: per row the flow (internal unit) and per model the removal in %.
 struct RemovalTable {
     std::vector<float> Flows;
-    std::vector<std::vector<float>> Removal;  // [row][model - 1]
+    std::vector<std::vector<float>> Removal; // [row][model - 1]
 
     float removal(std::size_t row, int model) const {
         const auto& values = Removal[row];
@@ -118,10 +118,14 @@ public:
 
     void writeTemp(BlockWriter& out) const {
         const auto depthBins = ReportColumn(report_, "Rainfall Event Analysis Start", "Rainfall Event Analysis End", 0);
-        const auto eventShares = ReportColumn(report_, "Rainfall Event Analysis Start", "Rainfall Event Analysis End", 2);
-        const auto treatedShare = ReportColumn(report_, "Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 4);
-        const auto treatedVolume = ReportColumn(report_, "Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 1);
-        const auto totalVolume = ReportColumn(report_, "Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 3);
+        const auto eventShares =
+            ReportColumn(report_, "Rainfall Event Analysis Start", "Rainfall Event Analysis End", 2);
+        const auto treatedShare =
+            ReportColumn(report_, "Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 4);
+        const auto treatedVolume =
+            ReportColumn(report_, "Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 1);
+        const auto totalVolume =
+            ReportColumn(report_, "Rainfall Runoff Analysis Start", "Rainfall Runoff Analysis End", 3);
         const auto flows = ReportColumn(report_, "Pollutograph Start", "Pollutograph End", 0);
         const auto influent = ReportColumn(report_, "Pollutograph Start", "Pollutograph End", 1);
         const auto effluent = ReportColumn(report_, "Pollutograph Start", "Pollutograph End", 2);
@@ -142,11 +146,13 @@ public:
 
         out.emptyLine();
         out.header({"RunVol", "Influ"}, "Flow", {"Runoff Volume", "Long Term Pollutant Load"}, flowUnit, {"%", "%"});
-        const std::size_t volumeRows = std::min({p, treatedVolume.size(), totalVolume.size(), influent.size(), effluent.size()});
+        const std::size_t volumeRows =
+            std::min({p, treatedVolume.size(), totalVolume.size(), influent.size(), effluent.size()});
         for (std::size_t i = 0; i < volumeRows; ++i) {
             const float previousVolume = i > 0 ? treatedVolume[i - 1] : 0.0f;
             const float previousInfluent = i > 0 ? influent[i - 1] : 0.0f;
-            const QString runoffShare = FormatPattern(Percent(treatedVolume[i] - previousVolume, totalVolume[i]), "#0.00");
+            const QString runoffShare =
+                FormatPattern(Percent(treatedVolume[i] - previousVolume, totalVolume[i]), "#0.00");
             // Rounded to two decimals, then written as the number it reads as (12.5, not 12.50).
             const QString loadShare =
                 FormatReprinted(Percent(influent[i] - previousInfluent, influent[i] + effluent[i]), "#0.00");
@@ -166,7 +172,8 @@ public:
         writeModelBlocks(out, ReadRemovalTable(report_, "Percent TSS Treated Start", "Percent TSS Treated End"),
                          s_.ModelNames);
         if (s_.ShowOilLine) {
-            writeModelBlocks(out, ReadRemovalTable(report_, "QLT Percent TSS Treated Start", "QLT Percent TSS Treated End"),
+            writeModelBlocks(out,
+                             ReadRemovalTable(report_, "QLT Percent TSS Treated Start", "QLT Percent TSS Treated End"),
                              s_.OilModelNames);
             out.emptyLine();
         }
@@ -188,7 +195,8 @@ public:
             const RemovalTable oil =
                 ReadRemovalTable(report_, "QLT Percent TSS Treated Start", "QLT Percent TSS Treated End");
             const int oilCount = static_cast<int>(s_.OilModelNames.size());
-            const int o = (recommendedOilModel >= 1 && recommendedOilModel <= oilCount) ? recommendedOilModel : oilCount;
+            const int o =
+                (recommendedOilModel >= 1 && recommendedOilModel <= oilCount) ? recommendedOilModel : oilCount;
             const QString oilName = o >= 1 ? s_.OilModelNames[o - 1] : QString();
             out.header({modelName, oilName}, "Flow", {"Cumulative TSS removal", "Cumulative TSS removal"}, s_.FlowUnit,
                        {"%", "%"});
@@ -246,7 +254,7 @@ private:
     const DerivedSeriesSettings& s_;
 };
 
-}  // namespace
+} // namespace
 
 double DerivedReferenceFlow(const DerivedSeriesSettings& settings) {
     const float maxFlow = static_cast<float>(settings.MaxConveyedFlow);
@@ -265,7 +273,7 @@ Message AppendRainTsf(const QString& tsfFile) {
         return Message{"Derived result series", "The file could not be read:\n\n" + rainPath, MessageIcon::Warning,
                        MessageButtons::Ok};
     QList<QByteArray> lines = rain.readAll().split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();  // the final line end
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast(); // the final line end
     QByteArray bytes = "\r\n";
     for (QByteArray line : lines) {
         if (line.endsWith('\r')) line.chop(1);
@@ -289,4 +297,4 @@ Message AddCumulativeRunoffToTSF(const QString& reportFile, const QString& tsfFi
                       QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -13,14 +13,14 @@ namespace tarnsize {
 
 // What the derivation takes from the project.
 struct DerivedSeriesSettings {
-    bool UnitsUS = false;              // Units == "US" (flows in cfs); otherwise metric (L/s shown)
-    QString FlowUnit = "L/s";          // BareUnit(FlowLabel): "L/s" or "cfs"
-    QString DepthUnit = "mm";          // BareUnit(DepthLabel): "mm" or "in."
-    double MaxConveyedFlow = 0;        // internal flow unit (m3/s metric, cfs US); 0 = not given
-    double TotalArea = 0;              // ha (metric) or ac (US)
-    QStringList ModelNames;            // main line, smallest first; ModelCount = size()
-    QStringList OilModelNames;         // oil line, smallest first
-    bool ShowOilLine = false;          // the edition shows the oil line
+    bool UnitsUS = false;       // Units == "US" (flows in cfs); otherwise metric (L/s shown)
+    QString FlowUnit = "L/s";   // BareUnit(FlowLabel): "L/s" or "cfs"
+    QString DepthUnit = "mm";   // BareUnit(DepthLabel): "mm" or "in."
+    double MaxConveyedFlow = 0; // internal flow unit (m3/s metric, cfs US); 0 = not given
+    double TotalArea = 0;       // ha (metric) or ac (US)
+    QStringList ModelNames;     // main line, smallest first; ModelCount = size()
+    QStringList OilModelNames;  // oil line, smallest first
+    bool ShowOilLine = false;   // the edition shows the oil line
 };
 
 // Reference flow Q in the external flow unit (L/s metric, cfs US): the maximum conveyed flow when
@@ -38,11 +38,11 @@ Message AppendRainTsf(const QString& tsfFile);
 // (oil-line models too when ShowOilLine) to tsfFile, and writes "tss.tsf" in the folder of tsfFile.
 // recommendedModel / recommendedOilModel: 1-based model indexes, negative for none (the largest
 // model of the line is then shown in "tss.tsf"). Each removal curve, "tss.tsf" included, gets a last
-// row at Q + 10 (L/s or cfs, see DerivedReferenceFlow) when its table ends at or below Q. A missing report or time-series file ends the
-// call after the rainfall copy without a message. The report's tables are read with
+// row at Q + 10 (L/s or cfs, see DerivedReferenceFlow) when its table ends at or below Q. A missing report or
+// time-series file ends the call after the rainfall copy without a message. The report's tables are read with
 // GetDataFromOutput and GetSectionLines (exact marker lines; the file's last line is never data).
 // Returns an empty message on success, or a message naming the file that could not be written.
 Message AddCumulativeRunoffToTSF(const QString& reportFile, const QString& tsfFile, int recommendedModel,
                                  int recommendedOilModel, const DerivedSeriesSettings& settings);
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -10,8 +10,8 @@ namespace {
 const QString kPercentPattern = QStringLiteral("###");
 const QString kOilLineCode = QStringLiteral("QLT");
 
-DesignSummaryTable BuildTable(const QString& lineCode, int count, const QString* names,
-                              const float* removal, const float* runoffTreated, int recommended) {
+DesignSummaryTable BuildTable(const QString& lineCode, int count, const QString* names, const float* removal,
+                              const float* runoffTreated, int recommended) {
     DesignSummaryTable table;
     table.header = {lineCode + QStringLiteral(" Model"), QStringLiteral("TSS Removal (%)"),
                     QStringLiteral("Runoff Volume (%)")};
@@ -29,7 +29,7 @@ DesignSummaryTable BuildTable(const QString& lineCode, int count, const QString*
     return table;
 }
 
-}  // namespace
+} // namespace
 
 QString DesignSummaryTable::recommendedName() const {
     return recommended >= 1 && recommended <= rows.size() ? rows[recommended - 1].name : QString();
@@ -37,9 +37,10 @@ QString DesignSummaryTable::recommendedName() const {
 
 QString DesignSummaryExplanation(bool resultsAvailable, const QString& brandName) {
     if (!resultsAvailable) {
-        return QStringLiteral("Results are not available as the simulation has not been run. Please review the design "
-                              "steps to ensure you have set up the model to your satisfaction, return to step 8 and click "
-                              "on the Run Simulation button.");
+        return QStringLiteral(
+            "Results are not available as the simulation has not been run. Please review the design "
+            "steps to ensure you have set up the model to your satisfaction, return to step 8 and click "
+            "on the Run Simulation button.");
     }
     return QStringLiteral("Highlighted in the table below, is the recommended ") + brandName +
            QStringLiteral("\u00AE System that meets the treatment criteria identified.  In addition to the recommended "
@@ -62,9 +63,8 @@ DesignSummaryTable MainLineSummary(const Project& project, const QString& mainLi
 }
 
 DesignSummaryTable OilLineSummary(const Project& project) {
-    return BuildTable(kOilLineCode, kOilModelCount, project.OilModelNames.data(),
-                      project.OilModelRemoval.data(), project.OilRunoffTreated.data(),
-                      project.RecommendedOilModel);
+    return BuildTable(kOilLineCode, kOilModelCount, project.OilModelNames.data(), project.OilModelRemoval.data(),
+                      project.OilRunoffTreated.data(), project.RecommendedOilModel);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

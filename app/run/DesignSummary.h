@@ -10,18 +10,18 @@
 namespace tarnsize {
 
 struct DesignSummaryRow {
-    QString name;              // model name, e.g. "BRX 14"
-    QString removalText;       // TSS removal, %, format "###" (0 prints as "")
-    QString runoffText;        // treated runoff volume, %, format "###"
-    float removal = 0.0f;      // %, as the engine computed it
-    float runoffTreated = 0.0f;  // %
+    QString name;               // model name, e.g. "BRX 14"
+    QString removalText;        // TSS removal, %, format "###" (0 prints as "")
+    QString runoffText;         // treated runoff volume, %, format "###"
+    float removal = 0.0f;       // %, as the engine computed it
+    float runoffTreated = 0.0f; // %
     bool recommended = false;
 };
 
 struct DesignSummaryTable {
-    QStringList header;          // line code + " Model", "TSS Removal (%)", "Runoff Volume (%)"
-    QList<DesignSummaryRow> rows;  // model order, smallest first
-    int recommended = -1;        // 1-based row of the recommended model, -1 when none qualifies
+    QStringList header;           // line code + " Model", "TSS Removal (%)", "Runoff Volume (%)"
+    QList<DesignSummaryRow> rows; // model order, smallest first
+    int recommended = -1;         // 1-based row of the recommended model, -1 when none qualifies
 
     // The recommended model's name, or "" when none qualifies.
     QString recommendedName() const;
@@ -51,4 +51,4 @@ struct GraphTitles {
 };
 GraphTitles CumulativeRunoffGraphTitles(const Project& project);
 
-}  // namespace tarnsize
+} // namespace tarnsize

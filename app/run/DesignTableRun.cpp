@@ -2,9 +2,9 @@
 
 #include "project/ProjectOperations.h"
 #include "run/EngineArguments.h"
-#include "run/ErrorRecordingHost.h"
 #include "run/EngineHost.h"
 #include "run/EngineLibrary.h"
+#include "run/ErrorRecordingHost.h"
 #include "stations/StationFiles.h"
 
 #include <QDir>
@@ -25,7 +25,6 @@ const QStringList kWorkingFileNames = {QStringLiteral("temp.out"), QStringLitera
 // Above this many seconds the time is told in minutes.
 constexpr int kLongestTimeInSeconds = 90;
 
-
 // Restores the engine's design-table flag whatever way the call is left.
 class DesignTableModeScope {
 public:
@@ -38,7 +37,7 @@ private:
     Project& project_;
 };
 
-}  // namespace
+} // namespace
 
 QString DesignTableTemplateName(DesignTableKind kind) {
     return kind == DesignTableKind::Summary ? QStringLiteral("template_dt.html") : QStringLiteral("template_lt.html");
@@ -62,7 +61,9 @@ QString DesignTableIntroText(int years) {
                           .arg(years == 1 ? QString() : QStringLiteral("s"));
     }
     const int minutes = (seconds + 59) / 60;
-    return text + QStringLiteral("Please allow about %1 minutes to generate table (%2 years of record).").arg(minutes).arg(years);
+    return text + QStringLiteral("Please allow about %1 minutes to generate table (%2 years of record).")
+                      .arg(minutes)
+                      .arg(years);
 }
 
 QString DetailedDesignTableText(const QString& units) {
@@ -87,7 +88,8 @@ DesignTableRun::DesignTableRun(EngineLibrary& engine, RunFolders folders, Engine
 DesignTableOutcome DesignTableRun::run(Project& project) {
     DesignTableOutcome outcome;
     const QString folder = tableFolder_.isEmpty() ? folders_.installFolder : tableFolder_;
-    const std::optional<QString> tablePath = StationFiles::DesignTableFilePath(folder, project.StationCode, project.StationId);
+    const std::optional<QString> tablePath =
+        StationFiles::DesignTableFilePath(folder, project.StationCode, project.StationId);
     if (tablePath) {
         outcome.tablePath = *tablePath;
         if (QFileInfo::exists(*tablePath) && !QFile::remove(*tablePath)) {
@@ -101,7 +103,7 @@ DesignTableOutcome DesignTableRun::run(Project& project) {
         outcome.message = warning;
         return outcome;
     }
-    if (!tablePath) {  // a station name that would leave the folder (from a project file)
+    if (!tablePath) { // a station name that would leave the folder (from a project file)
         outcome.message = RainfallStationMissing();
         return outcome;
     }
@@ -138,12 +140,13 @@ DesignTableOutcome DesignTableRun::run(Project& project) {
     ForgetResults(project);
 
     if (host.error || outcome.summary.completed == 0) {
-        QFile::remove(*tablePath);  // a table that stopped part-way is not a table
+        QFile::remove(*tablePath); // a table that stopped part-way is not a table
         outcome.status = DesignTableOutcome::Status::EngineFailed;
-        outcome.message = host.error ? host.error
-                                     : Message{QStringLiteral("Design Table"),
-                                               QStringLiteral("The simulation engine did not complete the design table."),
-                                               MessageIcon::Critical};
+        outcome.message = host.error
+                              ? host.error
+                              : Message{QStringLiteral("Design Table"),
+                                        QStringLiteral("The simulation engine did not complete the design table."),
+                                        MessageIcon::Critical};
         return outcome;
     }
     if (!QFileInfo::exists(*tablePath)) {
@@ -157,4 +160,4 @@ DesignTableOutcome DesignTableRun::run(Project& project) {
     return outcome;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

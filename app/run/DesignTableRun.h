@@ -19,8 +19,8 @@ class EngineLibrary;
 
 // The two design-table commands of step 8.
 enum class DesignTableKind {
-    Summary,   // "Design Table": template_dt.html
-    Detailed,  // "Detailed Design Table": template_lt.html
+    Summary,  // "Design Table": template_dt.html
+    Detailed, // "Detailed Design Table": template_lt.html
 };
 
 // The template file name of a kind ("template_dt.html" or "template_lt.html").
@@ -50,14 +50,14 @@ std::optional<Message> CheckDesignTableInputs(Project& project, const QString& i
 
 struct DesignTableOutcome {
     enum class Status {
-        Completed,     // the engine wrote the table
-        Stopped,       // a check failed, the engine could not be bound or the old table stays
-        EngineFailed,  // the engine reported an error or completed no pass
-        NoTable,       // the engine returned without the table file
+        Completed,    // the engine wrote the table
+        Stopped,      // a check failed, the engine could not be bound or the old table stays
+        EngineFailed, // the engine reported an error or completed no pass
+        NoTable,      // the engine returned without the table file
     };
     Status status = Status::Stopped;
     std::optional<Message> message;
-    QString tablePath;  // the station's ".tbl" file
+    QString tablePath; // the station's ".tbl" file
     SedsimRunSummary summary{};
 
     bool completed() const { return status == Status::Completed; }
@@ -82,4 +82,4 @@ private:
     QString tableFolder_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

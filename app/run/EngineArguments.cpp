@@ -12,13 +12,26 @@ namespace {
 
 // The text arguments 1 to 20 in the routine's order.
 constexpr QString Project::*kTextFields[EngineArguments::kTextCount] = {
-    &Project::RainfallFilePath, &Project::ReportFilePath,  &Project::DesignTableFilePath,
-    &Project::RainfallFileName, &Project::Distributor,     &Project::BrandName,
-    &Project::Edition,          &Project::VersionText,     &Project::Region,
-    &Project::Units,            &Project::ProjectName,     &Project::ProjectNumber,
-    &Project::ProjectLocation,  &Project::DesignerCompany, &Project::DesignerContact,
-    &Project::ProjectDate,      &Project::DesignNotes,     &Project::StationLocation,
-    &Project::Latitude,         &Project::Longitude,
+    &Project::RainfallFilePath,
+    &Project::ReportFilePath,
+    &Project::DesignTableFilePath,
+    &Project::RainfallFileName,
+    &Project::Distributor,
+    &Project::BrandName,
+    &Project::Edition,
+    &Project::VersionText,
+    &Project::Region,
+    &Project::Units,
+    &Project::ProjectName,
+    &Project::ProjectNumber,
+    &Project::ProjectLocation,
+    &Project::DesignerCompany,
+    &Project::DesignerContact,
+    &Project::ProjectDate,
+    &Project::DesignNotes,
+    &Project::StationLocation,
+    &Project::Latitude,
+    &Project::Longitude,
 };
 // Arguments 1 to 3 are paths: passed in the file system's encoding so that the engine opens them.
 // The other texts are single-byte Windows-1252, the code page of the files the engine writes them
@@ -41,7 +54,7 @@ void CopyInto(std::array<T, N>& to, const std::array<T, M>& from) {
     for (std::size_t i = 0; i < std::min(N, M); ++i) to[i] = from[i];
 }
 
-}  // namespace
+} // namespace
 
 EngineArguments::EngineArguments(const Project& project)
     : scalesStorage_(project.Units == QLatin1String("Metric") && project.Region == QLatin1String("Australia")) {
@@ -61,7 +74,7 @@ EngineArguments::EngineArguments(const Project& project)
     CopyInto(projectStorage_, project.Storage);
     storage_ = projectStorage_;
     if (scalesStorage_) {
-        for (float& s : storage_) s /= kCubicMetresPerHectareMetre;  // cu-m to ha-m
+        for (float& s : storage_) s /= kCubicMetresPerHectareMetre; // cu-m to ha-m
     }
     CopyInto(discharge_, project.Discharge);
     diverterMaxFlow_ = project.DiverterMaxFlow;
@@ -76,14 +89,13 @@ void EngineArguments::call(decltype(&sedsim_ex) routine, SedsimRunSummary* summa
     // A text argument: its buffer and its length in characters.
     auto p = [&t](int i) { return t[i].data(); };
     auto n = [&t](int i) { return static_cast<int32_t>(t[i].size()); };
-    routine(p(0), n(0), p(1), n(1), p(2), n(2), p(3), n(3), p(4), n(4), p(5), n(5), p(6), n(6), p(7), n(7),
-            p(8), n(8), p(9), n(9), p(10), n(10), p(11), n(11), p(12), n(12), p(13), n(13), p(14), n(14),
-            p(15), n(15), p(16), n(16), p(17), n(17), p(18), n(18), p(19), n(19), &elevation_,
-            parameters_.site.data(), parameters_.integers.data(), &particleCount_, &storagePointCount_,
-            parameters_.loading.data(), specificGravity_.data(), particleSize_.data(),
-            particlePercent_.data(), settlingVelocity_.data(), storage_.data(), discharge_.data(),
-            &diverterMaxFlow_, &dryWeatherFlow_, &peakIntensity_, runoffTreated_.data(),
-            modelRemoval_.data(), summary);
+    routine(p(0), n(0), p(1), n(1), p(2), n(2), p(3), n(3), p(4), n(4), p(5), n(5), p(6), n(6), p(7), n(7), p(8), n(8),
+            p(9), n(9), p(10), n(10), p(11), n(11), p(12), n(12), p(13), n(13), p(14), n(14), p(15), n(15), p(16),
+            n(16), p(17), n(17), p(18), n(18), p(19), n(19), &elevation_, parameters_.site.data(),
+            parameters_.integers.data(), &particleCount_, &storagePointCount_, parameters_.loading.data(),
+            specificGravity_.data(), particleSize_.data(), particlePercent_.data(), settlingVelocity_.data(),
+            storage_.data(), discharge_.data(), &diverterMaxFlow_, &dryWeatherFlow_, &peakIntensity_,
+            runoffTreated_.data(), modelRemoval_.data(), summary);
 }
 
 void EngineArguments::copyBackInto(Project& project) const {
@@ -102,9 +114,9 @@ void EngineArguments::copyBackInto(Project& project) const {
         if (!scalesStorage_) {
             project.Storage[i] = storage_[i];
         } else if (storage_[i] != projectStorage_[i] / kCubicMetresPerHectareMetre) {
-            project.Storage[i] = storage_[i] * kCubicMetresPerHectareMetre;  // ha-m back to cu-m
+            project.Storage[i] = storage_[i] * kCubicMetresPerHectareMetre; // ha-m back to cu-m
         } else {
-            project.Storage[i] = projectStorage_[i];  // handed back unchanged: no rounding drift
+            project.Storage[i] = projectStorage_[i]; // handed back unchanged: no rounding drift
         }
     }
     CopyInto(project.Discharge, discharge_);
@@ -115,4 +127,4 @@ void EngineArguments::copyBackInto(Project& project) const {
     CopyInto(project.ModelRemoval, modelRemoval_);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

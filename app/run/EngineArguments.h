@@ -17,7 +17,7 @@ namespace tarnsize {
 class EngineArguments {
 public:
     static constexpr int kTextCount = 20;
-    static constexpr float kCubicMetresPerHectareMetre = 10000.0f;  // m3 per ha-m
+    static constexpr float kCubicMetresPerHectareMetre = 10000.0f; // m3 per ha-m
 
     // Copies every engine input of `project` (fills the three parameter arrays with
     // FillEngineParameters) and scales storage for metric "Australia".
@@ -35,14 +35,14 @@ public:
     void copyBackInto(Project& project) const;
 
     // The arguments as the routine sees them (tests).
-    const QByteArray& text(int index) const { return texts_[index]; }  // 0-based: argument index + 1
+    const QByteArray& text(int index) const { return texts_[index]; } // 0-based: argument index + 1
     const std::array<float, SEDSIM_MAX_STORAGE_POINTS>& storage() const { return storage_; }
 
 private:
     bool scalesStorage_ = false;
-    std::array<QByteArray, kTextCount> texts_;      // the buffers the engine receives
-    std::array<QByteArray, kTextCount> sentTexts_;  // their bytes before the call
-    std::array<QString, kTextCount> projectTexts_;  // the project's own texts
+    std::array<QByteArray, kTextCount> texts_;     // the buffers the engine receives
+    std::array<QByteArray, kTextCount> sentTexts_; // their bytes before the call
+    std::array<QString, kTextCount> projectTexts_; // the project's own texts
     float elevation_ = 0;
     EngineParameters parameters_;
     int32_t particleCount_ = 0;
@@ -52,7 +52,7 @@ private:
     std::array<float, SEDSIM_MAX_PARTICLES> particlePercent_{};
     std::array<float, SEDSIM_MAX_PARTICLES> settlingVelocity_{};
     std::array<float, SEDSIM_MAX_STORAGE_POINTS> storage_{};
-    std::array<float, SEDSIM_MAX_STORAGE_POINTS> projectStorage_{};  // the project's own values
+    std::array<float, SEDSIM_MAX_STORAGE_POINTS> projectStorage_{}; // the project's own values
     std::array<float, SEDSIM_MAX_STORAGE_POINTS> discharge_{};
     float diverterMaxFlow_ = 0;
     float dryWeatherFlow_ = 0;
@@ -61,4 +61,4 @@ private:
     std::array<float, SEDSIM_MAX_MODELS> modelRemoval_{};
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -16,22 +16,19 @@ QString EngineText(const char* text) {
 EngineHost* HostOf(void* context) { return static_cast<EngineHost*>(context); }
 
 // Callbacks run inside the engine's C call: no exception may leave them.
-void ProgressOpen(void* context, const char* windowTitle, const char* titleText,
-                  const char* leftLabel, const char* rightLabel, int32_t rangeMin,
-                  int32_t rangeMax) {
+void ProgressOpen(void* context, const char* windowTitle, const char* titleText, const char* leftLabel,
+                  const char* rightLabel, int32_t rangeMin, int32_t rangeMax) {
     try {
-        HostOf(context)->progressOpen(EngineText(windowTitle), EngineText(titleText),
-                                      EngineText(leftLabel), EngineText(rightLabel), rangeMin,
-                                      rangeMax);
+        HostOf(context)->progressOpen(EngineText(windowTitle), EngineText(titleText), EngineText(leftLabel),
+                                      EngineText(rightLabel), rangeMin, rangeMax);
     } catch (...) {
     }
 }
 
-void ProgressUpdate(void* context, const char* titleText, const char* caption,
-                    const char* valueText, int32_t position) {
+void ProgressUpdate(void* context, const char* titleText, const char* caption, const char* valueText,
+                    int32_t position) {
     try {
-        HostOf(context)->progressUpdate(EngineText(titleText), EngineText(caption),
-                                        EngineText(valueText), position);
+        HostOf(context)->progressUpdate(EngineText(titleText), EngineText(caption), EngineText(valueText), position);
     } catch (...) {
     }
 }
@@ -50,7 +47,7 @@ void ErrorDialog(void* context, const char* title, const char* text, const char*
     }
 }
 
-}  // namespace
+} // namespace
 
 SedsimHost SedsimHostFor(EngineHost* host) {
     SedsimHost table{};
@@ -62,4 +59,4 @@ SedsimHost SedsimHostFor(EngineHost* host) {
     return table;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -13,13 +13,12 @@ public:
     virtual ~EngineHost() = default;
     // The progress window opens: window title, centred title text, left and right labels (first and
     // last year, or "January"/"December") and the bar's range.
-    virtual void progressOpen(const QString& windowTitle, const QString& titleText,
-                              const QString& leftLabel, const QString& rightLabel, int rangeMin,
-                              int rangeMax) = 0;
+    virtual void progressOpen(const QString& windowTitle, const QString& titleText, const QString& leftLabel,
+                              const QString& rightLabel, int rangeMin, int rangeMax) = 0;
     // The window changes: title text, caption ("Calculating for year "), value text (the year) and
     // bar position.
-    virtual void progressUpdate(const QString& titleText, const QString& caption,
-                                const QString& valueText, int position) = 0;
+    virtual void progressUpdate(const QString& titleText, const QString& caption, const QString& valueText,
+                                int position) = 0;
     virtual void progressClose() = 0;
     // A modal error dialog of the engine (title "File Error", one button "Close").
     virtual void errorDialog(const QString& title, const QString& text, const QString& button) = 0;
@@ -31,4 +30,4 @@ public:
 // encoding) is read as UTF-8.
 SedsimHost SedsimHostFor(EngineHost* host);
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -12,13 +12,12 @@ const QString kEngineMissingTitle = QStringLiteral("Simulation Engine Missing");
 
 EngineLibrary::EngineLibrary(QString folder) : folder_(std::move(folder)) {}
 
-EngineLibrary EngineLibrary::InProgramFolder() {
-    return EngineLibrary(QCoreApplication::applicationDirPath());
-}
+EngineLibrary EngineLibrary::InProgramFolder() { return EngineLibrary(QCoreApplication::applicationDirPath()); }
 
 EngineLibrary::EngineLibrary(SedsimExRoutine run, SedsimSetHostRoutine setHost)
     : run_(run), setHost_(setHost), attempted_(true) {
-    if (run_ == nullptr) failure_ = Message{kEngineMissingTitle, QStringLiteral("No engine routine was given."), MessageIcon::Critical};
+    if (run_ == nullptr)
+        failure_ = Message{kEngineMissingTitle, QStringLiteral("No engine routine was given."), MessageIcon::Critical};
 }
 
 EngineLibrary::~EngineLibrary() = default;
@@ -54,4 +53,4 @@ std::optional<Message> EngineLibrary::bind() {
     return failure_;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -47,4 +47,4 @@ private:
     std::optional<Message> failure_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

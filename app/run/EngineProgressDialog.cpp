@@ -16,9 +16,8 @@ EngineProgressDialog::EngineProgressDialog(QWidget* parent, MessageSink* errors)
 
 EngineProgressDialog::~EngineProgressDialog() = default;
 
-void EngineProgressDialog::progressOpen(const QString& windowTitle, const QString& titleText,
-                                        const QString& leftLabel, const QString& rightLabel,
-                                        int rangeMin, int rangeMax) {
+void EngineProgressDialog::progressOpen(const QString& windowTitle, const QString& titleText, const QString& leftLabel,
+                                        const QString& rightLabel, int rangeMin, int rangeMax) {
     dialog_ = std::make_unique<QDialog>(parent_);
     dialog_->setWindowTitle(windowTitle);
     dialog_->setModal(false);
@@ -44,8 +43,8 @@ void EngineProgressDialog::progressOpen(const QString& windowTitle, const QStrin
     pump();
 }
 
-void EngineProgressDialog::progressUpdate(const QString& titleText, const QString& caption,
-                                          const QString& valueText, int position) {
+void EngineProgressDialog::progressUpdate(const QString& titleText, const QString& caption, const QString& valueText,
+                                          int position) {
     if (!dialog_) return;
     title_->setText(titleText);
     caption_->setText(caption + valueText);
@@ -76,4 +75,4 @@ void EngineProgressDialog::pump() {
     sincePaint_.restart();
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

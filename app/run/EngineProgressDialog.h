@@ -49,4 +49,4 @@ private:
     QElapsedTimer sincePaint_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

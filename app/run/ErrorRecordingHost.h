@@ -32,4 +32,4 @@ private:
     EngineHost* inner_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

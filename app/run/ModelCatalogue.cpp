@@ -9,7 +9,7 @@ QStringList names(const QString& prefix, std::initializer_list<const char*> size
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<RegionCatalogue> ModelCatalogue::forRegion(const QString& region) {
     if (region == QLatin1String("Canada")) {
@@ -57,4 +57,4 @@ bool ApplyRegion(Project& project) {
     return true;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -11,9 +11,9 @@ namespace tarnsize {
 
 struct RegionCatalogue {
     QString brandName;
-    int modelCount = 0;               // 12, or 9 for "Asia"
-    QStringList modelNames;           // modelCount names, smallest first
-    std::optional<int16_t> secondRangeStart;  // unset: the region keeps the previous value ("Europe")
+    int modelCount = 0;                      // 12, or 9 for "Asia"
+    QStringList modelNames;                  // modelCount names, smallest first
+    std::optional<int16_t> secondRangeStart; // unset: the region keeps the previous value ("Europe")
 };
 
 class ModelCatalogue {
@@ -30,4 +30,4 @@ public:
 // The caller chooses the help file again afterwards.
 bool ApplyRegion(Project& project);
 
-}  // namespace tarnsize
+} // namespace tarnsize

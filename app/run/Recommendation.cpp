@@ -6,8 +6,7 @@
 
 namespace tarnsize {
 
-int RecommendModel(std::span<const float> removal, std::span<const float> runoffTreated,
-                   const Objective& objective) {
+int RecommendModel(std::span<const float> removal, std::span<const float> runoffTreated, const Objective& objective) {
     const bool volumeObjective = objective.optionalType == kObjectiveRunoffVolume;
     const size_t n = std::min(removal.size(), runoffTreated.size());
     bool volumeMet = false;
@@ -24,11 +23,10 @@ int RecommendModel(std::span<const float> removal, std::span<const float> runoff
 
 int RecommendModel(const Project& project, ModelLine line) {
     const Objective objective{project.TargetTss, project.OptionalObjectiveType, project.OptionalObjectiveValue};
-    if (line == ModelLine::Oil)
-        return RecommendModel(project.OilModelRemoval, project.OilRunoffTreated, objective);
+    if (line == ModelLine::Oil) return RecommendModel(project.OilModelRemoval, project.OilRunoffTreated, objective);
     const size_t n = static_cast<size_t>(std::clamp(project.ModelCount, 0, kMaxMainModels));
     return RecommendModel(std::span<const float>(project.ModelRemoval).first(n),
                           std::span<const float>(project.RunoffTreated).first(n), objective);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -4,8 +4,8 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 namespace tarnsize {
 
@@ -38,7 +38,7 @@ void FillFrom(const TreatedFlowRates& rates, float* runoffTreated, float* remova
     }
 }
 
-}  // namespace
+} // namespace
 
 double LeadingNumber(QStringView text) {
     qsizetype i = 0;
@@ -86,8 +86,8 @@ bool GetSectionLines(const QString& reportFilePath, const QString& startMarker, 
     return true;
 }
 
-bool GetDataFromOutput(const QString& reportFilePath, const QString& startMarker,
-                       const QString& endMarker, int column, QList<double>& values) {
+bool GetDataFromOutput(const QString& reportFilePath, const QString& startMarker, const QString& endMarker, int column,
+                       QList<double>& values) {
     QStringList lines;
     if (!GetSectionLines(reportFilePath, startMarker, endMarker, lines)) return false;
     for (const QString& line : lines) values.append(FieldValue(QStringView(line).split(u'\t'), column));
@@ -134,4 +134,4 @@ void GetOilTreatedFlowRates(const QString& reportFilePath, Project& project) {
     FillFrom(rates, project.OilRunoffTreated.data(), project.OilModelRemoval.data(), kOilModelCount);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

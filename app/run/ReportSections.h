@@ -12,7 +12,7 @@
 
 namespace tarnsize {
 
-struct Project;  // project/Project.h
+struct Project; // project/Project.h
 
 // The leading number of a text: blanks skipped, then an optional sign, digits, an optional
 // decimal point with digits and an optional exponent. A text without a leading number gives 0.
@@ -28,8 +28,8 @@ bool GetSectionLines(const QString& reportFilePath, const QString& startMarker, 
 // `endMarker`, the leading number of the tab-separated field at the 0-based `column` (a missing
 // field gives 0), in file order, appending to `values`. Returns false when the file does not exist
 // or cannot be opened (then `values` is unchanged), true otherwise.
-bool GetDataFromOutput(const QString& reportFilePath, const QString& startMarker,
-                       const QString& endMarker, int column, QList<double>& values);
+bool GetDataFromOutput(const QString& reportFilePath, const QString& startMarker, const QString& endMarker, int column,
+                       QList<double>& values);
 
 // One result table of a model line ("TSS Removal Start" ... "TSS Removal End" and the oil line's
 // "QLT ..." twin): per row, in model order, the treated flow (column 1, the run's flow unit: cfs or
@@ -39,7 +39,7 @@ struct TreatedFlowRates {
     QList<float> treatedFlow;
     QList<float> runoffTreated;
     QList<float> removal;
-    bool fileFound = false;  // false when the report file does not exist
+    bool fileFound = false; // false when the report file does not exist
     int rowCount() const { return static_cast<int>(removal.size()); }
 };
 
@@ -62,4 +62,4 @@ void GetTreatedFlowRates(const QString& reportFilePath, Project& project);
 // `OilRunoffTreated` and `OilModelRemoval`. (The treated flows: ReadTreatedFlowRates.)
 void GetOilTreatedFlowRates(const QString& reportFilePath, Project& project);
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -5,9 +5,9 @@
 #include "project/Units.h"
 #include "run/DerivedSeries.h"
 #include "run/EngineArguments.h"
-#include "run/ErrorRecordingHost.h"
 #include "run/EngineHost.h"
 #include "run/EngineLibrary.h"
+#include "run/ErrorRecordingHost.h"
 #include "run/Recommendation.h"
 #include "stations/StationFiles.h"
 
@@ -52,8 +52,7 @@ bool replaceWorkingFiles(const QDir& staging, const QDir& work) {
     return ok;
 }
 
-
-}  // namespace
+} // namespace
 
 QString RunFolders::workingFolder() const {
     return workFolder.isEmpty() ? QDir(installFolder).filePath(QStringLiteral("Rainfall")) : workFolder;
@@ -103,8 +102,8 @@ SimulationRun::SimulationRun(EngineLibrary& engine, RunFolders folders, EngineHo
 
 std::optional<Message> MakeWorkingFolder(const QString& path) {
     if (QDir(path).exists() || QDir().mkpath(path)) return std::nullopt;
-    return Message{QStringLiteral("Working Folder Missing"), QStringLiteral("The working folder %1 cannot be created.").arg(path),
-                   MessageIcon::Critical};
+    return Message{QStringLiteral("Working Folder Missing"),
+                   QStringLiteral("The working folder %1 cannot be created.").arg(path), MessageIcon::Critical};
 }
 
 RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString& mainLineCode) {
@@ -123,7 +122,7 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
         outcome.message = problem;
         return outcome;
     }
-    QTemporaryDir stagingDir(work.filePath(kStagingTemplate));  // removed with whatever it holds
+    QTemporaryDir stagingDir(work.filePath(kStagingTemplate)); // removed with whatever it holds
     if (!stagingDir.isValid()) {
         outcome.message = Message{QStringLiteral("Working Folder Missing"),
                                   QStringLiteral("The working folder %1 cannot be written.").arg(work.absolutePath()),
@@ -145,7 +144,7 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     project.ReportFilePath = folders_.reportFilePath();
 
     if (host.error || outcome.summary.completed == 0) {
-        ForgetResults(project);  // and whatever the engine left in the result arguments
+        ForgetResults(project); // and whatever the engine left in the result arguments
         outcome.status = RunOutcome::Status::EngineFailed;
         outcome.message = host.error ? host.error
                                      : Message{QStringLiteral("Simulation Failed"),
@@ -158,9 +157,10 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     if (!QFileInfo::exists(report) || !QFileInfo::exists(timeseries)) {
         ForgetResults(project);
         outcome.status = RunOutcome::Status::NoResults;
-        outcome.message = Message{QStringLiteral("Simulation Failed"),
-                                  QStringLiteral("The simulation engine wrote no report file in %1.").arg(work.absolutePath()),
-                                  MessageIcon::Critical};
+        outcome.message =
+            Message{QStringLiteral("Simulation Failed"),
+                    QStringLiteral("The simulation engine wrote no report file in %1.").arg(work.absolutePath()),
+                    MessageIcon::Critical};
         return outcome;
     }
 
@@ -178,11 +178,12 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     settings.DepthUnit = BareUnit(labels.DepthLabel);
     settings.MaxConveyedFlow = project.MaxConveyedFlow;
     settings.TotalArea = project.TotalArea;
-    for (int i = 0; i < std::clamp(project.ModelCount, 0, kMaxMainModels); ++i) settings.ModelNames.append(project.ModelNames[i]);
+    for (int i = 0; i < std::clamp(project.ModelCount, 0, kMaxMainModels); ++i)
+        settings.ModelNames.append(project.ModelNames[i]);
     for (const QString& name : project.OilModelNames) settings.OilModelNames.append(name);
     settings.ShowOilLine = showOilLine;
-    outcome.derivedSeriesProblem = AddCumulativeRunoffToTSF(report, timeseries, project.RecommendedModel,
-                                                            project.RecommendedOilModel, settings);
+    outcome.derivedSeriesProblem =
+        AddCumulativeRunoffToTSF(report, timeseries, project.RecommendedModel, project.RecommendedOilModel, settings);
     if (!replaceWorkingFiles(staging, work)) {
         ForgetResults(project);
         outcome.status = RunOutcome::Status::NoResults;
@@ -199,4 +200,4 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     return outcome;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

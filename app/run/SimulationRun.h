@@ -19,23 +19,23 @@ class EngineLibrary;
 
 // Where a run finds the station records and writes its working files.
 struct RunFolders {
-    QString installFolder;  // absolute installation folder (holds "Rainfall/")
+    QString installFolder; // absolute installation folder (holds "Rainfall/")
     // Folder of "temp.out", "temp.tsf", "rain.tsf" and "tss.tsf"; empty means installFolder +
     // "/Rainfall", where the program keeps them. Separate folders let runs go side by side.
     QString workFolder;
 
     QString workingFolder() const;
-    QString reportFilePath() const;      // workingFolder() + "/temp.out"
-    QString timeseriesFilePath() const;  // workingFolder() + "/temp.tsf"
+    QString reportFilePath() const;     // workingFolder() + "/temp.out"
+    QString timeseriesFilePath() const; // workingFolder() + "/temp.tsf"
 };
 
 // Creates the working folder `path` when it is missing; the message when it cannot be created.
 std::optional<Message> MakeWorkingFolder(const QString& path);
 
 // The warnings that stop a run before the engine is called.
-Message AreaOrImperviousnessMissing();   // W1
-Message RainfallStationMissing();        // W2
-Message RainfallStationFileMissing();    // W3
+Message AreaOrImperviousnessMissing(); // W1
+Message RainfallStationMissing();      // W2
+Message RainfallStationFileMissing();  // W3
 
 // The checks made before the engine runs, in order: `ImperviousArea` above 0 (W1), a station chosen
 // (`RainfallFilePath` not empty, W2), and the station's record file present (W3). A record path that
@@ -46,19 +46,19 @@ std::optional<Message> CheckRunInputs(Project& project, const QString& installFo
 
 struct RunOutcome {
     enum class Status {
-        Completed,     // results read, recommendation made
-        Stopped,       // a check failed or the engine could not be bound: nothing was run
-        EngineFailed,  // the engine reported an error ("File Error") and wrote no usable results
-        NoResults,     // the engine returned without its report or time-series file
+        Completed,    // results read, recommendation made
+        Stopped,      // a check failed or the engine could not be bound: nothing was run
+        EngineFailed, // the engine reported an error ("File Error") and wrote no usable results
+        NoResults,    // the engine returned without its report or time-series file
     };
     Status status = Status::Stopped;
-    std::optional<Message> message;  // the warning or error of a run that did not complete
-    SedsimRunSummary summary{};      // continuity error, missing record values, models evaluated
-    TreatedFlowRates mainRates;      // treated flow per model (the run's flow unit), as read
+    std::optional<Message> message; // the warning or error of a run that did not complete
+    SedsimRunSummary summary{};     // continuity error, missing record values, models evaluated
+    TreatedFlowRates mainRates;     // treated flow per model (the run's flow unit), as read
     TreatedFlowRates oilRates;
     DesignSummaryTable mainTable;
     DesignSummaryTable oilTable;
-    Message derivedSeriesProblem;    // set when the derived series could not be written
+    Message derivedSeriesProblem; // set when the derived series could not be written
 
     bool completed() const { return status == Status::Completed; }
 };
@@ -84,4 +84,4 @@ private:
     EngineHost* host_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -13,7 +13,7 @@ bool ApplyDistributor(Project& project, EditionSettings& edition) {
     project.BrandName = edition.BrandName;
     project.Units = edition.DefaultUnits;
     project.Region = edition.DefaultRegion;
-    ApplyRegion(project);  // the region's catalogue; it may set BrandName again ("Australia": Kavelint)
+    ApplyRegion(project); // the region's catalogue; it may set BrandName again ("Australia": Kavelint)
     ApplyUnits(project);
     // The distribution list is rebuilt for the new region and distributor with the distributor's default
     // selected (loaded in the units just applied); a list without that code keeps the rows loaded.
@@ -22,4 +22,4 @@ bool ApplyDistributor(Project& project, EditionSettings& edition) {
     return true;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

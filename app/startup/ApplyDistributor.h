@@ -18,4 +18,4 @@ class EditionSettings;
 // Returns false and changes nothing when project.Distributor is not one of the four distributors.
 bool ApplyDistributor(Project& project, EditionSettings& edition);
 
-}  // namespace tarnsize
+} // namespace tarnsize

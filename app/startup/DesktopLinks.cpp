@@ -27,4 +27,4 @@ std::optional<Message> OpenDocument(const QString& path, const UrlOpener& open) 
                    MessageIcon::Warning};
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

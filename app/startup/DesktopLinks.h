@@ -29,4 +29,4 @@ std::optional<Message> OpenWebPage(const QString& address, const UrlOpener& open
 // Failed" with the text path + CR LF CR LF + "File not opened:".
 std::optional<Message> OpenDocument(const QString& path, const UrlOpener& open);
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -15,16 +15,12 @@ struct Contact {
 };
 
 const Contact kMaker{QStringLiteral("www.brennex-stormwater.example"),
-                     QStringLiteral("design@brennex-stormwater.example"),
-                     QStringLiteral("+1 905 555 0142"),
+                     QStringLiteral("design@brennex-stormwater.example"), QStringLiteral("+1 905 555 0142"),
                      QStringLiteral("Brennex Stormwater Systems Ltd.")};
-const Contact kPellory{QStringLiteral("www.pellory-precast.example"),
-                       QStringLiteral("sizing@pellory-precast.example"),
-                       QStringLiteral("+1 519 555 0187"),
-                       QStringLiteral("Pellory Precast Inc.")};
+const Contact kPellory{QStringLiteral("www.pellory-precast.example"), QStringLiteral("sizing@pellory-precast.example"),
+                       QStringLiteral("+1 519 555 0187"), QStringLiteral("Pellory Precast Inc.")};
 const Contact kQuarnell{QStringLiteral("www.quarnell-water.example"),
-                        QStringLiteral("stormwater@quarnell-water.example"),
-                        QStringLiteral("+1 614 555 0119"),
+                        QStringLiteral("stormwater@quarnell-water.example"), QStringLiteral("+1 614 555 0119"),
                         QStringLiteral("Quarnell Water Products LLC")};
 
 // web address, e-mail address, telephone number and company line, joined by CR LF
@@ -74,17 +70,15 @@ SidePanelLinks DostraLinks() {
     return l;
 }
 
-constexpr double kMillimetresPerInch = 25.4;  // mm/in
+constexpr double kMillimetresPerInch = 25.4; // mm/in
 
-}  // namespace
+} // namespace
 
 QStringList EditionSettings::Distributors() {
     return {QStringLiteral("Brennex"), QStringLiteral("Pellory"), QStringLiteral("Quarnell"), QStringLiteral("Dostra")};
 }
 
-bool EditionSettings::IsKnownDistributor(const QString& distributor) {
-    return Distributors().contains(distributor);
-}
+bool EditionSettings::IsKnownDistributor(const QString& distributor) { return Distributors().contains(distributor); }
 
 bool EditionSettings::Apply(const QString& distributor, const QString& installFolder) {
     const QString logoFile = installFolder + QStringLiteral("/affiliatelogo.jpg");
@@ -144,8 +138,7 @@ bool EditionSettings::Apply(const QString& distributor, const QString& installFo
     return true;
 }
 
-void EditionSettings::ChooseHelpFile(const QString& distributor, const QString& region,
-                                     const QString& installFolder) {
+void EditionSettings::ChooseHelpFile(const QString& distributor, const QString& region, const QString& installFolder) {
     const QString name = HelpFileName(distributor, region);
     if (!name.isEmpty()) HelpFile = installFolder + QLatin1Char('/') + name;
 }
@@ -154,13 +147,11 @@ void EditionSettings::ChooseHelpFile(const QString& region, const QString& insta
     ChooseHelpFile(Distributor, region, installFolder);
 }
 
-QString AppTitle(const QString& brandName) {
-    return QStringLiteral("Tarnvale for ") + brandName;
-}
+QString AppTitle(const QString& brandName) { return QStringLiteral("Tarnvale for ") + brandName; }
 
 QString HelpFileName(const QString& distributor, const QString& region) {
-    static const QStringList kMainEditions{QStringLiteral("Brennex"), QStringLiteral("Ordwin"),
-                                           QStringLiteral("Masquel"), QStringLiteral("Tovrane"),
+    static const QStringList kMainEditions{QStringLiteral("Brennex"),  QStringLiteral("Ordwin"),
+                                           QStringLiteral("Masquel"),  QStringLiteral("Tovrane"),
                                            QStringLiteral("Wendmoor"), QStringLiteral("Pimsett")};
     if (kMainEditions.contains(distributor)) {
         if (region == QLatin1String("Europe")) return QStringLiteral("zumbritcd.html");
@@ -174,4 +165,4 @@ QString HelpFileName(const QString& distributor, const QString& region) {
     return {};
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -9,18 +9,18 @@ namespace tarnsize {
 
 // Web addresses of the side panel, the home page and the dimension window (configuration values).
 struct SidePanelLinks {
-    QString FaqPage;             // "FAQ"
-    QString MaintenancePage;     // "Maintenance" (all distributors but "Dostra", which opens a document)
-    QString AccessoriesPage;     // "Options/Accessories"
-    QString SpecificationsPage;  // "Specifications" (all distributors but "Dostra")
-    QString NewsPage;            // "News"
-    QString WebSite;             // "Web site"
-    QString ContactPage;         // "Contact us"
-    QString MakerSite;           // the device maker's logo and name
-    QString PartnerSite;         // the development partner's logo and name
-    QString ExplanationPage;     // the picture button at the top of the side panel
-    QString DrawingsPage;        // "Please click here to access up-to-date CAD drawings."
-    QString GoogleEarth;         // step 4: "Problems finding a rain gauge?"
+    QString FaqPage;            // "FAQ"
+    QString MaintenancePage;    // "Maintenance" (all distributors but "Dostra", which opens a document)
+    QString AccessoriesPage;    // "Options/Accessories"
+    QString SpecificationsPage; // "Specifications" (all distributors but "Dostra")
+    QString NewsPage;           // "News"
+    QString WebSite;            // "Web site"
+    QString ContactPage;        // "Contact us"
+    QString MakerSite;          // the device maker's logo and name
+    QString PartnerSite;        // the development partner's logo and name
+    QString ExplanationPage;    // the picture button at the top of the side panel
+    QString DrawingsPage;       // "Please click here to access up-to-date CAD drawings."
+    QString GoogleEarth;        // step 4: "Problems finding a rain gauge?"
 
     bool operator==(const SidePanelLinks&) const = default;
 };
@@ -48,21 +48,21 @@ public:
     // The same for the distributor applied last (`Distributor`).
     void ChooseHelpFile(const QString& region, const QString& installFolder);
 
-    QString Distributor;          // the distributor applied last; "" at start-up
-    QString BrandName;            // device brand: "Brennex" or "Kavelint"
-    QString MainLineCode;         // main table header and frame caption ("BRX")
-    QString DefaultUnits;         // "Metric" or "US"
-    QString DefaultRegion;        // "Canada", "United States", "Australia"
-    QString DistributionLabel;    // home page line, e.g. "Australian Distribution"
-    int AffiliateLogo = -1;       // home page logo index; -1 none
-    QString AffiliateLogoFile;    // image for reports: install folder + "/affiliatelogo.jpg", or ""
-    bool ShowOilLine = false;     // whether the oil/sediment line is offered
-    QString ContactBlock;         // About box and reports: lines joined by CR LF
-    QString ContactLine;          // reports: web address, e-mail, telephone, company line joined by CR LF
+    QString Distributor;       // the distributor applied last; "" at start-up
+    QString BrandName;         // device brand: "Brennex" or "Kavelint"
+    QString MainLineCode;      // main table header and frame caption ("BRX")
+    QString DefaultUnits;      // "Metric" or "US"
+    QString DefaultRegion;     // "Canada", "United States", "Australia"
+    QString DistributionLabel; // home page line, e.g. "Australian Distribution"
+    int AffiliateLogo = -1;    // home page logo index; -1 none
+    QString AffiliateLogoFile; // image for reports: install folder + "/affiliatelogo.jpg", or ""
+    bool ShowOilLine = false;  // whether the oil/sediment line is offered
+    QString ContactBlock;      // About box and reports: lines joined by CR LF
+    QString ContactLine;       // reports: web address, e-mail, telephone, company line joined by CR LF
     SidePanelLinks Links;
-    int NewProjectPsdCode = 3;    // particle size distribution chosen by "New" (PsdIndex code)
-    double DefaultEvaporationInPerDay = 0.1;  // in/day; "Dostra" 4.05 mm/day = 4.05 / 25.4 in/day
-    QString HelpFile;             // full path of the help file; "" until chosen
+    int NewProjectPsdCode = 3;               // particle size distribution chosen by "New" (PsdIndex code)
+    double DefaultEvaporationInPerDay = 0.1; // in/day; "Dostra" 4.05 mm/day = 4.05 / 25.4 in/day
+    QString HelpFile;                        // full path of the help file; "" until chosen
 };
 
 // "Tarnvale for " + brandName: the window caption, application title and About box title.
@@ -74,4 +74,4 @@ QString AppTitle(const QString& brandName);
 // "PelloryCD.html", "Quarnell" "quarnellcd.html", "Dostra" "DostraCD.html". Any other distributor: "".
 QString HelpFileName(const QString& distributor, const QString& region);
 
-}  // namespace tarnsize
+} // namespace tarnsize

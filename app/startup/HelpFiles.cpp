@@ -27,4 +27,4 @@ QStringList ReferenceDocuments() {
             QStringLiteral("Options and Accessories.pdf")};
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -9,10 +9,10 @@ namespace tarnsize {
 
 // Topics the program opens in the help file (anchors "topic-N" of every help file).
 enum HelpTopic : int {
-    kHelpContents = 0,      // "Help", the Help button
-    kHelpApplications = 1,  // "Applications"
-    kHelpMethodology = 2,   // "Methodology"
-    kHelpDisclaimer = 3,    // the home page's "Disclaimer"
+    kHelpContents = 0,     // "Help", the Help button
+    kHelpApplications = 1, // "Applications"
+    kHelpMethodology = 2,  // "Methodology"
+    kHelpDisclaimer = 3,   // the home page's "Disclaimer"
 };
 
 // Every topic above, in order.
@@ -42,4 +42,4 @@ QStringList SidePanelDocuments();
 // "Maintenance.pdf", "Options and Accessories.pdf".
 QStringList ReferenceDocuments();
 
-}  // namespace tarnsize
+} // namespace tarnsize

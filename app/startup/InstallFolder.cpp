@@ -9,11 +9,9 @@ namespace {
 
 const QString kOption = QStringLiteral("--install-dir");
 
-QString Absolute(const QString& folder) {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(folder));
-}
+QString Absolute(const QString& folder) { return QDir::cleanPath(QDir::current().absoluteFilePath(folder)); }
 
-}  // namespace
+} // namespace
 
 InstallFolder InstallFolder::Resolve(const QStringList& arguments, const QString& tarnsizeHome,
                                      const QString& programFolder) {
@@ -47,9 +45,9 @@ InstallFolder InstallFolder::Resolve(const QStringList& arguments, const QString
     }
     result.path_ = Absolute(chosen);
     if (!QFileInfo(result.path_).isDir()) {
-        const QString origin = result.source_ == Source::CommandLine ? QStringLiteral("--install-dir")
+        const QString origin = result.source_ == Source::CommandLine   ? QStringLiteral("--install-dir")
                                : result.source_ == Source::Environment ? QStringLiteral("TARNSIZE_HOME")
-                                                                        : QStringLiteral("the program folder");
+                                                                       : QStringLiteral("the program folder");
         result.error_ = Message{QStringLiteral("Installation folder"),
                                 QStringLiteral("Installation folder not found: ") + result.path_ +
                                     QStringLiteral(" (from ") + origin + QLatin1Char(')'),
@@ -69,24 +67,18 @@ InstallFolder InstallFolder::At(const QString& folder) {
     return result;
 }
 
-QString InstallFolder::filePath(const QString& name) const {
-    return path_ + QLatin1Char('/') + name;
-}
+QString InstallFolder::filePath(const QString& name) const { return path_ + QLatin1Char('/') + name; }
 
-QString InstallFolder::rainfallFolder() const {
-    return filePath(QStringLiteral("Rainfall"));
-}
+QString InstallFolder::rainfallFolder() const { return filePath(QStringLiteral("Rainfall")); }
 
-QString InstallFolder::databasePath() const {
-    return filePath(QStringLiteral("Sizing.db"));
-}
+QString InstallFolder::databasePath() const { return filePath(QStringLiteral("Sizing.db")); }
 
 QStringList InstallFolder::WithoutInstallDirOption(const QStringList& arguments) {
     QStringList rest;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
         if (arg == kOption) {
-            ++i;  // its value
+            ++i; // its value
         } else if (!arg.startsWith(kOption + QLatin1Char('='))) {
             rest << arg;
         }
@@ -94,4 +86,4 @@ QStringList InstallFolder::WithoutInstallDirOption(const QStringList& arguments)
     return rest;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -48,4 +48,4 @@ private:
     Message error_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -11,9 +11,7 @@ namespace {
 
 const QString kDatabaseTitle = QStringLiteral("Installation database");
 
-Message DatabaseError(const QString& text) {
-    return Message{kDatabaseTitle, text, MessageIcon::Critical};
-}
+Message DatabaseError(const QString& text) { return Message{kDatabaseTitle, text, MessageIcon::Critical}; }
 
 // Runs every statement of `sqlText` on `db` in one transaction.
 std::optional<Message> RunScript(QSqlDatabase& db, const QString& sqlText, const QString& fileName) {
@@ -25,30 +23,26 @@ std::optional<Message> RunScript(QSqlDatabase& db, const QString& sqlText, const
         if (!query.prepare(statement.text) || !query.exec()) {
             const QString error = query.lastError().text();
             db.rollback();
-            return DatabaseError(fileName + QStringLiteral(", statement at line ") +
-                                 QString::number(statement.line) + QStringLiteral(": ") + error);
+            return DatabaseError(fileName + QStringLiteral(", statement at line ") + QString::number(statement.line) +
+                                 QStringLiteral(": ") + error);
         }
     }
     if (!db.commit())
-        return DatabaseError(QStringLiteral("Can't write ") + fileName + QStringLiteral(": ") +
-                             db.lastError().text());
+        return DatabaseError(QStringLiteral("Can't write ") + fileName + QStringLiteral(": ") + db.lastError().text());
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 InstallationDatabase::InstallationDatabase()
     : connectionName_(QStringLiteral("tarnsize-installation-%1").arg(reinterpret_cast<quintptr>(this), 0, 16)) {}
 
-InstallationDatabase::~InstallationDatabase() {
-    close();
-}
+InstallationDatabase::~InstallationDatabase() { close(); }
 
 std::optional<Message> InstallationDatabase::open(const QString& path) {
     close();
     const QFileInfo info(path);
-    if (!info.isFile())
-        return DatabaseError(QStringLiteral("The installation database was not found:\r\n\r\n") + path);
+    if (!info.isFile()) return DatabaseError(QStringLiteral("The installation database was not found:\r\n\r\n") + path);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         db.setDatabaseName(info.absoluteFilePath());
@@ -56,15 +50,14 @@ std::optional<Message> InstallationDatabase::open(const QString& path) {
             const QString error = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connectionName_);
-            return DatabaseError(QStringLiteral("Can't open the installation database ") + path +
-                                 QStringLiteral(": ") + error);
+            return DatabaseError(QStringLiteral("Can't open the installation database ") + path + QStringLiteral(": ") +
+                                 error);
         }
         if (!db.tables().contains(QStringLiteral("rainfall"))) {
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connectionName_);
-            return DatabaseError(QStringLiteral("The installation database has no table \"rainfall\":\r\n\r\n") +
-                                 path);
+            return DatabaseError(QStringLiteral("The installation database has no table \"rainfall\":\r\n\r\n") + path);
         }
     }
     path_ = info.absoluteFilePath();
@@ -85,9 +78,7 @@ void InstallationDatabase::close() {
     path_.clear();
 }
 
-QSqlDatabase InstallationDatabase::connection() const {
-    return QSqlDatabase::database(connectionName_, false);
-}
+QSqlDatabase InstallationDatabase::connection() const { return QSqlDatabase::database(connectionName_, false); }
 
 QStringList InstallationDatabase::tables() const {
     QStringList names = connection().tables();
@@ -130,12 +121,13 @@ QList<InstallationDatabase::Statement> InstallationDatabase::SplitStatements(con
     QString current;
     int line = 1;
     int startLine = 0;
-    QChar quote;  // inside '...' or "..." when not null
+    QChar quote; // inside '...' or "..." when not null
     for (qsizetype i = 0; i < sqlText.size(); ++i) {
         const QChar c = sqlText.at(i);
-        if (quote.isNull() && c == QLatin1Char('-') && i + 1 < sqlText.size() && sqlText.at(i + 1) == QLatin1Char('-')) {
+        if (quote.isNull() && c == QLatin1Char('-') && i + 1 < sqlText.size() &&
+            sqlText.at(i + 1) == QLatin1Char('-')) {
             while (i < sqlText.size() && sqlText.at(i) != QLatin1Char('\n')) ++i;
-            --i;  // the line break is handled by the next turn
+            --i; // the line break is handled by the next turn
             continue;
         }
         if (c == QLatin1Char('\n')) ++line;
@@ -149,7 +141,7 @@ QList<InstallationDatabase::Statement> InstallationDatabase::SplitStatements(con
         if (quote.isNull() && (c == QLatin1Char('\'') || c == QLatin1Char('"'))) {
             quote = c;
         } else if (!quote.isNull() && c == quote) {
-            quote = QChar();  // a doubled quote closes and reopens: the text is kept either way
+            quote = QChar(); // a doubled quote closes and reopens: the text is kept either way
         }
         if (startLine == 0 && !c.isSpace()) startLine = line;
         current += c;
@@ -159,4 +151,4 @@ QList<InstallationDatabase::Statement> InstallationDatabase::SplitStatements(con
     return statements;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -16,7 +16,7 @@ namespace tarnsize {
 class InstallationDatabase {
 public:
     InstallationDatabase();
-    ~InstallationDatabase();  // closes the connection
+    ~InstallationDatabase(); // closes the connection
     InstallationDatabase(const InstallationDatabase&) = delete;
     InstallationDatabase& operator=(const InstallationDatabase&) = delete;
 
@@ -52,4 +52,4 @@ private:
     QString path_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

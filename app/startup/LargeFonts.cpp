@@ -7,7 +7,7 @@
 namespace tarnsize {
 
 namespace {
-constexpr int kLargestSmallFontHeight = 16;  // px
+constexpr int kLargestSmallFontHeight = 16; // px
 }
 
 bool IsLargeFonts() {
@@ -35,4 +35,4 @@ Message LargeFontsMessage(const QString& appTitle) {
     return Message{appTitle, lines.join(crLf), MessageIcon::Information};
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -14,4 +14,4 @@ bool IsLargeFonts();
 // advice joined by CR LF with empty lines between the groups.
 Message LargeFontsMessage(const QString& appTitle);
 
-}  // namespace tarnsize
+} // namespace tarnsize

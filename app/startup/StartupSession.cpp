@@ -22,10 +22,14 @@ QString StartupSession::ProgramVersionText() {
 #else
     const QVersionNumber version;
 #endif
-    return QStringLiteral("%1.%2.%3").arg(version.majorVersion()).arg(version.minorVersion()).arg(version.microVersion());
+    return QStringLiteral("%1.%2.%3")
+        .arg(version.majorVersion())
+        .arg(version.minorVersion())
+        .arg(version.microVersion());
 }
 
-std::optional<Message> StartupSession::Start(Project& project, const QString& userDataBase, const QString& programName) {
+std::optional<Message> StartupSession::Start(Project& project, const QString& userDataBase,
+                                             const QString& programName) {
     if (!folder_.isValid()) return folder_.error();
     const QString install = folder_.path();
     DeleteRunWorkingFiles(install);
@@ -40,7 +44,7 @@ std::optional<Message> StartupSession::Start(Project& project, const QString& us
 
     project.Edition = QStringLiteral("CD");
     project.Distributor = QStringLiteral("Dostra");
-    edition_ = EditionSettings{};  // the start-up state: texts empty, the oil line off
+    edition_ = EditionSettings{}; // the start-up state: texts empty, the oil line off
     ApplyDistributor(project, edition_);
     userDataFolder_ = UserDataFolder(userDataBase, programName, install);
     workFolder_ = WorkFolder(install, userDataFolder_);
@@ -77,4 +81,4 @@ ProjectFileHooks StartupSession::projectFileHooks() {
     return hooks;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -66,4 +66,4 @@ private:
     QString workFolder_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -20,4 +20,4 @@ QString UserDataFolder(const QString& installFolder) {
                           QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(), installFolder);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

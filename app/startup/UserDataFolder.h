@@ -12,4 +12,4 @@ QString UserDataFolder(const QString& baseFolder, const QString& programName, co
 // program file's name without extension (needs a QCoreApplication).
 QString UserDataFolder(const QString& installFolder);
 
-}  // namespace tarnsize
+} // namespace tarnsize

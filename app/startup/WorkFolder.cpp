@@ -12,7 +12,7 @@ namespace tarnsize {
 bool IsWritableFolder(const QString& folder) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-test-XXXXXX")));
-    return probe.open();  // removed again when `probe` goes
+    return probe.open(); // removed again when `probe` goes
 }
 
 QString WorkFolder(const QString& installFolder, const QString& userDataFolder) {
@@ -27,8 +27,9 @@ QString WorkFolder(const QString& installFolder) {
 }
 
 QStringList DeleteWorkFolderFiles(const QString& workFolder) {
-    return WorkingFiles::DeleteMatching(workFolder, {QStringLiteral("temp.out"), QStringLiteral("temp.tsf"), QStringLiteral("temp.svg"),
-                                                     QStringLiteral("rain.tsf"), QStringLiteral("tss.tsf")});
+    return WorkingFiles::DeleteMatching(workFolder, {QStringLiteral("temp.out"), QStringLiteral("temp.tsf"),
+                                                     QStringLiteral("temp.svg"), QStringLiteral("rain.tsf"),
+                                                     QStringLiteral("tss.tsf")});
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -25,4 +25,4 @@ QString WorkFolder(const QString& installFolder);
 // user's reports) are left alone.
 QStringList DeleteWorkFolderFiles(const QString& workFolder);
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -26,10 +26,10 @@ QStringList WorkingFiles::DeleteAtExit(const QString& installFolder, const QStri
     if (!reportFilePath.isEmpty() && QFile::remove(reportFilePath))
         deleted << QFileInfo(reportFilePath).absoluteFilePath();
     DeleteRunWorkingFiles(installFolder);
-    deleted += DeleteMatching(userDataFolder, {QStringLiteral("temp*.jpg"), QStringLiteral("temp*.pdf"),
-                                               QStringLiteral("temp0*.doc")});
+    deleted += DeleteMatching(userDataFolder,
+                              {QStringLiteral("temp*.jpg"), QStringLiteral("temp*.pdf"), QStringLiteral("temp0*.doc")});
     deleted += DeleteMatching(installFolder + QStringLiteral("/Rainfall"), {QStringLiteral("tss.tsf")});
     return deleted;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -22,4 +22,4 @@ public:
     static QStringList DeleteMatching(const QString& folder, const QStringList& patterns);
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kHeadingColumns = 17;
 constexpr int kGroupColumns = 12;
-constexpr int kFirstGroupColumn = 30;  // 0-based start of the first group
-constexpr int kMinutesPerDay = 1440;   // min/day
+constexpr int kFirstGroupColumn = 30; // 0-based start of the first group
+constexpr int kMinutesPerDay = 1440;  // min/day
 
 std::optional<int> Field(const QString& line, int from, int width) {
     bool ok = false;
@@ -29,11 +29,9 @@ QString ValueText(double value) {
     return QStringLiteral("%1").arg(value, 6, 'f', 2);
 }
 
-QString FlagText(const QString& flag) {
-    return flag.leftJustified(2, QLatin1Char(' '), true);
-}
+QString FlagText(const QString& flag) { return flag.leftJustified(2, QLatin1Char(' '), true); }
 
-}  // namespace
+} // namespace
 
 std::optional<NdcDay> NdcRecordFile::ParseLine(const QString& raw, QString* error) {
     auto fail = [&](const QString& what) -> std::optional<NdcDay> {
@@ -60,7 +58,8 @@ std::optional<NdcDay> NdcRecordFile::ParseLine(const QString& raw, QString* erro
         bool ok = false;
         const double value = padded.mid(at + 4, 6).trimmed().toDouble(&ok);
         if (!hour || !minute || !ok)
-            return fail(QStringLiteral("value group %1 (columns %2-%3)").arg(g + 1).arg(at + 1).arg(at + kGroupColumns));
+            return fail(
+                QStringLiteral("value group %1 (columns %2-%3)").arg(g + 1).arg(at + 1).arg(at + kGroupColumns));
         day.groups.push_back({*hour, *minute, value, padded.mid(at + 10, 2)});
     }
     return day;
@@ -93,9 +92,10 @@ std::optional<Message> NdcRecordFile::Read(const QString& path, QList<NdcDay>& d
         QString error;
         const std::optional<NdcDay> day = ParseLine(line, &error);
         if (!day)
-            return Message{QStringLiteral("Station record"),
-                           QStringLiteral("%1, line %2: %3 is not in the NCDC layout").arg(path).arg(lineNumber).arg(error),
-                           MessageIcon::Warning};
+            return Message{
+                QStringLiteral("Station record"),
+                QStringLiteral("%1, line %2: %3 is not in the NCDC layout").arg(path).arg(lineNumber).arg(error),
+                MessageIcon::Warning};
         days.push_back(*day);
     }
     return std::nullopt;
@@ -136,10 +136,16 @@ QList<NdcRecordFile::Accumulation> NdcRecordFile::SpreadAccumulations(QList<NdcD
     // never 0 (hour-ending stamps run from stepMinutes to 1440).
     auto stampOf = [&](const QDate& date, int minutes) { return origin.daysTo(date) * kMinutesPerDay + minutes; };
     auto dayOf = [&](qint64 stamp) { return origin.addDays((stamp - 1) / kMinutesPerDay); };
-    auto minutesOf = [&](qint64 stamp) { return static_cast<int>(stamp - (stamp - 1) / kMinutesPerDay * kMinutesPerDay); };
+    auto minutesOf = [&](qint64 stamp) {
+        return static_cast<int>(stamp - (stamp - 1) / kMinutesPerDay * kMinutesPerDay);
+    };
 
     // Every value group in time order: (stamp, day index, group index).
-    struct At { qint64 stamp; int day; int group; };
+    struct At {
+        qint64 stamp;
+        int day;
+        int group;
+    };
     QList<At> sequence;
     for (int d = 0; d < days.size(); ++d)
         for (int g = 0; g < days[d].groups.size(); ++g)
@@ -147,8 +153,8 @@ QList<NdcRecordFile::Accumulation> NdcRecordFile::SpreadAccumulations(QList<NdcD
                 sequence.push_back({stampOf(days[d].date, days[d].groups[g].stampMinutes()), d, g});
     std::stable_sort(sequence.begin(), sequence.end(), [](const At& a, const At& b) { return a.stamp < b.stamp; });
 
-    std::map<qint64, double> added;   // stamp -> spread value
-    QList<At> removed;                // the opening and closing groups of spread periods
+    std::map<qint64, double> added; // stamp -> spread value
+    QList<At> removed;              // the opening and closing groups of spread periods
     for (qsizetype i = 0; i < sequence.size(); ++i) {
         const NdcGroup& open = days[sequence[i].day].groups[sequence[i].group];
         if (!open.flag.startsWith(QLatin1Char('a'))) continue;
@@ -197,7 +203,8 @@ QList<NdcRecordFile::Accumulation> NdcRecordFile::SpreadAccumulations(QList<NdcD
         NdcDay day = days[d];
         day.groups.clear();
         for (int g = 0; g < days[d].groups.size(); ++g) {
-            const bool drop = std::any_of(removed.cbegin(), removed.cend(), [&](const At& a) { return a.day == d && a.group == g; });
+            const bool drop =
+                std::any_of(removed.cbegin(), removed.cend(), [&](const At& a) { return a.day == d && a.group == g; });
             if (!drop) day.groups.push_back(days[d].groups[g]);
         }
         byDate[day.date] = day;
@@ -223,17 +230,19 @@ QList<NdcRecordFile::Accumulation> NdcRecordFile::SpreadAccumulations(QList<NdcD
     }
     for (const QDate& date : touched) {
         NdcDay& day = byDate[date];
-        std::stable_sort(day.groups.begin(), day.groups.end(), [](const NdcGroup& a, const NdcGroup& b) {
-            return a.stampMinutes() < b.stampMinutes();
-        });
+        std::stable_sort(day.groups.begin(), day.groups.end(),
+                         [](const NdcGroup& a, const NdcGroup& b) { return a.stampMinutes() < b.stampMinutes(); });
         double sum = 0;
         bool missingLeft = false;
         for (const NdcGroup& g : day.groups) {
             if (g.isDailyTotal()) continue;
-            if (g.isMissing()) missingLeft = true;
-            else sum += g.value;
+            if (g.isMissing())
+                missingLeft = true;
+            else
+                sum += g.value;
         }
-        if (day.groups.isEmpty() || !day.groups.back().isDailyTotal()) day.groups.push_back({25, 0, 0, QStringLiteral("  ")});
+        if (day.groups.isEmpty() || !day.groups.back().isDailyTotal())
+            day.groups.push_back({25, 0, 0, QStringLiteral("  ")});
         NdcGroup& total = day.groups.back();
         total.value = sum;
         if (!missingLeft) total.flag = QStringLiteral("  ");
@@ -243,4 +252,4 @@ QList<NdcRecordFile::Accumulation> NdcRecordFile::SpreadAccumulations(QList<NdcD
     return periods;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

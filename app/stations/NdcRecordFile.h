@@ -16,19 +16,19 @@
 namespace tarnsize {
 
 struct NdcGroup {
-    int hour = 0;        // 0-24 (hour-ending stamp), 25 for the daily total
-    int minute = 0;      // 0, 15, 30 or 45
-    double value = 0;    // hundredths of an inch; 99999 marks missing or accumulated
-    QString flag;        // 2 characters ("a " opens an accumulation, "A " closes it with its total)
+    int hour = 0;     // 0-24 (hour-ending stamp), 25 for the daily total
+    int minute = 0;   // 0, 15, 30 or 45
+    double value = 0; // hundredths of an inch; 99999 marks missing or accumulated
+    QString flag;     // 2 characters ("a " opens an accumulation, "A " closes it with its total)
 
     static constexpr double kMissing = 99999;
     bool isDailyTotal() const { return hour == 25; }
     bool isMissing() const { return value == kMissing; }
-    int stampMinutes() const { return hour * 60 + minute; }  // minutes after midnight at the stamp
+    int stampMinutes() const { return hour * 60 + minute; } // minutes after midnight at the stamp
 };
 
 struct NdcDay {
-    QString heading;   // columns 1-17: record type, station, element, units
+    QString heading; // columns 1-17: record type, station, element, units
     QDate date;
     QList<NdcGroup> groups;
 };
@@ -56,13 +56,13 @@ public:
     // An accumulated period: opened by a missing value flagged "a", closed by the total flagged "A".
     struct Accumulation {
         QDate startDate;
-        int startStamp = 0;   // minutes after midnight (hour-ending stamp) of the first step
+        int startStamp = 0; // minutes after midnight (hour-ending stamp) of the first step
         QDate endDate;
-        int endStamp = 0;     // of the last step (the one that carried the total)
-        int steps = 0;        // steps of `stepMinutes` in the period, both ends included
-        double total = 0;     // hundredths of an inch
-        bool spread = false;  // false: left as it was (no closing total, or a value inside the period)
-        QString note;         // why it was left
+        int endStamp = 0;    // of the last step (the one that carried the total)
+        int steps = 0;       // steps of `stepMinutes` in the period, both ends included
+        double total = 0;    // hundredths of an inch
+        bool spread = false; // false: left as it was (no closing total, or a value inside the period)
+        QString note;        // why it was left
     };
     // Spreads every accumulated total evenly over its period's steps of `stepMinutes` (60 for "HPD", 15
     // for "15M") as whole hundredths that add up to the total exactly (step i of n gets
@@ -72,4 +72,4 @@ public:
     static QList<Accumulation> SpreadAccumulations(QList<NdcDay>& days, int stepMinutes);
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -25,16 +25,14 @@ namespace tarnsize {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-constexpr int kHeaderPaddingPx = 16;  // room around a heading's text
+constexpr int kHeaderPaddingPx = 16; // room around a heading's text
 // Column widths of the grid in twips, columns 0 to 6; columns 7 to 9 are hidden.
 constexpr std::array<int, 7> kColumnTwips{1450, 700, 2300, 450, 700, 2200, 510};
 const QString kStateCaption = QStringLiteral("State/Prov.");
 
-QString ElevationHeader(const Project& project) {
-    return QStringLiteral("Elev") + LabelsFor(project).LengthLabel;
-}
+QString ElevationHeader(const Project& project) { return QStringLiteral("Elev") + LabelsFor(project).LengthLabel; }
 
-}  // namespace
+} // namespace
 
 RainfallStationPage::RainfallStationPage(WizardHost& host, QWidget* parent)
     : WizardPage(host, kRainfallStep, parent), catalogue_(host.session().database()) {
@@ -104,22 +102,28 @@ void RainfallStationPage::buildLayout() {
     setCommandsEnabled(false);
 }
 
-void RainfallStationPage::initForm(bool) {
-    setCommandsEnabled(!host().project().StationId.isEmpty());
-}
+void RainfallStationPage::initForm(bool) { setCommandsEnabled(!host().project().StationId.isEmpty()); }
 
 void RainfallStationPage::layoutGrid() {
     const Project& project = host().project();
-    QStringList headers{QStringLiteral("State/Prov."), QStringLiteral("ID #"), QStringLiteral("Location"),
-                        QStringLiteral("Yrs"),         ElevationHeader(project), QStringLiteral("Coordinates"),
-                        QStringLiteral("Res"),         QString(), QString(), QString()};
+    QStringList headers{QStringLiteral("State/Prov."),
+                        QStringLiteral("ID #"),
+                        QStringLiteral("Location"),
+                        QStringLiteral("Yrs"),
+                        ElevationHeader(project),
+                        QStringLiteral("Coordinates"),
+                        QStringLiteral("Res"),
+                        QString(),
+                        QString(),
+                        QString()};
     grid_->setHorizontalHeaderLabels(headers);
     for (int c = 0; c < kStationColumnCount; ++c) {
         if (c < static_cast<int>(kColumnTwips.size())) {
             grid_->setColumnHidden(c, false);
             // The stated width, widened where this desktop's font needs more room for the heading.
             const int stated = kColumnTwips[static_cast<size_t>(c)] / kTwipsPerPixel;
-            const int heading = grid_->horizontalHeader()->fontMetrics().horizontalAdvance(headers.at(c)) + kHeaderPaddingPx;
+            const int heading =
+                grid_->horizontalHeader()->fontMetrics().horizontalAdvance(headers.at(c)) + kHeaderPaddingPx;
             grid_->setColumnWidth(c, std::max(stated, heading));
         } else {
             grid_->setColumnHidden(c, true);
@@ -293,4 +297,4 @@ void RainfallStationPage::removeRow() {
     rowUpdate();
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

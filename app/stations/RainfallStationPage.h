@@ -12,7 +12,6 @@
 #include "stations/StationCatalogue.h"
 #include "wizard/WizardPage.h"
 
-
 #include <memory>
 #include <optional>
 
@@ -62,8 +61,8 @@ signals:
 private:
     void buildLayout();
     void layoutGrid();
-    void selectRow(int row);           // a click on table row `row`
-    void chooseFilter(int index);      // the filter list's entry `index` was chosen
+    void selectRow(int row);      // a click on table row `row`
+    void chooseFilter(int index); // the filter list's entry `index` was chosen
     void showSelected();
     void setCommandsEnabled(bool on);
     void addStation();
@@ -84,7 +83,7 @@ private:
     QPushButton* add_ = nullptr;
     QPushButton* modify_ = nullptr;
     QPushButton* delete_ = nullptr;
-    StationDeleteDialog* deleteDialog_ = nullptr;  // a child of the page, created on first use
+    StationDeleteDialog* deleteDialog_ = nullptr; // a child of the page, created on first use
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

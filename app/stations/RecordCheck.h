@@ -21,26 +21,26 @@ struct RecordPeriod {
     enum class Kind { Missing, Accumulated, Deleted };
     Kind kind = Kind::Missing;
     QDate startDate;
-    int startStamp = 0;   // minutes after midnight (hour-ending stamp) of the opening value
-    QDate endDate;        // invalid when the period is never closed
+    int startStamp = 0; // minutes after midnight (hour-ending stamp) of the opening value
+    QDate endDate;      // invalid when the period is never closed
     int endStamp = 0;
-    double total = 0;     // accumulated: the closing total, hundredths of an inch
+    double total = 0; // accumulated: the closing total, hundredths of an inch
     bool closed = false;
 };
 
 struct RecordCheck {
-    QString recordType;        // "HPD" or "15M" (of the first record)
-    QString station;           // columns 4-11 of the first record
+    QString recordType; // "HPD" or "15M" (of the first record)
+    QString station;    // columns 4-11 of the first record
     QDate firstDate, lastDate;
     int firstYear = 0, lastYear = 0;
-    int days = 0;              // records (days) in the file
-    int wetDays = 0;           // days with a value above 0
-    int missingValues = 0;     // values 99999
-    int droppedRecords = 0;    // records of other elements than precipitation (set by the caller)
-    QMap<int, double> yearTotals;  // year -> total depth, hundredths of an inch
-    QMap<int, int> yearWetDays;    // year -> wet days
-    QList<RecordPeriod> periods;   // missing, accumulated and deleted periods in time order
-    QList<QDate> missingMonths;    // first day of each month between the first and last record with no record
+    int days = 0;                 // records (days) in the file
+    int wetDays = 0;              // days with a value above 0
+    int missingValues = 0;        // values 99999
+    int droppedRecords = 0;       // records of other elements than precipitation (set by the caller)
+    QMap<int, double> yearTotals; // year -> total depth, hundredths of an inch
+    QMap<int, int> yearWetDays;   // year -> wet days
+    QList<RecordPeriod> periods;  // missing, accumulated and deleted periods in time order
+    QList<QDate> missingMonths;   // first day of each month between the first and last record with no record
 
     int years() const { return firstYear ? lastYear - firstYear + 1 : 0; }
     int count(RecordPeriod::Kind kind) const;
@@ -53,4 +53,4 @@ struct RecordCheck {
 // Checks the days of one station (in date order).
 RecordCheck CheckRecord(const QList<NdcDay>& days);
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -13,7 +13,7 @@ namespace {
 const QString kTitle = QStringLiteral("Error reading NCDC file");
 constexpr int kHundredthsPerInch = 100;
 constexpr int kDailyTotalHour = 25;
-constexpr int kMidnightHour = 24;  // a stamp of the hour ending at midnight
+constexpr int kMidnightHour = 24; // a stamp of the hour ending at midnight
 
 bool IsPrecipitation(const QString& element) {
     return element == QLatin1String("HPCP") || element == QLatin1String("QPCP");
@@ -47,9 +47,7 @@ QList<Column> ColumnsOf(const QString& heading, const QString& dashes) {
     return columns;
 }
 
-QString Cell(const QString& line, const Column& c) {
-    return line.mid(c.start, c.width);
-}
+QString Cell(const QString& line, const Column& c) { return line.mid(c.start, c.width); }
 
 int IndexOf(const QList<Column>& columns, const QString& name) {
     for (int i = 0; i < columns.size(); ++i)
@@ -90,7 +88,8 @@ public:
     }
     QList<ImportedStation> take() {
         for (ImportedStation& s : list_)
-            std::stable_sort(s.days.begin(), s.days.end(), [](const NdcDay& a, const NdcDay& b) { return a.date < b.date; });
+            std::stable_sort(s.days.begin(), s.days.end(),
+                             [](const NdcDay& a, const NdcDay& b) { return a.date < b.date; });
         return std::move(list_);
     }
 
@@ -117,19 +116,26 @@ std::optional<Message> ParseFixed(const QString& path, const QStringList& lines,
     return std::nullopt;
 }
 
-std::optional<Message> ParseSpaceDelimited(const QString& path, const QStringList& lines, int first, RecordImport& out) {
-    if (lines.size() < first + 2) return Fault(path, first + 2, QStringLiteral("the line of dashes under the heading is missing"));
+std::optional<Message> ParseSpaceDelimited(const QString& path, const QStringList& lines, int first,
+                                           RecordImport& out) {
+    if (lines.size() < first + 2)
+        return Fault(path, first + 2, QStringLiteral("the line of dashes under the heading is missing"));
     const QList<Column> columns = ColumnsOf(lines.at(first), lines.at(first + 1));
-    const int coop = IndexOf(columns, QStringLiteral("COOPID")), name = IndexOf(columns, QStringLiteral("STATION NAME"));
+    const int coop = IndexOf(columns, QStringLiteral("COOPID")),
+              name = IndexOf(columns, QStringLiteral("STATION NAME"));
     const int cd = IndexOf(columns, QStringLiteral("CD")), elem = IndexOf(columns, QStringLiteral("ELEM"));
     const int un = IndexOf(columns, QStringLiteral("UN")), year = IndexOf(columns, QStringLiteral("YEAR"));
     const int mo = IndexOf(columns, QStringLiteral("MO")), da = IndexOf(columns, QStringLiteral("DA"));
-    for (const auto& [index, field] : {std::pair{coop, "COOPID"}, {cd, "CD"}, {elem, "ELEM"}, {un, "UN"},
-                                       {year, "YEAR"}, {mo, "MO"}, {da, "DA"}}) {
-        if (index < 0) return Fault(path, first + 1, QStringLiteral("the heading has no column %1").arg(QLatin1String(field)));
+    for (const auto& [index, field] :
+         {std::pair{coop, "COOPID"}, {cd, "CD"}, {elem, "ELEM"}, {un, "UN"}, {year, "YEAR"}, {mo, "MO"}, {da, "DA"}}) {
+        if (index < 0)
+            return Fault(path, first + 1, QStringLiteral("the heading has no column %1").arg(QLatin1String(field)));
     }
     // The value groups: TIME, the value (HOURnn or TOTAL), and two one-character flags.
-    struct Group { int time, value, flag1, flag2; bool total; };
+    struct Group {
+        int time, value, flag1, flag2;
+        bool total;
+    };
     QList<Group> groups;
     for (int i = da + 1; i + 3 < columns.size();) {
         if (columns.at(i).name != QLatin1String("TIME")) {
@@ -166,7 +172,9 @@ std::optional<Message> ParseSpaceDelimited(const QString& path, const QStringLis
             bool ok = false;
             const double value = Cell(line, columns.at(g.value)).trimmed().toDouble(&ok);
             if (!time || !ok)
-                return Fault(path, n + 1, QStringLiteral("value group %1 (TIME %2)").arg(columns.at(g.value).name, timeText.trimmed()));
+                return Fault(
+                    path, n + 1,
+                    QStringLiteral("value group %1 (TIME %2)").arg(columns.at(g.value).name, timeText.trimmed()));
             const QString flag = Cell(line, columns.at(g.flag1)).leftJustified(1, QLatin1Char(' '), true) +
                                  Cell(line, columns.at(g.flag2)).leftJustified(1, QLatin1Char(' '), true);
             if (g.total) {
@@ -184,9 +192,11 @@ std::optional<Message> ParseSpaceDelimited(const QString& path, const QStringLis
 }
 
 std::optional<Message> ParseCdo(const QString& path, const QStringList& lines, int first, RecordImport& out) {
-    if (lines.size() < first + 2) return Fault(path, first + 2, QStringLiteral("the line of dashes under the heading is missing"));
+    if (lines.size() < first + 2)
+        return Fault(path, first + 2, QStringLiteral("the line of dashes under the heading is missing"));
     const QList<Column> columns = ColumnsOf(lines.at(first), lines.at(first + 1));
-    const int stationAt = IndexOf(columns, QStringLiteral("STATION")), dateAt = IndexOf(columns, QStringLiteral("DATE"));
+    const int stationAt = IndexOf(columns, QStringLiteral("STATION")),
+              dateAt = IndexOf(columns, QStringLiteral("DATE"));
     const int nameAt = IndexOf(columns, QStringLiteral("STATION_NAME"));
     const int measurementAt = IndexOf(columns, QStringLiteral("Measurement Flag"));
     const int qualityAt = IndexOf(columns, QStringLiteral("Quality Flag"));
@@ -202,7 +212,12 @@ std::optional<Message> ParseCdo(const QString& path, const QStringList& lines, i
         return Fault(path, first + 1, QStringLiteral("the heading has no STATION, DATE and HPCP (or QPCP) columns"));
 
     // Values by station and stamp, then days built from them.
-    struct Value { QDate date; int hour, minute; double value; QString flag; };
+    struct Value {
+        QDate date;
+        int hour, minute;
+        double value;
+        QString flag;
+    };
     QMap<QString, QList<Value>> values;
     QStringList order;
     QMap<QString, QString> names;
@@ -235,7 +250,8 @@ std::optional<Message> ParseCdo(const QString& path, const QStringList& lines, i
         }
         QString flag = measurementAt >= 0 ? Cell(line, columns.at(measurementAt)).trimmed().left(1) : QString();
         flag = flag.leftJustified(1, QLatin1Char(' ')) +
-               (qualityAt >= 0 ? Cell(line, columns.at(qualityAt)).trimmed().left(1) : QString()).leftJustified(1, QLatin1Char(' '));
+               (qualityAt >= 0 ? Cell(line, columns.at(qualityAt)).trimmed().left(1) : QString())
+                   .leftJustified(1, QLatin1Char(' '));
         if (!values.contains(station)) order << station;
         values[station].push_back({date, h, *minute, value, flag});
         if (nameAt >= 0 && !names.contains(station)) names[station] = Cell(line, columns.at(nameAt)).trimmed();
@@ -267,15 +283,11 @@ std::optional<Message> ParseCdo(const QString& path, const QStringList& lines, i
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
-QString ImportedStation::recordType() const {
-    return days.isEmpty() ? QString() : days.front().heading.left(3);
-}
+QString ImportedStation::recordType() const { return days.isEmpty() ? QString() : days.front().heading.left(3); }
 
-QString ImportedStation::stationNumber() const {
-    return days.isEmpty() ? QString() : days.front().heading.mid(5, 4);
-}
+QString ImportedStation::stationNumber() const { return days.isEmpty() ? QString() : days.front().heading.mid(5, 4); }
 
 QString ImportedStation::description() const {
     QString text = station.left(6) + QLatin1Char(' ') + station.mid(6, 2);
@@ -287,7 +299,8 @@ QByteArray RecordImport::content(int index) const {
     if (index < 0 || index >= stations.size()) return {};
     if (layout == RecordLayout::FixedColumn && stations.size() == 1 && droppedRecords == 0) return source;
     QByteArray bytes;
-    for (const NdcDay& day : stations.at(index).days) bytes += (NdcRecordFile::FormatLine(day) + QStringLiteral("\r\n")).toLatin1();
+    for (const NdcDay& day : stations.at(index).days)
+        bytes += (NdcRecordFile::FormatLine(day) + QStringLiteral("\r\n")).toLatin1();
     return bytes;
 }
 
@@ -323,19 +336,23 @@ std::optional<Message> RecordImporter::Parse(const QString& path, const QByteArr
     if (out.stations.isEmpty())
         return Message{kTitle,
                        path + QStringLiteral(" holds no precipitation records (elements HPCP or QPCP)") +
-                           (out.droppedRecords ? QStringLiteral("; %1 records of other elements were skipped.").arg(out.droppedRecords)
-                                               : QStringLiteral(".")),
+                           (out.droppedRecords
+                                ? QStringLiteral("; %1 records of other elements were skipped.").arg(out.droppedRecords)
+                                : QStringLiteral(".")),
                        MessageIcon::Warning};
     return std::nullopt;
 }
 
 QString RecordImporter::LayoutName(RecordLayout layout) {
     switch (layout) {
-    case RecordLayout::FixedColumn: return QStringLiteral("NCDC fixed columns");
-    case RecordLayout::SpaceDelimited: return QStringLiteral("TD-3240 space-delimited");
-    case RecordLayout::CdoHourly: return QStringLiteral("CDO hourly text");
+    case RecordLayout::FixedColumn:
+        return QStringLiteral("NCDC fixed columns");
+    case RecordLayout::SpaceDelimited:
+        return QStringLiteral("TD-3240 space-delimited");
+    case RecordLayout::CdoHourly:
+        return QStringLiteral("CDO hourly text");
     }
     return {};
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

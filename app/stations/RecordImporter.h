@@ -27,10 +27,10 @@ enum class RecordLayout { FixedColumn, SpaceDelimited, CdoHourly };
 
 // One station's days as read from the file.
 struct ImportedStation {
-    QString station;   // 8 characters: coop number (state code 2 + station number 4) and division 2
-    QString name;      // the station's name where the file gives one, else ""
-    QString element;   // "HPCP" or "QPCP"
-    QList<NdcDay> days;  // in date order, in the fixed-column layout
+    QString station;    // 8 characters: coop number (state code 2 + station number 4) and division 2
+    QString name;       // the station's name where the file gives one, else ""
+    QString element;    // "HPCP" or "QPCP"
+    QList<NdcDay> days; // in date order, in the fixed-column layout
 
     // "HPD" or "15M": the record type of the first day (columns 1-3).
     QString recordType() const;
@@ -43,14 +43,14 @@ struct ImportedStation {
 struct RecordImport {
     QString path;
     RecordLayout layout = RecordLayout::FixedColumn;
-    QList<ImportedStation> stations;  // in the order of their first record in the file
-    int droppedRecords = 0;           // records of other elements than precipitation (QGAG)
+    QList<ImportedStation> stations; // in the order of their first record in the file
+    int droppedRecords = 0;          // records of other elements than precipitation (QGAG)
 
     // The fixed-column file of station `index`: the source's bytes when the file is already a
     // fixed-column record of that one station with nothing dropped, else the converted days, one line
     // each, ending in CR LF.
     QByteArray content(int index) const;
-    QByteArray source;  // the file's bytes as read
+    QByteArray source; // the file's bytes as read
 };
 
 class RecordImporter {
@@ -64,4 +64,4 @@ public:
     static QString LayoutName(RecordLayout layout);
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -15,9 +15,7 @@ const QString kSelectAll = QStringLiteral(
     "SELECT entry, stateName, id, Location, NYRS, elev, coordinates, timestep, State, styr, endyr, filename, "
     "stateid FROM rainfall");
 
-QString TextOf(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
+QString TextOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 StationRecord RecordOf(const QSqlQuery& q) {
     StationRecord r;
@@ -46,7 +44,7 @@ bool IdLess(const StationRecord& a, const StationRecord& b) {
     return a.IdText() < b.IdText();
 }
 
-}  // namespace
+} // namespace
 
 StationCatalogue::StationCatalogue(const InstallationDatabase& database) : database_(database) {}
 
@@ -55,8 +53,8 @@ std::optional<Message> StationCatalogue::Load(QList<StationRecord>& rows) const 
     QSqlQuery q(database_.connection());
     if (!q.prepare(kSelectAll + QStringLiteral(" ORDER BY entry")) || !q.exec())
         return Message{QStringLiteral("Installation database"),
-                       QStringLiteral("Can't read the station table of ") + database_.path() +
-                           QStringLiteral(": ") + q.lastError().text(),
+                       QStringLiteral("Can't read the station table of ") + database_.path() + QStringLiteral(": ") +
+                           q.lastError().text(),
                        MessageIcon::Critical};
     while (q.next()) rows.push_back(RecordOf(q));
     return std::nullopt;
@@ -85,11 +83,11 @@ QList<StationRecord> StationCatalogue::Listed(const QString& filter) const {
 QList<StateEntry> StationCatalogue::StateList() const {
     QList<StateEntry> states;
     const QList<StationRecord> rows = All();
-    for (qsizetype i = 1; i < rows.size(); ++i) {  // the first row is passed over
+    for (qsizetype i = 1; i < rows.size(); ++i) { // the first row is passed over
         const StationRecord& r = rows.at(i);
         if (r.StateName.isEmpty()) continue;
-        const bool known = std::any_of(states.cbegin(), states.cend(),
-                                       [&](const StateEntry& s) { return s.name == r.StateName; });
+        const bool known =
+            std::any_of(states.cbegin(), states.cend(), [&](const StateEntry& s) { return s.name == r.StateName; });
         if (!known) states.push_back({r.StateName, r.StateCode});
     }
     return states;
@@ -119,4 +117,4 @@ std::optional<StationRecord> StationCatalogue::FindByStateAndId(const QString& s
     return FindFirst(QStringLiteral("stateName = ? AND id = ?"), {stateName, id.trimmed()});
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -60,4 +60,4 @@ private:
     const InstallationDatabase& database_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

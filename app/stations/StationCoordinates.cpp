@@ -24,7 +24,7 @@ QString PartText(const CoordinateParts& p) {
     return p.degrees + kDegree + p.minutes + QLatin1Char('\'') + p.seconds + QLatin1Char('"') + p.direction.toUpper();
 }
 
-}  // namespace
+} // namespace
 
 QString StationCoordinates::Preview(const CoordinateParts& p) {
     QString text = p.direction;
@@ -55,4 +55,4 @@ bool StationCoordinates::AcceptsDigit(const QString& text, QChar digit, Coordina
     return ok && value >= 0 && value <= limit.maximum;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -9,7 +9,7 @@
 namespace tarnsize {
 
 struct CoordinateParts {
-    QString direction;  // "N"/"S" or "E"/"W"
+    QString direction; // "N"/"S" or "E"/"W"
     QString degrees, minutes, seconds;
 
     bool isEmpty() const { return direction.isEmpty() && degrees.isEmpty() && minutes.isEmpty() && seconds.isEmpty(); }
@@ -42,4 +42,4 @@ public:
     static bool AcceptsDigit(const QString& text, QChar digit, CoordinateLimit limit);
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

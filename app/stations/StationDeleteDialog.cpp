@@ -104,11 +104,12 @@ void StationDeleteDialog::trashFile() {
                 MessageIcon::Question, MessageButtons::YesNo});
     if (answer != MessageAnswer::Yes) return;
     if (!moveToTrash || !moveToTrash(file))
-        host_.messages().show(Message{QStringLiteral("Move File to Trash"),
-                                      QStringLiteral("The file ") + file +
-                                          QStringLiteral(" could not be moved to the trash; it is still in the Rainfall folder. "
-                                                         "The station entry was deleted."),
-                                      MessageIcon::Warning});
+        host_.messages().show(
+            Message{QStringLiteral("Move File to Trash"),
+                    QStringLiteral("The file ") + file +
+                        QStringLiteral(" could not be moved to the trash; it is still in the Rainfall folder. "
+                                       "The station entry was deleted."),
+                    MessageIcon::Warning});
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

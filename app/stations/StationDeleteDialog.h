@@ -33,4 +33,4 @@ private:
     RainfallStationPage& page_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

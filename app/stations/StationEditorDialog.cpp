@@ -33,7 +33,7 @@ namespace tarnsize {
 
 namespace {
 
-constexpr double kMetresPerFoot = 0.3048;  // m/ft
+constexpr double kMetresPerFoot = 0.3048; // m/ft
 const QString kDostra = QStringLiteral("Dostra");
 const QString kReadTitle = QStringLiteral("Error reading NCDC file");
 const QString kNotFound = QStringLiteral("Error: Couldn't find rainfall station in the list.");
@@ -44,9 +44,7 @@ Message ValuesMissing() {
                    MessageIcon::Critical};
 }
 
-QString NumberText(double value) {
-    return QString::number(value, 'g', 6);
-}
+QString NumberText(double value) { return QString::number(value, 'g', 6); }
 
 std::optional<int> WholeNumber(const QString& text) {
     bool ok = false;
@@ -61,7 +59,7 @@ struct DigitBox {
     CoordinateLimit limit;
 };
 
-}  // namespace
+} // namespace
 
 StationEditorDialog::StationEditorDialog(WizardHost& host, const StationCatalogue& catalogue, Mode mode,
                                          const QString& selectedId, QWidget* parent)
@@ -169,8 +167,9 @@ void StationEditorDialog::buildLayout() {
     // Coordinates: direction, degrees, minutes, seconds and the preview of each row.
     auto* coordinates = new QGroupBox(QStringLiteral("Coordinates"));
     auto* c = new QGridLayout(coordinates);
-    const QStringList heads{QString(), QStringLiteral("Dir."), QStringLiteral("Deg."), QStringLiteral("Min."),
-                            QStringLiteral("Sec."), QString()};
+    const QStringList heads{
+        QString(), QStringLiteral("Dir."), QStringLiteral("Deg."), QStringLiteral("Min."), QStringLiteral("Sec."),
+        QString()};
     for (int i = 0; i < heads.size(); ++i) c->addWidget(new QLabel(heads.at(i)), 0, i, Qt::AlignHCenter);
     auto coordinateRow = [&](int r, const QString& caption, QLineEdit*& dir, QLineEdit*& deg, QLineEdit*& min,
                              QLineEdit*& sec, QLineEdit*& preview, const char* prefix) {
@@ -193,8 +192,10 @@ void StationEditorDialog::buildLayout() {
         }
         c->addWidget(preview, r, column);
     };
-    coordinateRow(1, QStringLiteral("Latitude"), latDirection_, latDegrees_, latMinutes_, latSeconds_, latPreview_, "latitude");
-    coordinateRow(2, QStringLiteral("Longitude"), lonDirection_, lonDegrees_, lonMinutes_, lonSeconds_, lonPreview_, "longitude");
+    coordinateRow(1, QStringLiteral("Latitude"), latDirection_, latDegrees_, latMinutes_, latSeconds_, latPreview_,
+                  "latitude");
+    coordinateRow(2, QStringLiteral("Longitude"), lonDirection_, lonDegrees_, lonMinutes_, lonSeconds_, lonPreview_,
+                  "longitude");
 
     auto* middle = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -296,7 +297,8 @@ void StationEditorDialog::stateChosen() {
 void StationEditorDialog::locationChosen() {
     const QString location = location_->currentText();
     const QList<StationRecord> all = catalogue_.All();
-    const auto found = std::find_if(all.cbegin(), all.cend(), [&](const StationRecord& r) { return r.Location == location; });
+    const auto found =
+        std::find_if(all.cbegin(), all.cend(), [&](const StationRecord& r) { return r.Location == location; });
     if (found == all.cend()) return;
     const QString first = firstYear_->text(), last = lastYear_->text();
     fillFrom(*found);
@@ -305,8 +307,10 @@ void StationEditorDialog::locationChosen() {
 }
 
 void StationEditorDialog::refreshPreviews() {
-    latPreview_->setText(StationCoordinates::Preview({latDirection_->text(), latDegrees_->text(), latMinutes_->text(), latSeconds_->text()}));
-    lonPreview_->setText(StationCoordinates::Preview({lonDirection_->text(), lonDegrees_->text(), lonMinutes_->text(), lonSeconds_->text()}));
+    latPreview_->setText(StationCoordinates::Preview(
+        {latDirection_->text(), latDegrees_->text(), latMinutes_->text(), latSeconds_->text()}));
+    lonPreview_->setText(StationCoordinates::Preview(
+        {lonDirection_->text(), lonDegrees_->text(), lonMinutes_->text(), lonSeconds_->text()}));
 }
 
 bool StationEditorDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -339,9 +343,10 @@ bool StationEditorDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StationEditorDialog::selectFile() {
-    const QString path = host_.files().openFileName(this, QStringLiteral("Select a rainfall data file"), installFolder(),
-                                                    QStringLiteral("NCDC Files (*.ndc);;All Files (*)"));
-    if (path.isEmpty()) return;  // cancelled
+    const QString path =
+        host_.files().openFileName(this, QStringLiteral("Select a rainfall data file"), installFolder(),
+                                   QStringLiteral("NCDC Files (*.ndc);;All Files (*)"));
+    if (path.isEmpty()) return; // cancelled
     file_->setText(path);
     import_.reset();
     check_->clear();
@@ -367,9 +372,9 @@ void StationEditorDialog::selectFile() {
 
     const QString type = station.recordType();
     if (type != QLatin1String("15M") && type != QLatin1String("HPD")) {
-        host_.messages().show(Message{kReadTitle,
-                                      QStringLiteral("Error: NCDC file does not use a valid time resolution (15M, or HPD)"),
-                                      MessageIcon::None});
+        host_.messages().show(
+            Message{kReadTitle, QStringLiteral("Error: NCDC file does not use a valid time resolution (15M, or HPD)"),
+                    MessageIcon::None});
         return;
     }
     resolution_->setText(type == QLatin1String("15M") ? QStringLiteral("15") : QStringLiteral("60"));
@@ -378,8 +383,9 @@ void StationEditorDialog::selectFile() {
 
     RecordCheck check = CheckRecord(station.days);
     check.droppedRecords = import.droppedRecords;
-    check_->setPlainText(QStringLiteral("File: %1 (%2)\n").arg(QFileInfo(path).fileName(), RecordImporter::LayoutName(import.layout)) +
-                         check.text());
+    check_->setPlainText(
+        QStringLiteral("File: %1 (%2)\n").arg(QFileInfo(path).fileName(), RecordImporter::LayoutName(import.layout)) +
+        check.text());
     import_ = std::move(import);
     stationIndex_ = index;
 }
@@ -421,9 +427,11 @@ void StationEditorDialog::save() {
             f.stateName = stateName;
             f.id = id;
             f.location = location_->currentText();
-            if (!elevation_->text().trimmed().isEmpty()) f.elevationFeet = isMetric() ? elevation / kMetresPerFoot : elevation;
-            f.coordinates = StationCoordinates::Text({latDirection_->text(), latDegrees_->text(), latMinutes_->text(), latSeconds_->text()},
-                                                     {lonDirection_->text(), lonDegrees_->text(), lonMinutes_->text(), lonSeconds_->text()});
+            if (!elevation_->text().trimmed().isEmpty())
+                f.elevationFeet = isMetric() ? elevation / kMetresPerFoot : elevation;
+            f.coordinates = StationCoordinates::Text(
+                {latDirection_->text(), latDegrees_->text(), latMinutes_->text(), latSeconds_->text()},
+                {lonDirection_->text(), lonDegrees_->text(), lonMinutes_->text(), lonSeconds_->text()});
             f.timestep = *timestep;
             f.code = code_->text();
             f.startYear = *first;
@@ -431,7 +439,8 @@ void StationEditorDialog::save() {
 
             // 3. The target file: "filename" (the file box's name) for "Dostra", else code + padded id.
             const bool dostra = host_.project().Distributor == kDostra;
-            const QString stem = dostra ? QFileInfo(source).completeBaseName() : StationFiles::FileStem(f.code.toUpper(), id);
+            const QString stem =
+                dostra ? QFileInfo(source).completeBaseName() : StationFiles::FileStem(f.code.toUpper(), id);
             f.fileName = dostra ? stem : StationFiles::FileStem(f.code.toUpper(), id);
             Message refusal;
             const std::optional<QString> target = StationFiles::RecordFilePath(installFolder(), stem, &refusal);
@@ -447,7 +456,8 @@ void StationEditorDialog::save() {
             } else if (!sameFile) {
                 QFile in(source);
                 if (!in.open(QIODevice::ReadOnly)) {
-                    host_.messages().show(Message{kReadTitle, QStringLiteral("Error: ") + in.errorString(), MessageIcon::None});
+                    host_.messages().show(
+                        Message{kReadTitle, QStringLiteral("Error: ") + in.errorString(), MessageIcon::None});
                     return;
                 }
                 content = in.readAll();
@@ -461,7 +471,8 @@ void StationEditorDialog::save() {
             if (content && QFileInfo::exists(*target)) {
                 bool own = false;
                 if (edited) {
-                    const QString ownStem = dostra ? edited->FileName : StationFiles::FileStem(edited->StateCode, edited->IdText());
+                    const QString ownStem =
+                        dostra ? edited->FileName : StationFiles::FileStem(edited->StateCode, edited->IdText());
                     const auto ownPath = StationFiles::RecordFilePath(installFolder(), ownStem);
                     own = ownPath && QFileInfo(*ownPath).absoluteFilePath() == QFileInfo(*target).absoluteFilePath();
                 }
@@ -469,8 +480,8 @@ void StationEditorDialog::save() {
                     const MessageAnswer answer = host_.messages().show(Message{
                         QStringLiteral("Replace rainfall file"),
                         QStringLiteral("The Rainfall folder already holds the file ") + QFileInfo(*target).fileName() +
-                            QStringLiteral(", the record of another station. Replace it with ") + QFileInfo(source).fileName() +
-                            QStringLiteral("?"),
+                            QStringLiteral(", the record of another station. Replace it with ") +
+                            QFileInfo(source).fileName() + QStringLiteral("?"),
                         MessageIcon::Question, MessageButtons::YesNo});
                     if (answer != MessageAnswer::Yes) return;
                 }
@@ -486,4 +497,4 @@ void StationEditorDialog::save() {
     }
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -61,8 +61,8 @@ private:
     WizardHost& host_;
     const StationCatalogue& catalogue_;
     Mode mode_;
-    std::optional<RecordImport> import_;  // the file read by "Select..."
-    int stationIndex_ = 0;                // the station of import_ taken
+    std::optional<RecordImport> import_; // the file read by "Select..."
+    int stationIndex_ = 0;               // the station of import_ taken
 
     QLineEdit* file_ = nullptr;
     QPushButton* select_ = nullptr;
@@ -88,4 +88,4 @@ private:
     QList<QWidget*> fields_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

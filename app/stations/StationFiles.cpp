@@ -4,13 +4,9 @@
 
 namespace tarnsize {
 
-QString StationFiles::PaddedId(const QString& id) {
-    return PadWithZeros(id, 4);
-}
+QString StationFiles::PaddedId(const QString& id) { return PadWithZeros(id, 4); }
 
-QString StationFiles::FileStem(const QString& code, const QString& id) {
-    return code + PaddedId(id);
-}
+QString StationFiles::FileStem(const QString& code, const QString& id) { return code + PaddedId(id); }
 
 QString StationFiles::StationKey(const QString& code, const QString& id) {
     QString key = code + id;
@@ -26,8 +22,7 @@ QString StationFiles::RainfallFileName(const QString& code, const QString& id) {
 bool StationFiles::IsSafeFileStem(const QString& stem) {
     if (stem.isEmpty() || stem == QLatin1String(".") || stem == QLatin1String("..")) return false;
     for (const QChar c : stem) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
     }
     return true;
 }
@@ -56,4 +51,4 @@ QString StationFiles::ReportFilePath(const QString& installFolder) {
     return installFolder + QStringLiteral("/Rainfall/temp.out");
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

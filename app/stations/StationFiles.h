@@ -37,4 +37,4 @@ public:
     static QString ReportFilePath(const QString& installFolder);
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

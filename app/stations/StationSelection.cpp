@@ -10,13 +10,11 @@
 namespace tarnsize {
 namespace {
 
-constexpr double kMetresPerFoot = 0.3048;  // m/ft
+constexpr double kMetresPerFoot = 0.3048; // m/ft
 const QString kWholeNumber = QStringLiteral("#####");
 const QString kTitle = QStringLiteral("Rainfall station");
 
-bool IsMetric(const QString& units) {
-    return units != QLatin1String("US");
-}
+bool IsMetric(const QString& units) { return units != QLatin1String("US"); }
 
 bool IsNumber(const QVariant& v) {
     switch (v.typeId()) {
@@ -25,8 +23,10 @@ bool IsNumber(const QVariant& v) {
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -44,7 +44,7 @@ std::optional<int> WholeNumber(const QString& text) {
     return value;
 }
 
-}  // namespace
+} // namespace
 
 QStringList StationGridCells(const StationRecord& r, const QString& units) {
     QVariant elevation = r.ElevationFeet;
@@ -53,9 +53,8 @@ QStringList StationGridCells(const StationRecord& r, const QString& units) {
         const double feet = elevation.toDouble(&ok);
         if (ok) elevation = feet * kMetresPerFoot;
     }
-    return {r.StateName,     CellText(r.Id),        r.Location,          CellText(r.Years),
-            CellText(elevation), r.Coordinates,     CellText(r.Timestep), r.StateCode,
-            CellText(r.StartYear), CellText(r.EndYear)};
+    return {r.StateName,   CellText(r.Id),       r.Location,  CellText(r.Years),     CellText(elevation),
+            r.Coordinates, CellText(r.Timestep), r.StateCode, CellText(r.StartYear), CellText(r.EndYear)};
 }
 
 QString FillCode(const QList<StateEntry>& states, const QString& stationState, const QString& code) {
@@ -81,8 +80,9 @@ StationSelectionOutcome SelectStation(Project& project, const QStringList& cells
     const std::optional<int> endYear = WholeNumber(cells.at(kColumnEndYear));
     if (!startYear || !endYear) {
         outcome.error = Message{kTitle,
-                                QStringLiteral("The station ") + id + QStringLiteral(" has no whole first and last year "
-                                                                                      "of record (\"") +
+                                QStringLiteral("The station ") + id +
+                                    QStringLiteral(" has no whole first and last year "
+                                                   "of record (\"") +
                                     cells.at(kColumnStartYear) + QStringLiteral("\", \"") + cells.at(kColumnEndYear) +
                                     QStringLiteral("\")."),
                                 MessageIcon::Warning};
@@ -91,8 +91,8 @@ StationSelectionOutcome SelectStation(Project& project, const QStringList& cells
 
     // A state/province found only in the catalogue's first row is missing from the state list; its
     // own code is used then rather than keeping the code of the station selected before.
-    const bool stateListed = std::any_of(states.cbegin(), states.cend(),
-                                         [&](const StateEntry& s) { return s.name == state; });
+    const bool stateListed =
+        std::any_of(states.cbegin(), states.cend(), [&](const StateEntry& s) { return s.name == state; });
     const QString code = stateListed ? FillCode(states, state, project.StationCode) : cells.at(kColumnStateCode);
 
     QString stem = StationFiles::FileStem(code, id);
@@ -107,15 +107,15 @@ StationSelectionOutcome SelectStation(Project& project, const QStringList& cells
         if (!recordPath)
             outcome.error = refusal;
         else
-            outcome.error = Message{kTitle,
-                                    QStringLiteral("The station's code and identifier \"") +
-                                        StationFiles::FileStem(code, id) +
-                                        QStringLiteral("\" do not make a file name in the installation folder."),
-                                    MessageIcon::Warning};
+            outcome.error =
+                Message{kTitle,
+                        QStringLiteral("The station's code and identifier \"") + StationFiles::FileStem(code, id) +
+                            QStringLiteral("\" do not make a file name in the installation folder."),
+                        MessageIcon::Warning};
         return outcome;
     }
 
-    project.PeakIntensity = 0.0f;  // the constant intensity option is turned off
+    project.PeakIntensity = 0.0f; // the constant intensity option is turned off
     const bool changed = project.StationState.compare(state, Qt::CaseInsensitive) != 0 ||
                          project.StationLocation.compare(location, Qt::CaseInsensitive) != 0 ||
                          project.StationId.compare(id, Qt::CaseInsensitive) != 0;
@@ -137,7 +137,7 @@ StationSelectionOutcome SelectStation(Project& project, const QStringList& cells
         const float feet = static_cast<float>(elevationCell.toDouble() / kMetresPerFoot);
         project.ElevationText = ShortestText(RoundSignificant(feet, 3));
     }
-    project.Elevation = project.ElevationText.toFloat();  // 0 when empty
+    project.Elevation = project.ElevationText.toFloat(); // 0 when empty
 
     const QString coordinates = cells.at(kColumnCoordinates);
     const qsizetype comma = coordinates.indexOf(QLatin1Char(','));
@@ -164,24 +164,25 @@ StationSelectionOutcome SelectStationById(Project& project, const StationCatalog
     const std::optional<StationRecord> row = catalogue.FindById(id);
     if (!row) {
         StationSelectionOutcome outcome;
-        outcome.error = Message{kTitle, QStringLiteral("No rainfall station with the identifier ") + id +
-                                            QStringLiteral(" is in the catalogue."),
+        outcome.error = Message{kTitle,
+                                QStringLiteral("No rainfall station with the identifier ") + id +
+                                    QStringLiteral(" is in the catalogue."),
                                 MessageIcon::Warning};
         return outcome;
     }
     return SelectStation(project, StationGridCells(*row, project.Units), catalogue.StateList(), &catalogue);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize
 
 namespace tarnsize {
 
 void ForgetStation(Project& project) {
     project.PeakIntensity = 0.0f;
-    for (QString* text : {&project.StationState, &project.StationLocation, &project.StationId, &project.ElevationText,
-                          &project.Latitude, &project.Longitude, &project.StationCode, &project.RainfallFilePath,
-                          &project.DesignTableFilePath, &project.ReportFilePath, &project.RainfallFileName,
-                          &project.StationKey})
+    for (QString* text :
+         {&project.StationState, &project.StationLocation, &project.StationId, &project.ElevationText,
+          &project.Latitude, &project.Longitude, &project.StationCode, &project.RainfallFilePath,
+          &project.DesignTableFilePath, &project.ReportFilePath, &project.RainfallFileName, &project.StationKey})
         text->clear();
     project.Elevation = 0.0f;
     project.StartYear = 0;
@@ -189,4 +190,4 @@ void ForgetStation(Project& project) {
     project.StationRow = -1;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

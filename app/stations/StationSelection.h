@@ -22,12 +22,12 @@ enum StationColumn {
     kColumnId = 1,
     kColumnLocation = 2,
     kColumnYears = 3,
-    kColumnElevation = 4,    // ft in US units, m in metric units
+    kColumnElevation = 4, // ft in US units, m in metric units
     kColumnCoordinates = 5,
     kColumnTimestep = 6,
-    kColumnStateCode = 7,    // hidden
-    kColumnStartYear = 8,    // hidden
-    kColumnEndYear = 9,      // hidden
+    kColumnStateCode = 7, // hidden
+    kColumnStartYear = 8, // hidden
+    kColumnEndYear = 9,   // hidden
     kStationColumnCount = 10
 };
 
@@ -41,8 +41,8 @@ QStringList StationGridCells(const StationRecord& record, const QString& units);
 QString FillCode(const QList<StateEntry>& states, const QString& stationState, const QString& code);
 
 struct StationSelectionOutcome {
-    bool resultsCleared = false;    // the state, location or identifier changed: ClearResults() ran
-    std::optional<Message> error;   // the selection could not complete; the project is unchanged
+    bool resultsCleared = false;  // the state, location or identifier changed: ClearResults() ran
+    std::optional<Message> error; // the selection could not complete; the project is unchanged
 };
 
 // Selecting the station shown in the grid `cells` (StationGridCells, in the project's units):
@@ -56,14 +56,14 @@ struct StationSelectionOutcome {
 // StationKey, RainfallFileName. Paths are in project.InstallFolder.
 // Fails, changing nothing, when the years are not whole numbers or the file name would leave the
 // Rainfall folder.
-StationSelectionOutcome SelectStation(Project& project, const QStringList& cells,
-                                      const QList<StateEntry>& states, const StationCatalogue* catalogue);
+StationSelectionOutcome SelectStation(Project& project, const QStringList& cells, const QList<StateEntry>& states,
+                                      const StationCatalogue* catalogue);
 
 // The command line's selection: the first catalogue row with identifier `id`, shown in the project's
 // units and selected as above. Fails when no row has that identifier.
 StationSelectionOutcome SelectStationById(Project& project, const StationCatalogue& catalogue, const QString& id);
 
-}  // namespace tarnsize
+} // namespace tarnsize
 
 namespace tarnsize {
 
@@ -71,4 +71,4 @@ namespace tarnsize {
 // station's texts and paths are emptied, Elevation, StartYear and EndYear become 0 and StationRow -1.
 void ForgetStation(Project& project);
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -31,7 +31,7 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 StationStore::StationStore(InstallationDatabase& database, const QString& installFolder)
     : database_(database), installFolder_(installFolder) {}
@@ -39,9 +39,12 @@ StationStore::StationStore(InstallationDatabase& database, const QString& instal
 std::optional<Message> StationStore::CheckWritable(bool rainfallFolderToo) const {
     const QString rainfall = installFolder_ + QStringLiteral("/Rainfall");
     QString blocked;
-    if (!QFileInfo(installFolder_).isWritable()) blocked = QStringLiteral("the folder ") + installFolder_;
-    else if (!QFileInfo(database_.path()).isWritable()) blocked = QStringLiteral("the database ") + database_.path();
-    else if (rainfallFolderToo && !(QFileInfo(rainfall).isDir() && QFileInfo(rainfall).isWritable())) blocked = QStringLiteral("the folder ") + rainfall;
+    if (!QFileInfo(installFolder_).isWritable())
+        blocked = QStringLiteral("the folder ") + installFolder_;
+    else if (!QFileInfo(database_.path()).isWritable())
+        blocked = QStringLiteral("the database ") + database_.path();
+    else if (rainfallFolderToo && !(QFileInfo(rainfall).isDir() && QFileInfo(rainfall).isWritable()))
+        blocked = QStringLiteral("the folder ") + rainfall;
     if (blocked.isEmpty()) return std::nullopt;
     return Message{kWritableTitle,
                    QStringLiteral("Adding, changing or deleting a rainfall station changes the installation in ") +
@@ -50,22 +53,26 @@ std::optional<Message> StationStore::CheckWritable(bool rainfallFolderToo) const
                    MessageIcon::Critical};
 }
 
-std::optional<Message> StationStore::Save(std::optional<qint64> entry, const StationFields& f, const QString& recordPath,
-                                          const std::optional<QByteArray>& content) {
+std::optional<Message> StationStore::Save(std::optional<qint64> entry, const StationFields& f,
+                                          const QString& recordPath, const std::optional<QByteArray>& content) {
     QSqlDatabase db = database_.connection();
-    if (!db.transaction()) return SaveFailure(QStringLiteral("The database could not start the change: ") + db.lastError().text() + QLatin1Char('.'));
+    if (!db.transaction())
+        return SaveFailure(QStringLiteral("The database could not start the change: ") + db.lastError().text() +
+                           QLatin1Char('.'));
 
     QSqlQuery q(db);
-    const QString columns = QStringLiteral("stateName, id, Location, NYRS, elev, coordinates, timestep, State, styr, endyr, filename, stateid");
-    const bool prepared = entry ? q.prepare(QStringLiteral("UPDATE rainfall SET stateName = ?, id = ?, Location = ?, NYRS = ?, "
-                                                           "elev = ?, coordinates = ?, timestep = ?, State = ?, styr = ?, "
-                                                           "endyr = ?, filename = ?, stateid = ? WHERE entry = ?"))
-                                : q.prepare(QStringLiteral("INSERT INTO rainfall (") + columns +
-                                            QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QString columns = QStringLiteral(
+        "stateName, id, Location, NYRS, elev, coordinates, timestep, State, styr, endyr, filename, stateid");
+    const bool prepared =
+        entry ? q.prepare(QStringLiteral("UPDATE rainfall SET stateName = ?, id = ?, Location = ?, NYRS = ?, "
+                                         "elev = ?, coordinates = ?, timestep = ?, State = ?, styr = ?, "
+                                         "endyr = ?, filename = ?, stateid = ? WHERE entry = ?"))
+              : q.prepare(QStringLiteral("INSERT INTO rainfall (") + columns +
+                          QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     if (prepared) {
-        for (const QVariant& v : QVariantList{f.stateName, f.id, f.location.toUpper(), f.endYear - f.startYear + 1,
-                                              f.elevationFeet, f.coordinates, f.timestep, f.code.toUpper(), f.startYear,
-                                              f.endYear, f.fileName, f.id})
+        for (const QVariant& v :
+             QVariantList{f.stateName, f.id, f.location.toUpper(), f.endYear - f.startYear + 1, f.elevationFeet,
+                          f.coordinates, f.timestep, f.code.toUpper(), f.startYear, f.endYear, f.fileName, f.id})
             q.addBindValue(v);
         if (entry) q.addBindValue(*entry);
     }
@@ -73,31 +80,36 @@ std::optional<Message> StationStore::Save(std::optional<qint64> entry, const Sta
         const QString error = q.lastError().text();
         db.rollback();
         return SaveFailure(QStringLiteral("The station could not be written to ") + database_.path() +
-                           (error.trimmed().isEmpty() ? QStringLiteral(" (the row is not there).") : QStringLiteral(": ") + error + QLatin1Char('.')));
+                           (error.trimmed().isEmpty() ? QStringLiteral(" (the row is not there).")
+                                                      : QStringLiteral(": ") + error + QLatin1Char('.')));
     }
 
-    std::optional<QByteArray> previous;  // the file replaced, to put back when the commit fails
+    std::optional<QByteArray> previous; // the file replaced, to put back when the commit fails
     if (content) {
         QFile old(recordPath);
         if (old.exists()) {
             if (!old.open(QIODevice::ReadOnly)) {
                 db.rollback();
-                return SaveFailure(QStringLiteral("The existing file ") + recordPath + QStringLiteral(" could not be read: ") + old.errorString() + QLatin1Char('.'));
+                return SaveFailure(QStringLiteral("The existing file ") + recordPath +
+                                   QStringLiteral(" could not be read: ") + old.errorString() + QLatin1Char('.'));
             }
             previous = old.readAll();
         }
         QString error;
         if (!WriteWhole(recordPath, *content, &error)) {
             db.rollback();
-            return SaveFailure(QStringLiteral("The record file could not be copied to ") + recordPath + QStringLiteral(": ") + error + QLatin1Char('.'));
+            return SaveFailure(QStringLiteral("The record file could not be copied to ") + recordPath +
+                               QStringLiteral(": ") + error + QLatin1Char('.'));
         }
     }
     if (!db.commit()) {
         const QString error = db.lastError().text();
         db.rollback();
         if (content) {
-            if (previous) WriteWhole(recordPath, *previous, nullptr);
-            else QFile::remove(recordPath);
+            if (previous)
+                WriteWhole(recordPath, *previous, nullptr);
+            else
+                QFile::remove(recordPath);
         }
         return SaveFailure(QStringLiteral("The database could not keep the change: ") + error + QLatin1Char('.'));
     }
@@ -112,11 +124,13 @@ std::optional<Message> StationStore::Remove(qint64 entry) {
     q.addBindValue(entry);
     if (!q.exec() || q.numRowsAffected() != 1) {
         return Message{QStringLiteral("Error removing rainfall station"),
-                       QStringLiteral("The station could not be deleted from ") + database_.path() + QStringLiteral(": ") +
-                           (q.lastError().text().trimmed().isEmpty() ? QStringLiteral("the row is not there.") : q.lastError().text()),
+                       QStringLiteral("The station could not be deleted from ") + database_.path() +
+                           QStringLiteral(": ") +
+                           (q.lastError().text().trimmed().isEmpty() ? QStringLiteral("the row is not there.")
+                                                                     : q.lastError().text()),
                        MessageIcon::Critical};
     }
     return std::nullopt;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

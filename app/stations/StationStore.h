@@ -21,16 +21,16 @@ class InstallationDatabase;
 
 // The fields the editor writes (by name) into a row of "rainfall".
 struct StationFields {
-    QString stateName;       // "stateName", as typed
-    QString id;              // "id" (and "stateid")
-    QString location;        // "Location", stored in upper case
-    QVariant elevationFeet;  // "elev", ft; null when not given
-    QString coordinates;     // "coordinates"
-    int timestep = 0;        // "timestep", minutes
-    QString code;            // "State", stored in upper case
-    int startYear = 0;       // "styr"
-    int endYear = 0;         // "endyr"; "NYRS" = endYear - startYear + 1
-    QString fileName;        // "filename": the record file's name without ".ndc"
+    QString stateName;      // "stateName", as typed
+    QString id;             // "id" (and "stateid")
+    QString location;       // "Location", stored in upper case
+    QVariant elevationFeet; // "elev", ft; null when not given
+    QString coordinates;    // "coordinates"
+    int timestep = 0;       // "timestep", minutes
+    QString code;           // "State", stored in upper case
+    int startYear = 0;      // "styr"
+    int endYear = 0;        // "endyr"; "NYRS" = endYear - startYear + 1
+    QString fileName;       // "filename": the record file's name without ".ndc"
 };
 
 class StationStore {
@@ -55,4 +55,4 @@ private:
     QString installFolder_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

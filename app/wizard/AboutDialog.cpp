@@ -24,7 +24,7 @@ QLabel* WrappedLabel(const QString& text, const QString& name) {
     return label;
 }
 
-}  // namespace
+} // namespace
 
 QString AboutDialog::VersionLine(const QString& versionText) {
     return QStringLiteral("Version 1.0 (Build ") + versionText + QStringLiteral(")");
@@ -76,4 +76,4 @@ AboutDialog::AboutDialog(WizardHost& host, QWidget* parent) : QDialog(parent), h
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

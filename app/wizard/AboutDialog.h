@@ -22,4 +22,4 @@ private:
     WizardHost& host_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -16,4 +16,4 @@ inline std::optional<float> BoxNumber(const QString& text) {
     return value;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

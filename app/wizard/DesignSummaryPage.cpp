@@ -24,15 +24,15 @@
 
 namespace tarnsize {
 
-const QColor DesignSummaryPage::kRecommendedRowBack(15, 80, 139);  // &H8B500F
+const QColor DesignSummaryPage::kRecommendedRowBack(15, 80, 139); // &H8B500F
 const QColor DesignSummaryPage::kRecommendedRowText(255, 255, 255);
 const QColor DesignSummaryPage::kOtherRowBack(255, 255, 255);
-const QColor DesignSummaryPage::kOtherRowText(15, 80, 139);  // &H8B500F
+const QColor DesignSummaryPage::kOtherRowText(15, 80, 139); // &H8B500F
 
 namespace {
 
 const QString kDefaultMainLineCode = QStringLiteral("BRX");
-constexpr int kCumulativeRunoffSeries = 3;  // "Cumulative Runoff Volume" of the run's time-series file
+constexpr int kCumulativeRunoffSeries = 3; // "Cumulative Runoff Volume" of the run's time-series file
 
 // Table geometry (twips at 15 per pixel).
 constexpr int kColumnWidthPx = 1400 / 15;
@@ -66,7 +66,7 @@ QString MainLineCode(const StartupSession& session) {
     return code.isEmpty() ? kDefaultMainLineCode : code;
 }
 
-}  // namespace
+} // namespace
 
 DesignSummaryPage::DesignSummaryPage(WizardHost& host, QWidget* parent) : WizardPage(host, kDesignSummaryStep, parent) {
     setObjectName(QStringLiteral("designSummaryPage"));
@@ -140,7 +140,8 @@ bool DesignSummaryPage::resultsShown() const {
 void DesignSummaryPage::refresh() {
     const Project& project = host().project();
     const StartupSession& session = host().session();
-    mainBox_->setTitle(project.BrandName + QStringLiteral(" ") + MainLineCode(session) + QStringLiteral(" recommendation"));
+    mainBox_->setTitle(project.BrandName + QStringLiteral(" ") + MainLineCode(session) +
+                       QStringLiteral(" recommendation"));
     const bool shown = resultsShown();
     explanation_->setText(DesignSummaryExplanation(shown, project.BrandName));
     const bool runoffObjective = project.OptionalObjectiveType == kObjectiveRunoffVolume;
@@ -181,14 +182,14 @@ bool DesignSummaryPage::showRunGraph(const QString& timeseriesFile) {
     const GraphTitles titles = CumulativeRunoffGraphTitles(host().project());
     try {
         graph_->DisplayTimeseries(timeseriesFile, kCumulativeRunoffSeries, true);
-        if (!graph_->Loaded()) return false;  // the read failure has been shown
+        if (!graph_->Loaded()) return false; // the read failure has been shown
         graph_->SetTitle(titles.mainTitle, titles.subTitle);
         graph_->SaveAsSVG(runGraphFile_);
     } catch (const plotmere::GraphError& e) {
-        host().messages().show(Message{QStringLiteral("Cumulative Runoff Graph"),
-                                       QStringLiteral("The cumulative runoff graph could not be made:\r\n\r\n") +
-                                           e.description(),
-                                       MessageIcon::Warning});
+        host().messages().show(
+            Message{QStringLiteral("Cumulative Runoff Graph"),
+                    QStringLiteral("The cumulative runoff graph could not be made:\r\n\r\n") + e.description(),
+                    MessageIcon::Warning});
         return false;
     }
     return true;
@@ -227,4 +228,4 @@ void DesignSummaryPage::showTable(QTableWidget* table, const DesignSummaryTable&
     }
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

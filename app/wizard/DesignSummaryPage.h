@@ -78,4 +78,4 @@ private:
     QPushButton* saveButton_ = nullptr;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

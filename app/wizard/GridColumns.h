@@ -13,7 +13,7 @@ namespace tarnsize {
 // Sets column `column` of `grid` to `statedWidthPx`, or wider when the heading needs it (measured in
 // bold, which the heading of the current column uses).
 inline void FitGridColumn(QTableWidget* grid, int column, int statedWidthPx) {
-    constexpr int kHeadingMarginPx = 14;  // the heading's frame and padding
+    constexpr int kHeadingMarginPx = 14; // the heading's frame and padding
     QFont bold = grid->horizontalHeader()->font();
     bold.setBold(true);
     const QTableWidgetItem* heading = grid->horizontalHeaderItem(column);
@@ -28,4 +28,4 @@ inline int GridWidth(const QTableWidget* grid, int scrollBarWidthPx) {
     return width;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -16,7 +16,7 @@ constexpr int kHeightPx = 560;
 
 QString TopicAnchor(int topic) { return QStringLiteral("topic-%1").arg(topic); }
 
-}  // namespace
+} // namespace
 
 HelpWindow::HelpWindow(MessageSink& messages, QWidget* parent) : QWidget(parent, Qt::Window), messages_(messages) {
     setObjectName(QStringLiteral("help"));
@@ -52,4 +52,4 @@ bool HelpWindow::showTopic(const QString& helpFile, int topic) {
     return true;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

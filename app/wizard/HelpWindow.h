@@ -30,4 +30,4 @@ private:
     QTextBrowser* browser_ = nullptr;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

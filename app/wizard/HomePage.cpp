@@ -44,7 +44,7 @@ QPushButton* Command(const QString& text, const QString& name) {
     return button;
 }
 
-}  // namespace
+} // namespace
 
 HomePage::HomePage(WizardHost& host, QWidget* parent) : WizardPage(host, kHomeStep, parent) {
     setObjectName(QStringLiteral("homePage"));
@@ -124,11 +124,12 @@ void HomePage::initForm(bool) {
     // The affiliate logo of the distributor; none when the distributor has no logo or none is installed.
     const QString logoFile = host().session().installFolder().path() + QStringLiteral("/Pictures/affiliatelogo.svg");
     QPixmap logo;
-    if (edition.AffiliateLogo >= 0 && QFileInfo::exists(logoFile)) logo = QIcon(logoFile).pixmap(QSize(4 * kLogoHeightPx, kLogoHeightPx));
+    if (edition.AffiliateLogo >= 0 && QFileInfo::exists(logoFile))
+        logo = QIcon(logoFile).pixmap(QSize(4 * kLogoHeightPx, kLogoHeightPx));
     logo_->setPixmap(logo);
     logo_->setVisible(!logo.isNull());
 }
 
 void HomePage::refresh() { initForm(false); }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -29,4 +29,4 @@ private:
     QPushButton* disclaimer_ = nullptr;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

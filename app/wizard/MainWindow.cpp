@@ -48,8 +48,8 @@ namespace {
 const QString kProjectFilter = QStringLiteral("Project Files (*.bzp);;All Files (*)");
 const QString kOpenTitle = QStringLiteral("Open Existing Project File");
 const QString kSaveTitle = QStringLiteral("Save Project");
-constexpr int kWindowWidthPx = 14880 / 15;   // 14880 twips
-constexpr int kWindowHeightPx = 9300 / 15;   // 9300 twips
+constexpr int kWindowWidthPx = 14880 / 15; // 14880 twips
+constexpr int kWindowHeightPx = 9300 / 15; // 9300 twips
 constexpr int kBannerCount = 3;
 constexpr int kBannerHeightPx = 64;
 
@@ -59,7 +59,8 @@ public:
     QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override {
         return QFileDialog::getOpenFileName(parent, title, folder, filter);
     }
-    QString saveFileName(QWidget* parent, const QString& title, const QString& fileOrFolder, const QString& filter) override {
+    QString saveFileName(QWidget* parent, const QString& title, const QString& fileOrFolder,
+                         const QString& filter) override {
         return QFileDialog::getSaveFileName(parent, title, fileOrFolder, filter);
     }
 };
@@ -76,7 +77,8 @@ const std::array<StepTexts, kStepCount> kSteps{{
     {"", "", "Home", "Home"},
     {"Project details", "Project details", "Step 1 - Project Details", "Step 1 - Project Details"},
     {"Site details", "Site details", "Step 2 - Site Details", "Step 2 - Site Details"},
-    {"Attenuation", "Upstream OSD", "Step 3 - Upstream attenuation (storage)", "Step 3 - Upstream Onsite Detention (OSD)"},
+    {"Attenuation", "Upstream OSD", "Step 3 - Upstream attenuation (storage)",
+     "Step 3 - Upstream Onsite Detention (OSD)"},
     {"Rainfall", "Rainfall", "Step 4 - Rainfall", "Step 4 - Rainfall"},
     {"Particle size", "Particle size", "Step 5 - Particle Size Distribution", "Step 5 - Particle Size Distribution"},
     {"TSS loading", "TSS loading", "Step 6 - TSS Loading", "Step 6 - TSS Loading"},
@@ -85,16 +87,13 @@ const std::array<StepTexts, kStepCount> kSteps{{
     {"Design summary", "Design summary", "Step 9 - Design Summary", "Step 8 - Design Summary"},
 }};
 
-}  // namespace
+} // namespace
 
 MainWindow::MainWindow(StartupSession& session, Project& project, const QString& engineFolder, QWidget* parent)
     : MainWindow(session, project, MainWindowOptions{engineFolder, nullptr, nullptr, {}}, parent) {}
 
 MainWindow::MainWindow(StartupSession& session, Project& project, MainWindowOptions options, QWidget* parent)
-    : QMainWindow(parent),
-      session_(session),
-      project_(project),
-      boxSink_(this),
+    : QMainWindow(parent), session_(session), project_(project), boxSink_(this),
       messages_(options.messages ? options.messages : &boxSink_),
       ownFiles_(options.files ? nullptr : std::make_unique<QtFileChooser>()),
       files_(options.files ? options.files : ownFiles_.get()),
@@ -126,9 +125,15 @@ MainWindow::MainWindow(StartupSession& session, Project& project, MainWindowOpti
     title_->setFont(titleFont);
     pageColumn->addWidget(title_);
     stack_ = new QStackedWidget;
-    pages_ = {new HomePage(*this),           new ProjectDetailsPage(*this), new SiteDetailsPage(*this),
-              new UpstreamStoragePage(*this), new RainfallStationPage(*this), new ParticleSizePage(*this),
-              new TssLoadingPage(*this),      new RoadSandingPage(*this),    new SimulatePage(*this),
+    pages_ = {new HomePage(*this),
+              new ProjectDetailsPage(*this),
+              new SiteDetailsPage(*this),
+              new UpstreamStoragePage(*this),
+              new RainfallStationPage(*this),
+              new ParticleSizePage(*this),
+              new TssLoadingPage(*this),
+              new RoadSandingPage(*this),
+              new SimulatePage(*this),
               new DesignSummaryPage(*this)};
     for (WizardPage* page : pages_) stack_->addWidget(page);
     designSummaryPage()->setRunGraphFile(runGraphFile());
@@ -168,7 +173,8 @@ void MainWindow::buildToolbar() {
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setMovable(false);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QAction* home = toolbar->addAction(QStringLiteral("Home"), this, [this] { guarded([this] { showTab(kHomeStep); }); });
+    QAction* home =
+        toolbar->addAction(QStringLiteral("Home"), this, [this] { guarded([this] { showTab(kHomeStep); }); });
     home->setObjectName(QStringLiteral("home"));
     QAction* fresh = toolbar->addAction(QStringLiteral("New"), this, [this] { guarded([this] { newProject(); }); });
     fresh->setObjectName(QStringLiteral("new"));
@@ -195,7 +201,8 @@ QWidget* MainWindow::buildStepList() {
         label->setObjectName(QStringLiteral("step%1").arg(step));
         label->setTextFormat(Qt::RichText);
         label->setContentsMargins(6, 4, 6, 4);
-        connect(label, &QLabel::linkActivated, this, [this, step](const QString&) { guarded([this, step] { showTab(step); }); });
+        connect(label, &QLabel::linkActivated, this,
+                [this, step](const QString&) { guarded([this, step] { showTab(step); }); });
         stepLabels_[static_cast<size_t>(step)] = label;
         layout->addWidget(label);
     }
@@ -212,7 +219,8 @@ void MainWindow::initForm(bool startingUp) {
         if (step == kRoadSandingStep) label->setVisible(step7Offered_);
         const int number = (!step7Offered_ && step > kRoadSandingStep) ? step - 1 : step;
         const StepTexts& texts = kSteps[static_cast<size_t>(step)];
-        label->setProperty("stepText", QStringLiteral("%1. %2").arg(number).arg(QLatin1String(step7Offered_ ? texts.label : texts.dostraLabel)));
+        label->setProperty("stepText", QStringLiteral("%1. %2").arg(number).arg(
+                                           QLatin1String(step7Offered_ ? texts.label : texts.dostraLabel)));
     }
     for (WizardPage* page : pages_) page->initForm(startingUp);
     sidePanel_->initForm(startingUp);
@@ -252,7 +260,8 @@ bool MainWindow::showTab(int index) {
         const QString text = label->property("stepText").toString().toHtmlEscaped();
         if (step == index) {
             // The current step: no underline, in a rounded frame.
-            label->setText(QStringLiteral("<a href=\"step:%1\" style=\"text-decoration:none\">%2</a>").arg(step).arg(text));
+            label->setText(
+                QStringLiteral("<a href=\"step:%1\" style=\"text-decoration:none\">%2</a>").arg(step).arg(text));
             label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #0f508b; border-radius: 6px; }"));
         } else {
             label->setText(QStringLiteral("<a href=\"step:%1\">%2</a>").arg(step).arg(text));
@@ -311,7 +320,8 @@ void MainWindow::advanceBanner() {
 }
 
 void MainWindow::showBanner() {
-    const QString file = session_.installFolder().path() + QStringLiteral("/Pictures/banner%1.svg").arg(bannerIndex_ + 1);
+    const QString file =
+        session_.installFolder().path() + QStringLiteral("/Pictures/banner%1.svg").arg(bannerIndex_ + 1);
     QPixmap picture(file);
     if (picture.isNull()) {
         // No picture installed: a plain band in the brand colour.
@@ -353,7 +363,8 @@ void MainWindow::openProject() {
     // The working files of the last run and of the reports go before another project is read.
     DeleteRunWorkingFiles(session_.installFolder().path());
     if (!session_.userDataFolder().isEmpty()) {
-        WorkingFiles::DeleteMatching(session_.userDataFolder(), {QStringLiteral("temp0*.doc"), QStringLiteral("temp*.pdf")});
+        WorkingFiles::DeleteMatching(session_.userDataFolder(),
+                                     {QStringLiteral("temp0*.doc"), QStringLiteral("temp*.pdf")});
     }
     openProjectFile(ProjectSaveName(chosen));
 }
@@ -380,12 +391,14 @@ void MainWindow::runSimulation() {
         runSimulationUnguarded();
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        messages_->show(Message{QStringLiteral("Simulation Error"), QString::fromLocal8Bit(e.what()), MessageIcon::Critical});
+        messages_->show(
+            Message{QStringLiteral("Simulation Error"), QString::fromLocal8Bit(e.what()), MessageIcon::Critical});
     }
 }
 
 void MainWindow::runSimulationUnguarded() {
-    const QString mainLineCode = session_.edition().MainLineCode.isEmpty() ? QStringLiteral("BRX") : session_.edition().MainLineCode;
+    const QString mainLineCode =
+        session_.edition().MainLineCode.isEmpty() ? QStringLiteral("BRX") : session_.edition().MainLineCode;
     const RunFolders folders{session_.installFolder().path(), workFolder()};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SimulationRun run(engine_, folders, &progress_);
@@ -429,4 +442,4 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

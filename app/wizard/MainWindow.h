@@ -38,10 +38,10 @@ class WizardPage;
 struct Project;
 
 struct MainWindowOptions {
-    QString engineFolder;             // where libsedsim is loaded from; empty: the program's folder
-    MessageSink* messages = nullptr;  // null: message boxes
-    FileChooser* files = nullptr;     // null: the common file dialogs
-    UrlOpener opener;                 // empty: the desktop's handler
+    QString engineFolder;            // where libsedsim is loaded from; empty: the program's folder
+    MessageSink* messages = nullptr; // null: message boxes
+    FileChooser* files = nullptr;    // null: the common file dialogs
+    UrlOpener opener;                // empty: the desktop's handler
 };
 
 class MainWindow final : public QMainWindow, public WizardHost {
@@ -144,4 +144,4 @@ private:
     QPushButton* nextButton_ = nullptr;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

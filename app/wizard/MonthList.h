@@ -12,4 +12,4 @@ inline QStringList MonthListTexts() {
     return texts;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

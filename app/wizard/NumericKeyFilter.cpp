@@ -23,4 +23,4 @@ bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

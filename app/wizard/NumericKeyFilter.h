@@ -21,4 +21,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -26,9 +26,9 @@
 namespace tarnsize {
 namespace {
 
-constexpr float kNewProjectTarget = 1.0f;  // %, TargetTss of a new project, whose target box is empty
-constexpr float kMinTarget = 1.0f;         // %, lowest TSS removal target accepted
-constexpr float kMaxPercent = 100.0f;      // %
+constexpr float kNewProjectTarget = 1.0f; // %, TargetTss of a new project, whose target box is empty
+constexpr float kMinTarget = 1.0f;        // %, lowest TSS removal target accepted
+constexpr float kMaxPercent = 100.0f;     // %
 constexpr int kObjectiveNoneIndex = 0;
 constexpr int kObjectiveRunoffIndex = 1;
 
@@ -63,13 +63,15 @@ void focusAndSelect(QLineEdit* box) {
     box->selectAll();
 }
 
-}  // namespace
+} // namespace
 
-ProjectDetailsPage::ProjectDetailsPage(WizardHost& host, QWidget* parent) : WizardPage(host, kProjectDetailsStep, parent) {
+ProjectDetailsPage::ProjectDetailsPage(WizardHost& host, QWidget* parent)
+    : WizardPage(host, kProjectDetailsStep, parent) {
     auto makeBox = [this](const char* objectName, QString Project::*field) {
         auto* box = new QLineEdit;
         box->setObjectName(QLatin1String(objectName));
-        connect(box, &QLineEdit::textEdited, this, [this, field](const QString& text) { this->host().project().*field = text; });
+        connect(box, &QLineEdit::textEdited, this,
+                [this, field](const QString& text) { this->host().project().*field = text; });
         return box;
     };
     name_ = makeBox("projectName", &Project::ProjectName);
@@ -124,8 +126,10 @@ ProjectDetailsPage::ProjectDetailsPage(WizardHost& host, QWidget* parent) : Wiza
     NumericKeyFilter::install(objectiveValue_);
     connect(objectiveValue_, &QLineEdit::textEdited, this, [this](const QString& text) {
         // Blank gives 0 (no runoff target); a non-numeric text is refused on leaving the page.
-        if (text.trimmed().isEmpty()) this->host().project().OptionalObjectiveValue = 0.0f;
-        else if (const auto value = BoxNumber(text)) this->host().project().OptionalObjectiveValue = *value;
+        if (text.trimmed().isEmpty())
+            this->host().project().OptionalObjectiveValue = 0.0f;
+        else if (const auto value = BoxNumber(text))
+            this->host().project().OptionalObjectiveValue = *value;
     });
     objectiveUnit_ = new QLabel;
     objectiveUnit_->setObjectName(QStringLiteral("objectiveUnit"));
@@ -207,7 +211,8 @@ void ProjectDetailsPage::showProject() {
     if (!typed || *typed != p.TargetTss)
         target_->setText(p.TargetTss == kNewProjectTarget ? QString() : ShortestText(p.TargetTss));
 
-    const int objective = p.OptionalObjectiveType == kObjectiveRunoffVolume ? kObjectiveRunoffIndex : kObjectiveNoneIndex;
+    const int objective =
+        p.OptionalObjectiveType == kObjectiveRunoffVolume ? kObjectiveRunoffIndex : kObjectiveNoneIndex;
     if (objective_->currentIndex() != objective) objective_->setCurrentIndex(objective);
     chooseObjective(objective, false);
     if (objective == kObjectiveRunoffIndex) {
@@ -296,4 +301,4 @@ bool ProjectDetailsPage::finish() {
     return true;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

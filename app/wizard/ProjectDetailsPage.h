@@ -32,7 +32,7 @@ public:
     QLineEdit* objectiveBox() const { return objectiveValue_; }
     QLabel* objectiveUnitLabel() const { return objectiveUnit_; }
 
-    static constexpr int kNotesLength = 300;  // characters the notes box keeps
+    static constexpr int kNotesLength = 300; // characters the notes box keeps
 
 private:
     // Shows the project's values in the boxes whose text does not already stand for them.
@@ -56,4 +56,4 @@ private:
     bool loading_ = false;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -14,10 +14,10 @@ namespace {
 
 const QString kInitialText = QStringLiteral("Busy...");
 constexpr int kBarMaximum = 100;
-constexpr int kClosingPercent = 99;  // a step at or above this percentage closes the window
+constexpr int kClosingPercent = 99; // a step at or above this percentage closes the window
 constexpr int kWindowWidthPx = 360;
 
-}  // namespace
+} // namespace
 
 ReportProgressWindow::ReportProgressWindow(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -88,4 +88,4 @@ void ReportProgressWindow::placeOnScreen() {
     move(left, top);
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -36,4 +36,4 @@ private:
     bool waitCursor_ = false;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -70,4 +70,4 @@ void RoadSandingPage::refresh() {
     end_->setCurrentIndex(std::clamp(p.SandEndMonth, 0, 12));
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

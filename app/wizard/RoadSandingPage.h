@@ -27,4 +27,4 @@ private:
     QComboBox* end_ = nullptr;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -39,7 +39,7 @@ QLabel* Header(const QString& text) {
     return label;
 }
 
-}  // namespace
+} // namespace
 
 SidePanelWidget::SidePanelWidget(WizardHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("sidePanel"));
@@ -58,21 +58,28 @@ SidePanelWidget::SidePanelWidget(WizardHost& host, QWidget* parent) : QWidget(pa
 
     designHeader_ = Header(QStringLiteral("Design Tools"));
     layout->addWidget(designHeader_);
-    addLink(layout, QStringLiteral("applications"), QStringLiteral("Applications"), &SidePanelWidget::openHelpApplications);
-    addLink(layout, QStringLiteral("methodology"), QStringLiteral("Methodology"), &SidePanelWidget::openHelpMethodology);
+    addLink(layout, QStringLiteral("applications"), QStringLiteral("Applications"),
+            &SidePanelWidget::openHelpApplications);
+    addLink(layout, QStringLiteral("methodology"), QStringLiteral("Methodology"),
+            &SidePanelWidget::openHelpMethodology);
     addLink(layout, QStringLiteral("userManual"), QStringLiteral("User manual"), &SidePanelWidget::openManual);
     addLink(layout, QStringLiteral("worksheet"), QStringLiteral("Design worksheet"), &SidePanelWidget::openWorksheet);
-    addLink(layout, QStringLiteral("dimensions"), QStringLiteral("Dimensions && CAD"), &SidePanelWidget::showDimensions);
-    addLink(layout, QStringLiteral("quotation"), QStringLiteral("Request a quotation"), &SidePanelWidget::openQuotation);
+    addLink(layout, QStringLiteral("dimensions"), QStringLiteral("Dimensions && CAD"),
+            &SidePanelWidget::showDimensions);
+    addLink(layout, QStringLiteral("quotation"), QStringLiteral("Request a quotation"),
+            &SidePanelWidget::openQuotation);
     addLink(layout, QStringLiteral("help"), QStringLiteral("Help"), &SidePanelWidget::openHelpContents);
     addLink(layout, QStringLiteral("aboutLink"), QStringLiteral("About"), &SidePanelWidget::showAbout);
 
     corporateHeader_ = Header(QStringLiteral("Company Links"));
     layout->addWidget(corporateHeader_);
     addLink(layout, QStringLiteral("faq"), QStringLiteral("FAQ"), &SidePanelWidget::openFaq);
-    maintenance_ = addLink(layout, QStringLiteral("maintenance"), QStringLiteral("Maintenance"), &SidePanelWidget::openMaintenance);
-    accessories_ = addLink(layout, QStringLiteral("accessories"), QStringLiteral("Options/Accessories"), &SidePanelWidget::openAccessories);
-    addLink(layout, QStringLiteral("specifications"), QStringLiteral("Specifications"), &SidePanelWidget::openSpecifications);
+    maintenance_ = addLink(layout, QStringLiteral("maintenance"), QStringLiteral("Maintenance"),
+                           &SidePanelWidget::openMaintenance);
+    accessories_ = addLink(layout, QStringLiteral("accessories"), QStringLiteral("Options/Accessories"),
+                           &SidePanelWidget::openAccessories);
+    addLink(layout, QStringLiteral("specifications"), QStringLiteral("Specifications"),
+            &SidePanelWidget::openSpecifications);
     news_ = addLink(layout, QStringLiteral("news"), QStringLiteral("News"), &SidePanelWidget::openNews);
     addLink(layout, QStringLiteral("webSite"), QStringLiteral("Web site"), &SidePanelWidget::openWebSite);
     addLink(layout, QStringLiteral("contact"), QStringLiteral("Contact us"), &SidePanelWidget::openContact);
@@ -153,15 +160,19 @@ static const SidePanelLinks& CurrentLinks(WizardHost& host) { return host.sessio
 void SidePanelWidget::openFaq() { host_.openWebPage(CurrentLinks(host_).FaqPage); }
 
 void SidePanelWidget::openMaintenance() {
-    if (dostra()) openInstalledDocument(QStringLiteral("Technical Manual.pdf"));
-    else host_.openWebPage(CurrentLinks(host_).MaintenancePage);
+    if (dostra())
+        openInstalledDocument(QStringLiteral("Technical Manual.pdf"));
+    else
+        host_.openWebPage(CurrentLinks(host_).MaintenancePage);
 }
 
 void SidePanelWidget::openAccessories() { host_.openWebPage(CurrentLinks(host_).AccessoriesPage); }
 
 void SidePanelWidget::openSpecifications() {
-    if (dostra()) openInstalledDocument(QStringLiteral("Specification.pdf"));
-    else host_.openWebPage(CurrentLinks(host_).SpecificationsPage);
+    if (dostra())
+        openInstalledDocument(QStringLiteral("Specification.pdf"));
+    else
+        host_.openWebPage(CurrentLinks(host_).SpecificationsPage);
 }
 
 void SidePanelWidget::openNews() { host_.openWebPage(CurrentLinks(host_).NewsPage); }
@@ -171,4 +182,4 @@ void SidePanelWidget::openMakerSite() { host_.openWebPage(CurrentLinks(host_).Ma
 void SidePanelWidget::openPartnerSite() { host_.openWebPage(CurrentLinks(host_).PartnerSite); }
 void SidePanelWidget::openExplanation() { host_.openWebPage(CurrentLinks(host_).ExplanationPage); }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -64,4 +64,4 @@ private:
     QPushButton* news_ = nullptr;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

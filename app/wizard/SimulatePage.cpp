@@ -14,7 +14,7 @@ namespace {
 constexpr int kRunButtonWidthPx = 180;
 constexpr int kRunButtonHeightPx = 40;
 
-}  // namespace
+} // namespace
 
 SimulatePage::SimulatePage(WizardHost& host, QWidget* parent) : WizardPage(host, kSimulateStep, parent) {
     setObjectName(QStringLiteral("simulatePage"));
@@ -52,4 +52,4 @@ void SimulatePage::initForm(bool startingUp) {
 
 void SimulatePage::refresh() { designTables_->refresh(); }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -27,4 +27,4 @@ private:
     DesignTableCommandsWidget* designTables_ = nullptr;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -27,7 +27,9 @@ constexpr int kBoxWidthPx = 80;
 // through float arithmetic, such as imperviousness = fraction x 100).
 constexpr float kSameValueTolerance = 1e-5f;
 
-bool sameValue(float a, float b) { return std::fabs(a - b) <= kSameValueTolerance * std::max(std::fabs(a), std::fabs(b)); }
+bool sameValue(float a, float b) {
+    return std::fabs(a - b) <= kSameValueTolerance * std::max(std::fabs(a), std::fabs(b));
+}
 
 // A value with a digit pattern, shown only when above 0 (an empty text otherwise).
 QString positive(float value, const char* pattern) {
@@ -47,7 +49,7 @@ void focusAndSelect(QLineEdit* box) {
     box->selectAll();
 }
 
-}  // namespace
+} // namespace
 
 SiteDetailsPage::SiteDetailsPage(WizardHost& host, QWidget* parent) : WizardPage(host, kSiteDetailsStep, parent) {
     instruction_ = new QLabel;
@@ -103,23 +105,30 @@ SiteDetailsPage::SiteDetailsPage(WizardHost& host, QWidget* parent) : WizardPage
     };
     auto add = [this](const char* name, const char* caption, std::function<QString(const UnitLabels&)> unit,
                       std::pair<std::function<QString()>, std::function<void(float)>> io) {
-        addParameter(QLatin1String(name), QLatin1String(caption), std::move(unit), std::move(io.first), std::move(io.second));
+        addParameter(QLatin1String(name), QLatin1String(caption), std::move(unit), std::move(io.first),
+                     std::move(io.second));
     };
-    add("width", "Width", [](const UnitLabels& l) { return l.LengthLabel; }, floatField(&Project::Width, "#####"));
+    add(
+        "width", "Width", [](const UnitLabels& l) { return l.LengthLabel; }, floatField(&Project::Width, "#####"));
     add("slope", "Slope (%)", none, floatField(&Project::Slope, "##.###"));
-    add("impDepressionStorage", "Impervious depression storage", [](const UnitLabels& l) { return l.DepthLabel; },
+    add(
+        "impDepressionStorage", "Impervious depression storage", [](const UnitLabels& l) { return l.DepthLabel; },
         floatField(&Project::ImpDepressionStorage, "##.###"));
-    add("pervDepressionStorage", "Pervious depression storage", [](const UnitLabels& l) { return l.DepthLabel; },
+    add(
+        "pervDepressionStorage", "Pervious depression storage", [](const UnitLabels& l) { return l.DepthLabel; },
         floatField(&Project::PervDepressionStorage, "##.###"));
     add("impManningN", "Impervious Manning's n", none, floatField(&Project::ImpManningN, "#.###"));
     add("pervManningN", "Pervious Manning's n", none, floatField(&Project::PervManningN, "#.###"));
-    add("maxInfiltration", "Max. infiltration rate", [](const UnitLabels& l) { return l.IntensityLabel; },
+    add(
+        "maxInfiltration", "Max. infiltration rate", [](const UnitLabels& l) { return l.IntensityLabel; },
         floatField(&Project::MaxInfiltration, "###.##"));
-    add("minInfiltration", "Min. infiltration rate", [](const UnitLabels& l) { return l.IntensityLabel; },
+    add(
+        "minInfiltration", "Min. infiltration rate", [](const UnitLabels& l) { return l.IntensityLabel; },
         floatField(&Project::MinInfiltration, "###.##"));
     add("decayRate", "Decay rate (1/s)", none, floatField(&Project::DecayRate, "#.#####"));
     add("regenerationRate", "Regeneration rate (1/s)", none, floatField(&Project::RegenerationRate, "#.##"));
-    add("evaporation", "Daily evaporation rate", [](const UnitLabels& l) { return l.EvaporationLabel; },
+    add(
+        "evaporation", "Daily evaporation rate", [](const UnitLabels& l) { return l.EvaporationLabel; },
         floatField(&Project::Evaporation, "##.###"));
     add("dryWeatherFlow", "Dry weather flow", [](const UnitLabels& l) { return l.FlowLabel; },
         {[p] {
@@ -128,13 +137,18 @@ SiteDetailsPage::SiteDetailsPage(WizardHost& host, QWidget* parent) : WizardPage
          },
          [p](float v) { p->DryWeatherFlow = FlowUnitsToInternal(*p, v); }});
     add("maintenanceMonths", "Maintenance frequency (months)", none,
-        {[p] { return p->MaintenanceMonths >= 1 ? FormatReprinted(static_cast<float>(p->MaintenanceMonths), QStringLiteral("####")) : QString(); },
+        {[p] {
+             return p->MaintenanceMonths >= 1
+                        ? FormatReprinted(static_cast<float>(p->MaintenanceMonths), QStringLiteral("####"))
+                        : QString();
+         },
          [p](float v) { p->MaintenanceMonths = static_cast<int>(std::lround(v)); }});
 
     auto formOf = [this](QGroupBox* group, int first, int last) {
         auto* form = new QFormLayout(group);
         form->setLabelAlignment(Qt::AlignLeft);
-        for (int i = first; i <= last; ++i) form->addRow(parameters_[static_cast<size_t>(i)].caption, parameters_[static_cast<size_t>(i)].box);
+        for (int i = first; i <= last; ++i)
+            form->addRow(parameters_[static_cast<size_t>(i)].caption, parameters_[static_cast<size_t>(i)].box);
     };
     auto* surface = new QGroupBox(QStringLiteral("Surface characteristics"));
     formOf(surface, 0, 5);
@@ -209,8 +223,10 @@ void SiteDetailsPage::showBrandTexts() {
     instruction_->setText(QStringLiteral("Enter catchment area to be treated and impervious %."));
     catchment_->setTitle(QStringLiteral("Site Catchment Area"));
     imperviousnessCaption_->setText(QStringLiteral("Impervious fraction (%)"));
-    note_->setText(QStringLiteral("Site parameters below are defaulted to represent common ") + host().project().BrandName +
-                   QStringLiteral("\u00AE System applications.  For specific parameters, contact a local representative for assistance."));
+    note_->setText(
+        QStringLiteral("Site parameters below are defaulted to represent common ") + host().project().BrandName +
+        QStringLiteral(
+            "\u00AE System applications.  For specific parameters, contact a local representative for assistance."));
 }
 
 void SiteDetailsPage::refresh() {
@@ -235,7 +251,8 @@ void SiteDetailsPage::showAreaAndImperviousness() {
     // An imperviousness of 0 shows an empty box (its pattern alone would print ".", which is no number).
     const auto imperviousness = BoxNumber(imperviousness_->text());
     if (imperviousness ? !sameValue(*imperviousness, p.Imperviousness) : p.Imperviousness > 0.0f)
-        imperviousness_->setText(p.Imperviousness > 0.0f ? FormatPattern(p.Imperviousness, QStringLiteral("###.#")) : QString());
+        imperviousness_->setText(p.Imperviousness > 0.0f ? FormatPattern(p.Imperviousness, QStringLiteral("###.#"))
+                                                         : QString());
     const float maxFlow = FlowUnitsToExternal(p, p.MaxConveyedFlow);
     maxFlow_->setText(maxFlow > 0.0f ? ShortestText(maxFlow) : QString());
 }
@@ -244,7 +261,8 @@ void SiteDetailsPage::editArea(const QString& text) {
     Project& p = host().project();
     EditArea(p, text);
     if (p.TotalArea > 0.0f) {
-        if (QLineEdit* width = parameterBox(QStringLiteral("width"))) width->setText(FormatPattern(p.Width, QStringLiteral("######")));
+        if (QLineEdit* width = parameterBox(QStringLiteral("width")))
+            width->setText(FormatPattern(p.Width, QStringLiteral("######")));
     }
     host().clearResults();
 }
@@ -265,8 +283,9 @@ bool SiteDetailsPage::finish() {
     if (!area_->text().trimmed().isEmpty() && !BoxNumber(area_->text()))
         return refuse(area_, "Error entering total area", "The total area must be a number.");
     if (!imperviousness_->text().trimmed().isEmpty() && !BoxNumber(imperviousness_->text()))
-        return refuse(imperviousness_, "Error entering the imperviousness", "The imperviousness must be a number between 0 and 100.");
+        return refuse(imperviousness_, "Error entering the imperviousness",
+                      "The imperviousness must be a number between 0 and 100.");
     return true;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

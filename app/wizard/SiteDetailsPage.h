@@ -66,4 +66,4 @@ private:
     std::vector<Parameter> parameters_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -14,14 +14,15 @@ namespace {
 const QString kZero = QStringLiteral("0");
 const QString kTableErrorTitle = QStringLiteral("Error entering storage-discharge values");
 
-}  // namespace
+} // namespace
 
 void StorageTable::load(const Project& project) {
     rows_.clear();
     const int count = std::clamp(project.StoragePointCount, 1, kMaxPoints);
     for (int i = 0; i < count; ++i) {
         const auto at = static_cast<size_t>(i);
-        rows_.push_back({ShortestText(project.Storage[at]), ShortestText(FlowUnitsToExternal(project, project.Discharge[at]))});
+        rows_.push_back(
+            {ShortestText(project.Storage[at]), ShortestText(FlowUnitsToExternal(project, project.Discharge[at]))});
     }
     loaded_ = rows_;
     setCurrent(1, kStorageColumn);
@@ -69,7 +70,9 @@ QString StorageTable::deleteCurrent() {
 }
 
 void StorageTable::sortByStorage() {
-    const auto storage = [](const std::array<QString, 2>& row) { return BoxNumber(row[kStorageColumn]).value_or(0.0f); };
+    const auto storage = [](const std::array<QString, 2>& row) {
+        return BoxNumber(row[kStorageColumn]).value_or(0.0f);
+    };
     std::stable_sort(rows_.begin(), rows_.end(), [&](const auto& a, const auto& b) { return storage(a) < storage(b); });
 }
 
@@ -93,8 +96,9 @@ StorageTable::Outcome StorageTable::setCountText(const QString& text) {
 std::optional<StorageTable::Problem> StorageTable::check(const Project& project) const {
     const UnitLabels labels = LabelsFor(project);
     if (cell(1, kStorageColumn) != kZero || cell(1, kDischargeColumn) != kZero) {
-        const QString text = QStringLiteral("The first storage-discharge entry must be 0 ") + BareUnit(labels.StorageLabel) +
-                             QStringLiteral(" and 0 ") + BareUnit(labels.FlowLabel) + QStringLiteral(".");
+        const QString text = QStringLiteral("The first storage-discharge entry must be 0 ") +
+                             BareUnit(labels.StorageLabel) + QStringLiteral(" and 0 ") + BareUnit(labels.FlowLabel) +
+                             QStringLiteral(".");
         const int column = cell(1, kStorageColumn) != kZero ? kStorageColumn : kDischargeColumn;
         return Problem{Message{kTableErrorTitle, text, MessageIcon::Information}, 1, column};
     }
@@ -107,10 +111,11 @@ std::optional<StorageTable::Problem> StorageTable::check(const Project& project)
     for (int row = 2; row <= count(); ++row) {
         for (int column : {int{kStorageColumn}, int{kDischargeColumn}}) {
             if (!nonZeroNumber(cell(row, column))) {
-                return Problem{Message{kTableErrorTitle,
-                                       QStringLiteral("Only non-zero numeric entries are possible in the storage table."),
-                                       MessageIcon::Information},
-                               row, column};
+                return Problem{
+                    Message{kTableErrorTitle,
+                            QStringLiteral("Only non-zero numeric entries are possible in the storage table."),
+                            MessageIcon::Information},
+                    row, column};
             }
         }
     }
@@ -130,4 +135,4 @@ bool StorageTable::store(Project& project) const {
     return true;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -18,7 +18,7 @@ struct Project;
 
 class StorageTable {
 public:
-    static constexpr int kMaxPoints = 20;  // points, the (0, 0) point included
+    static constexpr int kMaxPoints = 20; // points, the (0, 0) point included
     static constexpr int kStorageColumn = 0;
     static constexpr int kDischargeColumn = 1;
 
@@ -28,8 +28,8 @@ public:
     // A cell that failed the check and the message to show (the editor opens on the cell).
     struct Problem {
         Message message;
-        int row;     // 1-based point number
-        int column;  // kStorageColumn or kDischargeColumn
+        int row;    // 1-based point number
+        int column; // kStorageColumn or kDischargeColumn
     };
 
     // The points of `project` (`StoragePointCount` of them, discharge shown with FlowUnitsToExternal),
@@ -82,4 +82,4 @@ private:
     int currentColumn_ = kStorageColumn;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -27,10 +27,10 @@ namespace {
 
 constexpr int kBoxWidthPx = 70;
 const char* const kMethodTexts[TssLoadingPage::kMethodCount] = {"Buildup / Washoff", "Event Mean Concentration (EMC)",
-                                                               "Power Washoff", "Power Washoff (Winter Only)"};
+                                                                "Power Washoff", "Power Washoff (Winter Only)"};
 constexpr int kWinterOnlyMethod = 3;
 
-}  // namespace
+} // namespace
 
 TssLoadingPage::TssLoadingPage(WizardHost& host, QWidget* parent) : WizardPage(host, kTssLoadingStep, parent) {
     auto* optionsBox = new QGroupBox(QStringLiteral("Loading function"));
@@ -50,45 +50,49 @@ TssLoadingPage::TssLoadingPage(WizardHost& host, QWidget* parent) : WizardPage(h
         if (checked && !showing_) choose(method);
     });
 
-    auto frameOf = [this](const char* name, const char* title,
-                          std::initializer_list<std::tuple<const char*, const char*, float Project::*, const char*>> rows) {
-        auto* frame = new QGroupBox(QLatin1String(title));
-        frame->setObjectName(QLatin1String(name));
-        auto* form = new QFormLayout(frame);
-        for (const auto& [boxName, caption, field, pattern] : rows) {
-            auto* box = new QLineEdit;
-            box->setObjectName(QLatin1String(boxName));
-            box->setAlignment(Qt::AlignCenter);
-            box->setFixedWidth(kBoxWidthPx);
-            NumericKeyFilter::install(box);
-            const auto member = field;
-            connect(box, &QLineEdit::textEdited, this, [this, member](const QString& text) {
-                Project& p = this->host().project();
-                const float value = BoxNumber(text).value_or(0.0f);
-                if (p.*member == value) return;
-                p.*member = value;
-                this->host().clearResults();
-            });
-            form->addRow(new QLabel(QLatin1String(caption)), box);
-            parameters_.push_back(Parameter{box, field, pattern});
-        }
-        return frame;
-    };
-    buildup_ = frameOf("buildupFrame", "Buildup / washoff parameters",
-                       {{"buildupPower", "Exponential Buildup Power (default = 0.4)", &Project::BuildupPower, "#.##"},
-                        {"washoffExponent", "Exponential Washoff Exponent (default = 0.2)", &Project::WashoffExponent, "#.##"},
-                        {"buildupEmc", "Target Event Mean Conc. (default = 125 mg/l)", &Project::BuildupEmc, "###.#"}});
-    availability_ = frameOf("availabilityFrame", "Availability parameters",
-                            {{"availabilityA", "Availability Constant A (default = 0.057)", &Project::AvailabilityA, "#.###"},
-                             {"availabilityB", "Availability Factor B (default = 0.04)", &Project::AvailabilityB, "#.###"},
-                             {"availabilityC", "Availability Exponent C (default = 1.1)", &Project::AvailabilityC, "##.##"},
-                             {"availabilitySize", "Particle Sizes  Affected by Availability (>=) (default = 400 um)",
-                              &Project::AvailabilitySize, "#####"}});
+    auto frameOf =
+        [this](const char* name, const char* title,
+               std::initializer_list<std::tuple<const char*, const char*, float Project::*, const char*>> rows) {
+            auto* frame = new QGroupBox(QLatin1String(title));
+            frame->setObjectName(QLatin1String(name));
+            auto* form = new QFormLayout(frame);
+            for (const auto& [boxName, caption, field, pattern] : rows) {
+                auto* box = new QLineEdit;
+                box->setObjectName(QLatin1String(boxName));
+                box->setAlignment(Qt::AlignCenter);
+                box->setFixedWidth(kBoxWidthPx);
+                NumericKeyFilter::install(box);
+                const auto member = field;
+                connect(box, &QLineEdit::textEdited, this, [this, member](const QString& text) {
+                    Project& p = this->host().project();
+                    const float value = BoxNumber(text).value_or(0.0f);
+                    if (p.*member == value) return;
+                    p.*member = value;
+                    this->host().clearResults();
+                });
+                form->addRow(new QLabel(QLatin1String(caption)), box);
+                parameters_.push_back(Parameter{box, field, pattern});
+            }
+            return frame;
+        };
+    buildup_ =
+        frameOf("buildupFrame", "Buildup / washoff parameters",
+                {{"buildupPower", "Exponential Buildup Power (default = 0.4)", &Project::BuildupPower, "#.##"},
+                 {"washoffExponent", "Exponential Washoff Exponent (default = 0.2)", &Project::WashoffExponent, "#.##"},
+                 {"buildupEmc", "Target Event Mean Conc. (default = 125 mg/l)", &Project::BuildupEmc, "###.#"}});
+    availability_ =
+        frameOf("availabilityFrame", "Availability parameters",
+                {{"availabilityA", "Availability Constant A (default = 0.057)", &Project::AvailabilityA, "#.###"},
+                 {"availabilityB", "Availability Factor B (default = 0.04)", &Project::AvailabilityB, "#.###"},
+                 {"availabilityC", "Availability Exponent C (default = 1.1)", &Project::AvailabilityC, "##.##"},
+                 {"availabilitySize", "Particle Sizes  Affected by Availability (>=) (default = 400 um)",
+                  &Project::AvailabilitySize, "#####"}});
     emc_ = frameOf("emcFrame", "Event mean concentration",
                    {{"emc", "Event Mean Concentration (EMC) (default = 125 mg/l)", &Project::Emc, "#####"}});
-    power_ = frameOf("powerFrame", "Power washoff parameters",
-                     {{"powerWashoffFactor", "Power Washoff Factor (default = 0.08)", &Project::PowerWashoffFactor, "#.##"},
-                      {"powerWashoffExponent", "Power Washoff Exponent (default = 1.15)", &Project::PowerWashoffExponent, "#.##"}});
+    power_ = frameOf(
+        "powerFrame", "Power washoff parameters",
+        {{"powerWashoffFactor", "Power Washoff Factor (default = 0.08)", &Project::PowerWashoffFactor, "#.##"},
+         {"powerWashoffExponent", "Power Washoff Exponent (default = 1.15)", &Project::PowerWashoffExponent, "#.##"}});
 
     winter_ = new QGroupBox(QStringLiteral("Winter months"));
     winter_->setObjectName(QStringLiteral("winterFrame"));
@@ -185,4 +189,4 @@ void TssLoadingPage::showValues() {
     winterEnd_->setCurrentIndex(std::clamp(p.PowerWinterEndMonth, 0, 12));
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -59,4 +59,4 @@ private:
     bool showing_ = false;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

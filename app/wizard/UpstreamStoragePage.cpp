@@ -26,11 +26,13 @@ namespace {
 
 const QString kLimitTitle = QStringLiteral("Error - Program Limited to 20 Storage Discharge Points");
 const QString kLimitText = QStringLiteral("Maximum of 20 Storage Discharge Values Allowed");
-constexpr int kEditBoxInsetPx = 2;  // the edit box is the cell less 2 pixels each way
+constexpr int kEditBoxInsetPx = 2; // the edit box is the cell less 2 pixels each way
 
-bool movesOn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab; }
+bool movesOn(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
 
-}  // namespace
+} // namespace
 
 UpstreamStoragePage::UpstreamStoragePage(WizardHost& host, QWidget* parent) : WizardPage(host, kStorageStep, parent) {
     instruction_ = new QLabel;
@@ -141,7 +143,8 @@ UpstreamStoragePage::UpstreamStoragePage(WizardHost& host, QWidget* parent) : Wi
         if (showing_) return;
         diverterBox_->setVisible(ticked);
         Project& p = this->host().project();
-        p.DiverterMaxFlow = ticked ? FlowUnitsToInternal(p, BoxNumber(diverterBox_->text()).value_or(0.0f)) : kNoDiverter;
+        p.DiverterMaxFlow =
+            ticked ? FlowUnitsToInternal(p, BoxNumber(diverterBox_->text()).value_or(0.0f)) : kNoDiverter;
         this->host().clearResults();
     });
     connect(diverterBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -157,8 +160,10 @@ UpstreamStoragePage::UpstreamStoragePage(WizardHost& host, QWidget* parent) : Wi
     countRow->addWidget(count_);
     countRow->addStretch(1);
     auto* commands = new QVBoxLayout;
-    for (QPushButton* b : {insertBefore_, insertAfter_, delete_, sort_, clear_}) commands->addWidget(b, 0, Qt::AlignLeft);
-    auto* minimum = new QLabel(QStringLiteral("Enter a minimum of three different storage-discharge values besides the (0, 0) entry."));
+    for (QPushButton* b : {insertBefore_, insertAfter_, delete_, sort_, clear_})
+        commands->addWidget(b, 0, Qt::AlignLeft);
+    auto* minimum = new QLabel(
+        QStringLiteral("Enter a minimum of three different storage-discharge values besides the (0, 0) entry."));
     minimum->setWordWrap(true);
     commands->addWidget(minimum);
     commands->addStretch(1);
@@ -181,15 +186,17 @@ UpstreamStoragePage::UpstreamStoragePage(WizardHost& host, QWidget* parent) : Wi
 void UpstreamStoragePage::initForm(bool) {
     instruction_->setText(QStringLiteral("If your site does not include upstream OSD, select \"next\" to continue."));
     details_->setTitle(QStringLiteral("Upstream OSD (storage) details"));
-    explanation_->setText(QStringLiteral("In some applications where upstream attenuation exists, a stage-storage and "
-                                         "stage-discharge relationship may be entered to assess the TSS removal of the Brennex System."));
+    explanation_->setText(
+        QStringLiteral("In some applications where upstream attenuation exists, a stage-storage and "
+                       "stage-discharge relationship may be entered to assess the TSS removal of the Brennex System."));
     diverter_->hide();
 }
 
 void UpstreamStoragePage::refresh() {
     const Project& p = host().project();
     const UnitLabels labels = LabelsFor(p);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Storage") + labels.StorageLabel, QStringLiteral("Flow") + labels.FlowLabel});
+    grid_->setHorizontalHeaderLabels(
+        {QStringLiteral("Storage") + labels.StorageLabel, QStringLiteral("Flow") + labels.FlowLabel});
     FitGridColumn(grid_, StorageTable::kStorageColumn, kStorageColumnWidthPx);
     FitGridColumn(grid_, StorageTable::kDischargeColumn, kFlowColumnWidthPx);
     grid_->setFixedWidth(GridWidth(grid_, grid_->verticalScrollBar()->sizeHint().width()));
@@ -204,7 +211,8 @@ void UpstreamStoragePage::refresh() {
     const bool diverted = p.DiverterMaxFlow < kNoDiverter;
     diverterTick_->setChecked(diverted);
     diverterBox_->setVisible(diverted);
-    diverterBox_->setText(diverted ? FormatPattern(FlowUnitsToExternal(p, p.DiverterMaxFlow), QStringLiteral("###.###")) : QString());
+    diverterBox_->setText(diverted ? FormatPattern(FlowUnitsToExternal(p, p.DiverterMaxFlow), QStringLiteral("###.###"))
+                                   : QString());
     showing_ = false;
 }
 
@@ -274,7 +282,7 @@ bool UpstreamStoragePage::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (movesOn(key->key())) {
-                grid_->setFocus(Qt::OtherFocusReason);  // commits the box
+                grid_->setFocus(Qt::OtherFocusReason); // commits the box
                 commitEditor();
                 table_.moveOn();
                 showCurrentCell();
@@ -343,4 +351,4 @@ bool UpstreamStoragePage::finish() {
     return true;
 }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -70,10 +70,10 @@ private:
     QGroupBox* diverter_ = nullptr;
     QCheckBox* diverterTick_ = nullptr;
     QLineEdit* diverterBox_ = nullptr;
-    bool editing_ = false;  // the edit box is open on (editRow_, editColumn_)
+    bool editing_ = false; // the edit box is open on (editRow_, editColumn_)
     int editRow_ = 1;
     int editColumn_ = 0;
-    bool showing_ = false;  // the grid is being filled: its signals are not the user's
+    bool showing_ = false; // the grid is being filled: its signals are not the user's
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

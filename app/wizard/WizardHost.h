@@ -73,4 +73,4 @@ public:
     virtual QString workFolder() const = 0;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

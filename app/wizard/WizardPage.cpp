@@ -10,4 +10,4 @@ void WizardPage::refresh() {}
 
 bool WizardPage::finish() { return true; }
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -1,7 +1,8 @@
 #pragma once
 // One page of the wizard. The main window shows one page at a time through ShowTab: it asks the
 // visible page to finish (its checks) before leaving it, and asks the new page to refresh from the
-// project. Each page edits fields of the project at once as the user types; InitForm puts every page in its start-up state.
+// project. Each page edits fields of the project at once as the user types; InitForm puts every page in its start-up
+// state.
 #include "wizard/WizardHost.h"
 
 #include <QWidget>
@@ -31,4 +32,4 @@ private:
     int step_;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

@@ -58,8 +58,8 @@ std::string fixedF(double value, int width, int decimals) {
     fraction.append(keep - fraction.size(), '0');
     if (integer.empty()) integer = "0";
 
-    const bool allZero = integer.find_first_not_of('0') == std::string::npos &&
-                         fraction.find_first_not_of('0') == std::string::npos;
+    const bool allZero =
+        integer.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
     const std::string sign = (negative && !allZero) ? "-" : "";
 
     std::string text = sign + integer + "." + fraction;

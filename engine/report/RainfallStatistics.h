@@ -42,12 +42,12 @@ struct RainfallClass {
 
 class RainfallStatistics {
 public:
-    static constexpr int kBoundedClassCount = 33;               // classes of 0.25 up to 8.25
-    static constexpr int kClassCount = kBoundedClassCount + 1;  // plus the open top class
-    static constexpr double kClassWidth = 0.25;                 // in (events) or in/h (intensities)
-    static constexpr std::int64_t kInterEventMinutes = 120;     // min; a longer dry gap ends an event
-    static constexpr double kInterEventHours = 2.0;             // h, as the report states the rule
-    static constexpr double kQuarterHoursPerHour = 4.0;         // 15-minute depth (in) x 4 = in/h
+    static constexpr int kBoundedClassCount = 33;              // classes of 0.25 up to 8.25
+    static constexpr int kClassCount = kBoundedClassCount + 1; // plus the open top class
+    static constexpr double kClassWidth = 0.25;                // in (events) or in/h (intensities)
+    static constexpr std::int64_t kInterEventMinutes = 120;    // min; a longer dry gap ends an event
+    static constexpr double kInterEventHours = 2.0;            // h, as the report states the rule
+    static constexpr double kQuarterHoursPerHour = 4.0;        // 15-minute depth (in) x 4 = in/h
 
     // Feeds one 15-minute value of the record, in time order: `depthIn` is the depth over the quarter
     // hour (in, >= 0; dry values may be fed or left out). Every value counts its year as read and adds
@@ -68,27 +68,27 @@ public:
     // Class tables, 34 rows each: class i (0-based, i < 33) holds values in (0.25 i, 0.25 (i + 1)],
     // upper bounds inclusive (a round-off of up to 1e-9 above a bound still counts in the lower class);
     // row 33 holds everything above 8.25 and repeats the bound 8.25.
-    std::array<RainfallClass, kClassCount> eventClasses() const;      // depths in, bounds in
-    std::array<RainfallClass, kClassCount> intensityClasses() const;  // depths in, bounds in/h
+    std::array<RainfallClass, kClassCount> eventClasses() const;     // depths in, bounds in
+    std::array<RainfallClass, kClassCount> intensityClasses() const; // depths in, bounds in/h
 
-    std::int64_t eventCount() const { return eventCount_; }        // closed events
-    double eventDepthIn() const { return eventDepthIn_; }          // in, sum of closed event depths
+    std::int64_t eventCount() const { return eventCount_; } // closed events
+    double eventDepthIn() const { return eventDepthIn_; }   // in, sum of closed event depths
     std::int64_t positiveValueCount() const { return positiveCount_; }
-    double totalRainIn() const { return totalRainIn_; }            // in, sum of all values fed
+    double totalRainIn() const { return totalRainIn_; } // in, sum of all values fed
     // Sum of the intensities of the positive values / their number (in/h); 0 without rain.
     double averageIntensityInPerHour() const;
 
     bool anyValueRead() const { return yearsSeen_; }
-    int firstYearRead() const { return firstYear_; }  // 0 when nothing was read
-    int lastYearRead() const { return lastYear_; }    // 0 when nothing was read
-    int yearsRead() const;                            // last - first + 1; 0 when nothing was read
+    int firstYearRead() const { return firstYear_; } // 0 when nothing was read
+    int lastYearRead() const { return lastYear_; }   // 0 when nothing was read
+    int yearsRead() const;                           // last - first + 1; 0 when nothing was read
     // A day of the record read (with or without rain): the record's length runs from the month of the
     // first day to the month of the last (a record lists at least the first day of every month).
     void addDay(int year, int month);
     // The record's real length, years: months from the first to the last month read / 12 (a 25-month
     // record is 2.08 years, not 3); without days fed, the years read.
     double recordYears() const;
-    double averageAnnualRainIn() const;               // in/yr: total / recordYears(); 0 when nothing was read
+    double averageAnnualRainIn() const; // in/yr: total / recordYears(); 0 when nothing was read
 
 private:
     static int classIndex(double value); // 0..33 for value > 0

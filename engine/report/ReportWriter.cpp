@@ -11,17 +11,18 @@ namespace sedsim::report {
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;       // mm/in
-constexpr double kFeetPerMetre = 3.2808399;        // ft/m, settling velocities of US reports
-constexpr int kTitleWidth = 60;                    // characters of the title text
-constexpr int kModelNameWidth = 9;                 // model names are 9-character fields
+constexpr double kMillimetresPerInch = 25.4; // mm/in
+constexpr double kFeetPerMetre = 3.2808399;  // ft/m, settling velocities of US reports
+constexpr int kTitleWidth = 60;              // characters of the title text
+constexpr int kModelNameWidth = 9;           // model names are 9-character fields
 constexpr int kBlankLinesBeforeResults = 4;
 constexpr char kTab = '\t';
 constexpr std::string_view kLineEnd = "\r\n";
 
 double percentOf(double part, double whole) { return whole > 0.0 ? 100.0 * part / whole : 0.0; }
 
-template <typename T> T valueAt(const std::vector<T>& values, std::size_t index) {
+template <typename T>
+T valueAt(const std::vector<T>& values, std::size_t index) {
     return index < values.size() ? values[index] : T{};
 }
 
@@ -105,13 +106,17 @@ private:
         labelled("Latitude =", h.latitude);
         labelled("Longitude =", h.longitude);
         add(FixedLine().tab(5).text("Elevation =").tab(43).f(h.elevation, 8, 0).text(words_.length));
-        add(FixedLine().tab(5).text("Rainfall Period of Record").tab(45).i(h.startYear, 4).text(" to ")
+        add(FixedLine()
+                .tab(5)
+                .text("Rainfall Period of Record")
+                .tab(45)
+                .i(h.startYear, 4)
+                .text(" to ")
                 .i(h.endYear, 4));
         if (d_.constantIntensity) {
             blank();
             add(FixedLine().tab(5).text("Rainfall Intensity Option Chosen"));
-            add(FixedLine().tab(5).text("Intensity =").tab(45).f(*d_.constantIntensity, 8, 2)
-                    .text(words_.intensity));
+            add(FixedLine().tab(5).text("Intensity =").tab(45).f(*d_.constantIntensity, 8, 2).text(words_.intensity));
         }
     }
 
@@ -141,8 +146,12 @@ private:
         if (d_.frozenStartMonth > 0) {
             blank();
             add(FixedLine().tab(5).text("No Infiltration During Winter Months Chosen"));
-            add(FixedLine().tab(5).text("No infiltration for the months ").text(monthName9(d_.frozenStartMonth))
-                    .text(" through ").text(monthName9(d_.frozenEndMonth)));
+            add(FixedLine()
+                    .tab(5)
+                    .text("No infiltration for the months ")
+                    .text(monthName9(d_.frozenStartMonth))
+                    .text(" through ")
+                    .text(monthName9(d_.frozenEndMonth)));
         }
         blank();
         add(FixedLine().tab(5).text("Daily evaporation").skip(1).f(s.evaporation, 10, 3).text(words_.evaporation));
@@ -153,24 +162,48 @@ private:
         if (d_.dryWeatherFlow > 0.0) {
             add(FixedLine().tab(5).text("Dry Weather Flow Chosen"));
             blank();
-            add(FixedLine().tab(5).text("Dry weather (constant) flow of ").f(d_.dryWeatherFlow, 10, 3)
-                    .text(words_.flow).text(" chosen"));
+            add(FixedLine()
+                    .tab(5)
+                    .text("Dry weather (constant) flow of ")
+                    .f(d_.dryWeatherFlow, 10, 3)
+                    .text(words_.flow)
+                    .text(" chosen"));
         }
         if (d_.diverterMaxFlow) {
             add(FixedLine().tab(5).text("Flow Splitting Upstream of the ").text(brand));
             blank();
-            add(FixedLine().tab(5).text("All flows up to ").f(*d_.diverterMaxFlow, 10, 3).text(words_.flow)
-                    .text(" conveyed to the ").text(brand));
-            add(FixedLine().tab(5).text("All flows greater than ").f(*d_.diverterMaxFlow, 10, 3).text(words_.flow)
-                    .text(" by-passed around the ").text(brand));
+            add(FixedLine()
+                    .tab(5)
+                    .text("All flows up to ")
+                    .f(*d_.diverterMaxFlow, 10, 3)
+                    .text(words_.flow)
+                    .text(" conveyed to the ")
+                    .text(brand));
+            add(FixedLine()
+                    .tab(5)
+                    .text("All flows greater than ")
+                    .f(*d_.diverterMaxFlow, 10, 3)
+                    .text(words_.flow)
+                    .text(" by-passed around the ")
+                    .text(brand));
         }
         if (d_.maintenanceMonths > 0) {
-            add(FixedLine().tab(5).text("Sediment build-up reduces the storage volume for")
+            add(FixedLine()
+                    .tab(5)
+                    .text("Sediment build-up reduces the storage volume for")
                     .text(" settling calculations"));
-            add(FixedLine().tab(5).text("A maintenance cycle of ").i(d_.maintenanceMonths, 5)
+            add(FixedLine()
+                    .tab(5)
+                    .text("A maintenance cycle of ")
+                    .i(d_.maintenanceMonths, 5)
                     .text(" months was chosen"));
-            add(FixedLine().tab(5).text("(The ").text(brand).text(" will be cleaned out every ")
-                    .i(d_.maintenanceMonths, 5).text(" months)"));
+            add(FixedLine()
+                    .tab(5)
+                    .text("(The ")
+                    .text(brand)
+                    .text(" will be cleaned out every ")
+                    .i(d_.maintenanceMonths, 5)
+                    .text(" months)"));
         }
         if (!d_.storageCurve.empty()) {
             add(FixedLine().tab(5).text("Upstream Quantity (Flow Control) Storage Chosen"));
@@ -222,8 +255,12 @@ private:
             blank();
             add(FixedLine().tab(5).text(kBuildupSentence));
             add(FixedLine().tab(5).text(kPowerSentence));
-            add(FixedLine().tab(5).text("Power Washoff will be used for months ").text(monthName9(l.powerWinterStartMonth))
-                    .text("through ").text(monthName9(l.powerWinterEndMonth)));
+            add(FixedLine()
+                    .tab(5)
+                    .text("Power Washoff will be used for months ")
+                    .text(monthName9(l.powerWinterStartMonth))
+                    .text("through ")
+                    .text(monthName9(l.powerWinterEndMonth)));
             add(FixedLine().tab(5).text("Buildup / Washoff will be used for all other months"));
             blank();
             labelled("Target Event Mean Concentration (mg/l) ", fixedF(l.buildupEmc, 10, 0));
@@ -240,7 +277,11 @@ private:
 
     void availability(int decimalsOfC) {
         const LoadingInputs& l = d_.loading;
-        add(FixedLine().tab(5).text("Availability Factors for Particles >= ").tab(45).f(l.availabilitySizeUm, 10, 0)
+        add(FixedLine()
+                .tab(5)
+                .text("Availability Factors for Particles >= ")
+                .tab(45)
+                .f(l.availabilitySizeUm, 10, 0)
                 .text(" um"));
         add(FixedLine().tab(5).text("Availability = A + Bi^C"));
         labelled("A = ", fixedF(l.availabilityA, 10, 3));
@@ -252,13 +293,27 @@ private:
     void particleTable(std::string_view title, const std::vector<ParticleRow>& rows) {
         add(FixedLine().tab(5).text(title));
         blank();
-        add(FixedLine().tab(5).text("Diameter").tab(15).text("Percent").tab(25).text("Specific Gravity").tab(43)
+        add(FixedLine()
+                .tab(5)
+                .text("Diameter")
+                .tab(15)
+                .text("Percent")
+                .tab(25)
+                .text("Specific Gravity")
+                .tab(43)
                 .text("Settling Velocity"));
         add(FixedLine().tab(7).text("(um)").tab(17).text("(%)").tab(49).text(words_.velocity));
         for (const ParticleRow& p : rows) {
             const double velocity = metric_ ? p.settlingVelocityMps : p.settlingVelocityMps * kFeetPerMetre;
-            add(FixedLine().tab(5).f(p.diameterUm, 6, 1).tab(16).f(p.percent, 5, 1).tab(29).f(p.specificGravity, 6, 2)
-                    .tab(48).f(velocity, 6, 4));
+            add(FixedLine()
+                    .tab(5)
+                    .f(p.diameterUm, 6, 1)
+                    .tab(16)
+                    .f(p.percent, 5, 1)
+                    .tab(29)
+                    .f(p.specificGravity, 6, 2)
+                    .tab(48)
+                    .f(velocity, 6, 4));
         }
     }
 
@@ -274,18 +329,25 @@ private:
             add(FixedLine().tab(5).text("Winter Sanding on Impervious Area Chosen"));
             blank();
             add(FixedLine().tab(5).text("Winter sanding").f(s.sandLoad, 10, 1).text(words_.load));
-            add(FixedLine().tab(5).text("Sanding operations occur during the months of ").text(monthName9(s.startMonth))
-                    .text(" to ").text(monthName9(s.endMonth)));
-            add(FixedLine().tab(5).text("Average winter precipitation during sanding period")
-                    .f(s.winterPrecipitation, 10, 1).text(words_.depth));
+            add(FixedLine()
+                    .tab(5)
+                    .text("Sanding operations occur during the months of ")
+                    .text(monthName9(s.startMonth))
+                    .text(" to ")
+                    .text(monthName9(s.endMonth)));
+            add(FixedLine()
+                    .tab(5)
+                    .text("Average winter precipitation during sanding period")
+                    .f(s.winterPrecipitation, 10, 1)
+                    .text(words_.depth));
             add(FixedLine().tab(5).text("Sanding concentration ").f(s.concentrationMgL, 10, 1).text(" mg/l"));
             blank();
             particleTable("Winter Sand Particle Size Distribution Table", s.particles);
         }
     }
 
-    void classRows(const std::array<RainfallClass, RainfallStatistics::kClassCount>& classes,
-                   std::int64_t totalCount, double totalDepthIn) {
+    void classRows(const std::array<RainfallClass, RainfallStatistics::kClassCount>& classes, std::int64_t totalCount,
+                   double totalDepthIn) {
         for (const RainfallClass& c : classes) {
             std::string row = fixedF(rainDepth(c.upperBound), 6, 2);
             row += kTab + fixedI(c.count, 10);
@@ -300,7 +362,12 @@ private:
         const RainfallStatistics& r = d_.rainfall;
         const std::string depthWord(words_.depth);
         blank();
-        add(FixedLine().tab(5).text("Rainfall records").tab(49).i(r.firstYearRead(), 4).text(" to ")
+        add(FixedLine()
+                .tab(5)
+                .text("Rainfall records")
+                .tab(49)
+                .i(r.firstYearRead(), 4)
+                .text(" to ")
                 .i(r.lastYearRead(), 4));
         add(FixedLine().tab(5).text("Total rainfall period").tab(49).i(r.yearsRead(), 4).text(" years"));
         labelled("Total rainfall = ", fixedF(rainDepth(r.totalRainIn()), 8, 1) + depthWord);
@@ -311,11 +378,24 @@ private:
         blank();
         add(FixedLine().tab(5).text("Rainfall event analysis"));
         blank();
-        add(FixedLine().tab(5).f(RainfallStatistics::kInterEventHours, 4, 1)
+        add(FixedLine()
+                .tab(5)
+                .f(RainfallStatistics::kInterEventHours, 4, 1)
                 .text(" hour inter event time used to determine # of events"));
         blank();
-        add(FixedLine().tab(5).text("<").text(words_.depth).tab(15).text("Events").tab(29).text("%").tab(35)
-                .text("Vol").text(words_.depth).tab(49).text("%"));
+        add(FixedLine()
+                .tab(5)
+                .text("<")
+                .text(words_.depth)
+                .tab(15)
+                .text("Events")
+                .tab(29)
+                .text("%")
+                .tab(35)
+                .text("Vol")
+                .text(words_.depth)
+                .tab(49)
+                .text("%"));
         add("Rainfall Event Analysis Start");
         classRows(r.eventClasses(), r.eventCount(), r.eventDepthIn());
         add("Rainfall Event Analysis End");
@@ -326,11 +406,26 @@ private:
         blank(2);
         add(FixedLine().tab(5).text("Rainfall intensity analysis"));
         blank();
-        add(FixedLine().tab(5).text("Average intensity = ").f(rainDepth(r.averageIntensityInPerHour()), 6, 2).skip(1)
+        add(FixedLine()
+                .tab(5)
+                .text("Average intensity = ")
+                .f(rainDepth(r.averageIntensityInPerHour()), 6, 2)
+                .skip(1)
                 .text(words_.intensity));
         blank();
-        add(FixedLine().tab(5).text("<").text(words_.intensity).tab(15).text("Number").tab(29).text("%").tab(35)
-                .text("Vol").text(words_.depth).tab(49).text("%"));
+        add(FixedLine()
+                .tab(5)
+                .text("<")
+                .text(words_.intensity)
+                .tab(15)
+                .text("Number")
+                .tab(29)
+                .text("%")
+                .tab(35)
+                .text("Vol")
+                .text(words_.depth)
+                .tab(49)
+                .text("%"));
         add("Rainfall Intensity Analysis Start");
         classRows(r.intensityClasses(), r.positiveValueCount(), r.totalRainIn());
         add("Rainfall Intensity Analysis End");
@@ -379,10 +474,28 @@ private:
         blank(kBlankLinesBeforeResults);
         add(FixedLine().tab(5).text("TSS Removal Simulation Results Table"));
         blank();
-        add(FixedLine().tab(5).text(d_.heading.brandName).tab(20).text("Treated Q").tab(33).text("% Runoff").tab(45)
-                .text("Tank TSS").tab(58).text("Overall TSS"));
-        add(FixedLine().tab(8).text("Model").tab(22).text(flowWord).tab(33).text("Treated").tab(44).text("Removal (%)")
-                .tab(58).text("Removal (%)"));
+        add(FixedLine()
+                .tab(5)
+                .text(d_.heading.brandName)
+                .tab(20)
+                .text("Treated Q")
+                .tab(33)
+                .text("% Runoff")
+                .tab(45)
+                .text("Tank TSS")
+                .tab(58)
+                .text("Overall TSS"));
+        add(FixedLine()
+                .tab(8)
+                .text("Model")
+                .tab(22)
+                .text(flowWord)
+                .tab(33)
+                .text("Treated")
+                .tab(44)
+                .text("Removal (%)")
+                .tab(58)
+                .text("Removal (%)"));
         add(marker(line, "TSS Removal Start"));
         for (const ModelResult& m : line.models) {
             std::string row = rightA(leftPad(m.name, kModelNameWidth), kModelNameWidth + 1);
@@ -397,9 +510,25 @@ private:
         blank(kBlankLinesBeforeResults);
         add(FixedLine().tab(5).text("Hydrology Table - Volume of Runoff Treated vs By-Pass Flow Rate"));
         blank();
-        add(FixedLine().tab(7).text("Treated Q").tab(19).text("Treated Vol").tab(34).text("Over Vol").tab(49)
-                .text("Tot Vol").tab(60).text("% Treated"));
-        add(FixedLine().tab(9).text(flowWord).tab(21).text(volumeWord).tab(35).text(volumeWord).tab(50)
+        add(FixedLine()
+                .tab(7)
+                .text("Treated Q")
+                .tab(19)
+                .text("Treated Vol")
+                .tab(34)
+                .text("Over Vol")
+                .tab(49)
+                .text("Tot Vol")
+                .tab(60)
+                .text("% Treated"));
+        add(FixedLine()
+                .tab(9)
+                .text(flowWord)
+                .tab(21)
+                .text(volumeWord)
+                .tab(35)
+                .text(volumeWord)
+                .tab(50)
                 .text(volumeWord));
         add(marker(line, "Rainfall Runoff Analysis Start"));
         for (std::size_t i = 0; i < line.rateFlows.size(); ++i) {
@@ -416,7 +545,14 @@ private:
         add("Flow");
         blank();
         // The four column titles are written over each other from column 5; the last one remains.
-        add(FixedLine().tab(5).text("Influent Mass").tab(5).text("Effluent Mass").tab(5).text("Total Mass").tab(5)
+        add(FixedLine()
+                .tab(5)
+                .text("Influent Mass")
+                .tab(5)
+                .text("Effluent Mass")
+                .tab(5)
+                .text("Total Mass")
+                .tab(5)
                 .text("Annual Mass (%)"));
         add(marker(line, "Pollutograph Start"));
         for (std::size_t i = 0; i < line.rateFlows.size(); ++i) {
@@ -432,7 +568,8 @@ private:
 
         add(marker(line, "Percent TSS Treated Start"));
         std::string header = "FLOW";
-        for (const ModelResult& m : line.models) header += kTab + rightA(leftPad(m.name, kModelNameWidth), kModelNameWidth + 1);
+        for (const ModelResult& m : line.models)
+            header += kTab + rightA(leftPad(m.name, kModelNameWidth), kModelNameWidth + 1);
         add(std::move(header));
         for (std::size_t i = 0; i < line.rateFlows.size(); ++i) {
             std::string row = fixedF(line.rateFlows[i], 8, 3);

@@ -5,10 +5,10 @@
 namespace sedsim::report {
 
 struct WaterBalance {
-    static constexpr double kSquareFeetPerAcre = 43560.0;     // ft2/ac
-    static constexpr double kSquareMetresPerAcre = 4046.823;  // m2/ac
-    static constexpr double kInchesPerFoot = 12.0;            // in/ft
-    static constexpr double kMillimetresPerInch = 25.4;       // mm/in
+    static constexpr double kSquareFeetPerAcre = 43560.0;    // ft2/ac
+    static constexpr double kSquareMetresPerAcre = 4046.823; // m2/ac
+    static constexpr double kInchesPerFoot = 12.0;           // in/ft
+    static constexpr double kMillimetresPerInch = 25.4;      // mm/in
 
     double totalAreaAc = 0.0;           // ac, the whole drainage area (working value)
     double evaporationVolumeFt3 = 0.0;  // ft3 evaporated over the pass

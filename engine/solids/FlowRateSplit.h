@@ -30,7 +30,7 @@ private:
   // A step is filed under the first row j whose rate is at least its flow (j = kRateCount when the
   // flow is above every rate): rows >= j carry its whole amount, rows < j the share amount x Q_i/Q.
   // Only non-negative sums per bucket are kept, so reading does not cancel large terms.
-  std::array<double, kRateCount + 1> wholeAmount_{}; // sum of amounts per bucket
+  std::array<double, kRateCount + 1> wholeAmount_{};   // sum of amounts per bucket
   std::array<double, kRateCount + 1> amountPerFlow_{}; // sum of amount/Q per bucket (s/L)
   double total_ = 0.0;
 };

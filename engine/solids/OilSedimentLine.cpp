@@ -12,7 +12,7 @@ constexpr double kDiameters_um[7] = {1, 53, 75, 88, 106, 125, 150};
 constexpr double kPercents[7] = {0, 3, 15, 25, 40.8, 15, 1.0};
 constexpr double kSpecificGravity = 2.65;
 // Removal curve: 100 - (0.3226 x + 0.0011 x^2) % with x the flow as a percent of the model's rate.
-constexpr double kLinear = 0.3226;   // % per % of rate
+constexpr double kLinear = 0.3226;    // % per % of rate
 constexpr double kQuadratic = 0.0011; // % per (% of rate)^2
 } // namespace
 

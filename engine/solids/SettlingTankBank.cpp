@@ -8,8 +8,8 @@ namespace sedsim::solids {
 namespace {
 constexpr double kLitresPerCubicMetre = 1000.0; // L/m3
 // Bulk density of settled sediment: SG x 250 + 750 kg/m3.
-constexpr double kSedimentDensityPerSg = 250.0;    // kg/m3 per unit of specific gravity
-constexpr double kSedimentDensityBase = 750.0;     // kg/m3
+constexpr double kSedimentDensityPerSg = 250.0; // kg/m3 per unit of specific gravity
+constexpr double kSedimentDensityBase = 750.0;  // kg/m3
 // Settling factors follow a rising floor by e^(-a) = 1 - a(1 - a/2(1 - a/3(1 - a/4))) for a change of
 // exponent a up to this bound (the series' error, a^5/120, stays below 1e-17 relative) ...
 constexpr double kSeriesExponentLimit = 1e-3;

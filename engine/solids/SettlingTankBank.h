@@ -24,8 +24,8 @@ namespace sedsim::solids {
 // here). At the start of a pass and after the calibration restart: startPass().
 //
 // A step's mass with q <= 0 (none can be carried) is booked as by-passed. A treated flow is clamped to
-// [0, q]; a model without a treated flow (short span) gets none, and a class without a mass gets 0. Models are independent of
-// each other within a step. Nothing here throws; a zero volume or depth gives undefined rates, as the
+// [0, q]; a model without a treated flow (short span) gets none, and a class without a mass gets 0. Models are
+// independent of each other within a step. Nothing here throws; a zero volume or depth gives undefined rates, as the
 // inputs are not limited.
 class SettlingTankBank {
 public:
@@ -86,9 +86,9 @@ private:
   std::vector<ModelLedger> ledgers_;
 
   // Per model.
-  std::vector<double> depth_m_;  // H
+  std::vector<double> depth_m_;   // H
   std::vector<double> volume_m3_; // V
-  std::vector<char> still_;      // no flow in the last step
+  std::vector<char> still_;       // no flow in the last step
   // Settling share of the decay, e^(-v dt / H), is kept for the depth settlingFactorsDepth_m_. The
   // floor rises by a hair each mixed step, so the factors follow H by a short series instead of a
   // new exponential per class and step (see followDepths).

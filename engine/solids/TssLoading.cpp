@@ -8,11 +8,11 @@
 namespace sedsim::solids {
 
 namespace {
-constexpr double kDaysPerStep = 5.0 / 1440.0;         // one 5-minute step (days)
-constexpr double kSecondsPerHour = 3600.0;            // s/h
-constexpr double kStepsPerHour = 12.0;                // 5-minute steps per hour
-constexpr double kKgPerMg = 1e-6;                     // concentration mg/L to kg/L
-constexpr double kPercent = 0.01;                     // percent to fraction
+constexpr double kDaysPerStep = 5.0 / 1440.0; // one 5-minute step (days)
+constexpr double kSecondsPerHour = 3600.0;    // s/h
+constexpr double kStepsPerHour = 12.0;        // 5-minute steps per hour
+constexpr double kKgPerMg = 1e-6;             // concentration mg/L to kg/L
+constexpr double kPercent = 0.01;             // percent to fraction
 constexpr double kMonthsPerYear = 12.0;
 } // namespace
 
@@ -92,10 +92,12 @@ double TssLoading::availability(double intensity_mm_per_h) const {
 
 bool TssLoading::usesPowerWashoff(int month) const {
   switch (parameters_.method) {
-  case LoadingMethod::PowerWashoff: return true;
+  case LoadingMethod::PowerWashoff:
+    return true;
   case LoadingMethod::BuildupWithPowerMonths:
     return inMonthRange(month, parameters_.power_winter_start_month, parameters_.power_winter_end_month);
-  default: return false;
+  default:
+    return false;
   }
 }
 

@@ -32,9 +32,9 @@ public:
   static constexpr double kInitialMaxBuildup_kg_per_acre = 6.0;
   static constexpr double kJumpedBuildupRate_per_day = 0.4;
   static constexpr double kDefaultWinterPrecipitation_in = 25.0;
-  static constexpr double kStepSeconds = sedsim::kStepSeconds; // s
-  static constexpr double kKgPerTon = 908.0;                 // kg per (short) ton, as the sand load uses it
-  static constexpr double kLitresPerAcreInch = 102792.4;     // L per acre-inch
+  static constexpr double kStepSeconds = sedsim::kStepSeconds;    // s
+  static constexpr double kKgPerTon = 908.0;                      // kg per (short) ton, as the sand load uses it
+  static constexpr double kLitresPerAcreInch = 102792.4;          // L per acre-inch
   static constexpr double kSquareMetresPerAcre = 10000.0 / 2.471; // m2 per acre
 
   // Calibration stretch N in months for a record span of `span_years` = EndYear - StartYear:
@@ -44,8 +44,8 @@ public:
   // classes: stormwater and winter-sand classes in the caller's order (diameters and percents used).
   // impervious_area_acres: Ai (the whole area in design-table mode); total_area_acres: the site area.
   // calibration_months: N (calibrationMonths(span)), or 0 for a constant-intensity run (no update).
-  TssLoading(const LoadingParameters& parameters, std::vector<ParticleClass> classes,
-             double impervious_area_acres, double total_area_acres, int calibration_months);
+  TssLoading(const LoadingParameters& parameters, std::vector<ParticleClass> classes, double impervious_area_acres,
+             double total_area_acres, int calibration_months);
 
   // Design-table passes change the area between passes (acres).
   void setAreas(double impervious_area_acres, double total_area_acres);
@@ -114,11 +114,11 @@ private:
   double dryDays_ = 0.0;
   double residual_kg_ = 0.0;
   double currentBuildup_kg_ = 0.0;
-  double eventDepth_mm_ = 0.0;          // P
-  double availableDepth_mm_ = 0.0;      // P_a
-  bool inEvent_ = false;                // a runoff step since the last dry step
-  std::vector<double> surfaceMass_kg_;  // M_j
-  std::vector<double> stepMass_kg_;     // the last step's result
+  double eventDepth_mm_ = 0.0;         // P
+  double availableDepth_mm_ = 0.0;     // P_a
+  bool inEvent_ = false;               // a runoff step since the last dry step
+  std::vector<double> surfaceMass_kg_; // M_j
+  std::vector<double> stepMass_kg_;    // the last step's result
   // Calibration.
   int monthCounter_ = 0;
   bool calibrated_ = false;

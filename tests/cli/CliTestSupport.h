@@ -35,10 +35,12 @@ inline CliResult RunCli(const QStringList& arguments) {
 inline QStringList FilesIn(const QString& folder) {
     QStringList files;
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (info.isDir()) files += FilesIn(info.filePath());
-        else files << info.filePath();
+        if (info.isDir())
+            files += FilesIn(info.filePath());
+        else
+            files << info.filePath();
     }
     return files;
 }
 
-}  // namespace tarnsize::cli::testing
+} // namespace tarnsize::cli::testing

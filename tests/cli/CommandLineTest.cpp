@@ -14,11 +14,16 @@ TEST(CommandLine, EveryCommandPrintsItsHelp) {
     for (const char* command : {"stations", "new", "size", "graph"}) {
         EXPECT_TRUE(top.out.contains(QStringLiteral("  %1 ").arg(command))) << command;
     }
-    struct Case { const char* command; const char* mentions; };
-    for (const Case& c : {Case{"stations", "--install-dir"}, Case{"new", "--runoff-target"}, Case{"size", "--work-dir"}, Case{"graph", "--histogram"}}) {
+    struct Case {
+        const char* command;
+        const char* mentions;
+    };
+    for (const Case& c : {Case{"stations", "--install-dir"}, Case{"new", "--runoff-target"}, Case{"size", "--work-dir"},
+                          Case{"graph", "--histogram"}}) {
         const CliResult help = RunCli({c.command, "--help"});
         EXPECT_EQ(help.exitCode, kExitOk) << c.command;
-        EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: tarnsize-cli %1").arg(c.command))) << help.out.toStdString();
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: tarnsize-cli %1").arg(c.command)))
+            << help.out.toStdString();
         EXPECT_TRUE(help.out.contains(c.mentions)) << c.command;
         EXPECT_TRUE(help.err.isEmpty()) << c.command;
     }
@@ -28,21 +33,32 @@ TEST(CommandLine, AWrongCommandLineIsOneLineOnStandardErrorAndWritesNothing) {
     QTemporaryDir dir;
     const QString out = dir.filePath("site.bzp");
     const QStringList site{"--station", "3005", "--area", "2", "--imperviousness", "80", "--target", "80"};
-    struct Case { const char* what; QStringList arguments; const char* says; };
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        const char* says;
+    };
     const Case cases[] = {
         {"no command", {}, "no command given"},
         {"unknown command", {"frobnicate"}, "unknown command \"frobnicate\""},
         {"unknown option", QStringList{"size", "x.bzp", "--fast"}, "Unknown option 'fast'"},
         {"size without a project", {"size"}, "expected 1 argument(s), got 0"},
-        {"new without its target", QStringList{"new", out, "--station", "3005", "--area", "2", "--imperviousness", "80"}, "--target is required"},
-        {"area not a number", QStringList{"new", out} + site + QStringList{"--area", "two"}, "--area needs a number, not \"two\""},
-        {"imperviousness above 100", QStringList{"new", out} + site + QStringList{"--imperviousness", "120"}, "--imperviousness must be above 0 and at most 100"},
+        {"new without its target",
+         QStringList{"new", out, "--station", "3005", "--area", "2", "--imperviousness", "80"}, "--target is required"},
+        {"area not a number", QStringList{"new", out} + site + QStringList{"--area", "two"},
+         "--area needs a number, not \"two\""},
+        {"imperviousness above 100", QStringList{"new", out} + site + QStringList{"--imperviousness", "120"},
+         "--imperviousness must be above 0 and at most 100"},
         // A site the run cannot size: no impervious part, no area, or an area no separator serves.
-        {"imperviousness 0", QStringList{"new", out} + site + QStringList{"--imperviousness", "0"}, "--imperviousness must be above 0 and at most 100"},
-        {"area 0", QStringList{"new", out} + site + QStringList{"--area", "0"}, "--area must be above 0 and at most 1000"},
-        {"area of a city", QStringList{"new", out} + site + QStringList{"--area", "1e6"}, "--area must be above 0 and at most 1000"},
+        {"imperviousness 0", QStringList{"new", out} + site + QStringList{"--imperviousness", "0"},
+         "--imperviousness must be above 0 and at most 100"},
+        {"area 0", QStringList{"new", out} + site + QStringList{"--area", "0"},
+         "--area must be above 0 and at most 1000"},
+        {"area of a city", QStringList{"new", out} + site + QStringList{"--area", "1e6"},
+         "--area must be above 0 and at most 1000"},
         {"target 0", QStringList{"new", out} + site + QStringList{"--target", "0"}, "--target must be 1 to 100"},
-        {"units neither Metric nor US", QStringList{"new", out} + site + QStringList{"--units", "SI"}, "--units must be Metric or US"},
+        {"units neither Metric nor US", QStringList{"new", out} + site + QStringList{"--units", "SI"},
+         "--units must be Metric or US"},
     };
     for (const Case& c : cases) {
         const CliResult r = RunCli(c.arguments);
@@ -61,7 +77,8 @@ TEST(CommandLine, StationsListsTheCatalogueWithEachRecordFile) {
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith("ID  ")) << lines[0].toStdString();
-    const QStringList longStation = lines.filter(QRegularExpression("^3005 +Colorado .* 31 \\(1949-1979\\) +CO3005\\.ndc$"));
+    const QStringList longStation =
+        lines.filter(QRegularExpression("^3005 +Colorado .* 31 \\(1949-1979\\) +CO3005\\.ndc$"));
     EXPECT_EQ(longStation.size(), 1) << r.out.toStdString();
     EXPECT_TRUE(lines.filter("(missing)").isEmpty()) << r.out.toStdString();
 
@@ -96,7 +113,8 @@ TEST(CommandLine, EveryCommandThatRunsAProjectRefusesAWorkFolderWhoseParentDoesN
                                          QStringList{"design-table", sample, "--tbl-only"}}) {
         const CliResult r = RunCli(arguments + QStringList{"--work-dir", work});
         EXPECT_EQ(r.exitCode, 1) << arguments.first().toStdString();
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("tarnsize-cli ") + arguments.first() + QStringLiteral(":"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("tarnsize-cli ") + arguments.first() + QStringLiteral(":")))
+            << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("does not exist"))) << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(work)) << "a mistyped work folder is not created";
     }

@@ -11,7 +11,7 @@ TEST(ConsoleHost, ShowsTitleCaptionAndYearOnOneLineRewrittenInPlace) {
     ConsoleHost host(err, true);
     host.progressOpen("Hydrology & TSS Simulation", "Calculating Hydrology and TSS Removal", "1949", "1979", 1, 31);
     host.progressUpdate("Calculating Hydrology and TSS Removal", "Calibrating TSS EMC", "", 1);
-    host.progressUpdate("Calculating Hydrology and TSS Removal", "Calibrating TSS EMC", "", 1);  // every day: no rewrite
+    host.progressUpdate("Calculating Hydrology and TSS Removal", "Calibrating TSS EMC", "", 1); // every day: no rewrite
     host.progressUpdate("Calculating Hydrology and TSS Removal", "Calculating for year ", "1950", 2);
     EXPECT_EQ(host.line(), "Calculating Hydrology and TSS Removal: Calculating for year 1950  [2/31]");
     host.progressClose();

@@ -12,7 +12,7 @@ using namespace tarnsize::cli::testing;
 
 namespace {
 
-const QString kOneYearStation = QStringLiteral("1443");  // Colorado, 2013
+const QString kOneYearStation = QStringLiteral("1443"); // Colorado, 2013
 
 QString PdfText(const QString& path) {
     QProcess p;
@@ -26,7 +26,8 @@ class DesignTableCommandTest : public ::testing::Test {
 protected:
     QString NewProject(const QString& station = kOneYearStation) {
         const QString path = dir.filePath(station + ".bzp");
-        const CliResult r = RunCli({"new", path, "--station", station, "--area", "1", "--imperviousness", "100", "--target", "80"});
+        const CliResult r =
+            RunCli({"new", path, "--station", station, "--area", "1", "--imperviousness", "100", "--target", "80"});
         EXPECT_EQ(r.exitCode, kExitOk) << r.err.toStdString();
         return path;
     }
@@ -76,19 +77,21 @@ TEST(DesignTableBatchTest, TheGnuParallelRecipeMakesATableForEachOfThreeStations
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TARNSIZE_CLI", kBinDir + "/tarnsize-cli");
     env.insert("JOBS", "2");
-    env.insert("HOME", dir.path());  // GNU parallel keeps its notes there
+    env.insert("HOME", dir.path()); // GNU parallel keeps its notes there
     batch.setProcessEnvironment(env);
-    batch.start("bash", {QStringLiteral(TARNSIZE_SOURCE_DIR "/tools/batch/design_tables_parallel.sh"), stations.fileName(),
-                         dir.filePath("out")});
+    batch.start("bash", {QStringLiteral(TARNSIZE_SOURCE_DIR "/tools/batch/design_tables_parallel.sh"),
+                         stations.fileName(), dir.filePath("out")});
     ASSERT_TRUE(batch.waitForFinished(300000));
     ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
     for (const char* id : {"1443", "5242", "6157"}) {
         EXPECT_TRUE(PdfText(dir.filePath(QStringLiteral("out/tables/%1.pdf").arg(id))).contains("Design Table")) << id;
-        EXPECT_TRUE(PdfText(dir.filePath(QStringLiteral("out/tables/%1-detailed.pdf").arg(id))).contains("Detailed Design Table")) << id;
+        EXPECT_TRUE(PdfText(dir.filePath(QStringLiteral("out/tables/%1-detailed.pdf").arg(id)))
+                        .contains("Detailed Design Table"))
+            << id;
     }
     QFile log(dir.filePath("out/jobs.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts).size(), 4);  // heading and three jobs
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts).size(), 4); // heading and three jobs
 }
 
-}  // namespace
+} // namespace

@@ -27,7 +27,7 @@ TEST(GraphCommand, RendersOneSeriesAtTheReportSize) {
     QTemporaryDir dir;
     const QString png = dir.filePath("cumulative.png");
     const CommandRun run = Graph({Fixture(), "2", png, "--title", "Cumulative TSS removal", "--subtitle", "BRX 300",
-                           "--width", "1800", "--height", "1000", "--xmax", "6"});
+                                  "--width", "1800", "--height", "1000", "--xmax", "6"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(QImageReader(png).size(), QSize(1800, 1000));
     const QString histogram = dir.filePath("runoff.bmp");
@@ -51,7 +51,8 @@ TEST(GraphCommand, ReportsUsageErrorsReadFailuresAndBadSeriesNumbers) {
         {{Fixture(), "2", dir.filePath("a.png"), "--width"}, 2, "The option --width needs a value."},
         {{Fixture(), "2", dir.filePath("a.png"), "--ymin", "low"}, 2, "--ymin takes a number or a date"},
         {{Fixture(), "9", dir.filePath("a.png")}, 1, "Error (#9): Series 9 is not in the file"},
-        {{dir.filePath("missing.tsf"), "1", dir.filePath("a.png")}, 1,
+        {{dir.filePath("missing.tsf"), "1", dir.filePath("a.png")},
+         1,
          "Timeseries Manager: Error occurred (#1) while trying to open file:"},
         {{Fixture(), "1", dir.filePath("a.png"), "--histogram"}, 1, "occurred in RefreshSimpleGraph procedure:"},
     };
@@ -99,4 +100,4 @@ TEST(GraphCommand, AnswersHelpItselfWhereverItStands) {
     }
 }
 
-}  // namespace
+} // namespace

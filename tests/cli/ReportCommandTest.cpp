@@ -31,7 +31,8 @@ TEST(ReportCommandTest, WritesTheBriefAndTheDetailedReportOfTheSample) {
         EXPECT_TRUE(text.contains(QStringLiteral("Sample site: 2 ha depot yard")));
         EXPECT_TRUE(text.contains(QStringLiteral("achieves the water quality objective")));
     }
-    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("detailed.pdf"))).size(), QFileInfo(dir.filePath(QStringLiteral("brief.pdf"))).size());
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("detailed.pdf"))).size(),
+              QFileInfo(dir.filePath(QStringLiteral("brief.pdf"))).size());
 }
 
 TEST(ReportCommandTest, UsageAndInputErrorsAreOneLineAndWriteNothing) {
@@ -44,7 +45,9 @@ TEST(ReportCommandTest, UsageAndInputErrorsAreOneLineAndWriteNothing) {
     const Case cases[] = {
         {{"report", kSample}, kExitUsage, "give one of --brief and --detailed"},
         {{"report", kSample, "--brief", "--detailed"}, kExitUsage, "give one of --brief and --detailed"},
-        {{"report", dir.filePath("missing.bzp"), "--brief", "-o", dir.filePath("a.pdf")}, kExitFailure, "Can't read project file"},
+        {{"report", dir.filePath("missing.bzp"), "--brief", "-o", dir.filePath("a.pdf")},
+         kExitFailure,
+         "Can't read project file"},
         {{"report", kSample, "--brief", "-o", dir.filePath("no/such/folder/a.pdf")}, kExitFailure, "does not exist"},
     };
     for (const Case& c : cases) {
@@ -56,4 +59,4 @@ TEST(ReportCommandTest, UsageAndInputErrorsAreOneLineAndWriteNothing) {
     EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -20,16 +20,17 @@ using namespace tarnsize::cli::testing;
 
 namespace {
 
-const QString kLongStation = QStringLiteral("3005");  // Colorado, 1949-1979, hourly
-constexpr float kTargetTss = 80.0f;                   // %
+const QString kLongStation = QStringLiteral("3005"); // Colorado, 1949-1979, hourly
+constexpr float kTargetTss = 80.0f;                  // %
 
 class SizeCommandTest : public ::testing::Test {
 protected:
     // A new project on the 31-year station: 2 ha, 80 % impervious, target 80 % TSS removal.
     QString NewProject(const QStringList& extra = {}) {
         const QString path = dir.filePath(QStringLiteral("site%1.bzp").arg(++projects));
-        const CliResult r = RunCli(QStringList{"new", path, "--station", kLongStation, "--area", "2", "--imperviousness", "80",
-                                               "--target", "80", "--name", "Depot yard"} + extra);
+        const CliResult r = RunCli(QStringList{"new", path, "--station", kLongStation, "--area", "2",
+                                               "--imperviousness", "80", "--target", "80", "--name", "Depot yard"} +
+                                   extra);
         EXPECT_EQ(r.exitCode, kExitOk) << r.err.toStdString();
         return path;
     }
@@ -57,7 +58,7 @@ void ReplaceLine(const QString& path, int number, const QByteArray& text) {
     file.write(lines.join('\n'));
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(SizeCommandTest, NewThenSizeGivesTheStartUpRegionsModelsAndTheRecommendationOfTheRule) {
     const QString project = NewProject();
@@ -68,12 +69,12 @@ TEST_F(SizeCommandTest, NewThenSizeGivesTheStartUpRegionsModelsAndTheRecommendat
     const QStringList australia = ModelCatalogue::forRegion("Australia")->modelNames;
     const QJsonArray models = result["models"].toArray();
     ASSERT_EQ(models.size(), 12);
-    int expected = -1;  // the first model whose rounded removal reaches the target
+    int expected = -1; // the first model whose rounded removal reaches the target
     for (int i = 0; i < models.size(); ++i) {
         const QJsonObject m = models[i].toObject();
         EXPECT_EQ(m["name"].toString(), australia[i]);
         EXPECT_TRUE(m["treatedFlow"].isDouble()) << australia[i].toStdString();
-        EXPECT_EQ(m["treatedFlowUnit"].toString(), "L/s") << australia[i].toStdString();  // a metric project
+        EXPECT_EQ(m["treatedFlowUnit"].toString(), "L/s") << australia[i].toStdString(); // a metric project
         const double removal = m["tssRemoval"].toDouble(-1);
         const double treated = m["runoffTreated"].toDouble(-1);
         EXPECT_TRUE(removal > 0 && removal <= 100) << australia[i].toStdString() << " " << removal;
@@ -84,11 +85,11 @@ TEST_F(SizeCommandTest, NewThenSizeGivesTheStartUpRegionsModelsAndTheRecommendat
     EXPECT_GE(models[11].toObject()["runoffTreated"].toDouble(), models[0].toObject()["runoffTreated"].toDouble());
     ASSERT_GE(expected, 0) << "no model reaches 80 % on this site";
     EXPECT_EQ(result["recommended"].toString(), australia[expected]);
-    EXPECT_EQ(result["oilModels"].toArray().size(), 0);  // the start-up edition shows no oil line
+    EXPECT_EQ(result["oilModels"].toArray().size(), 0); // the start-up edition shows no oil line
     EXPECT_TRUE(result["recommendedOil"].isNull());
     ASSERT_TRUE(result["continuityError"].isDouble());
     EXPECT_LT(std::abs(result["continuityError"].toDouble()), 5.0);
-    EXPECT_GT(result["missingValues"].toInt(-1), 0);  // the record codes missing hours as 99999
+    EXPECT_GT(result["missingValues"].toInt(-1), 0); // the record codes missing hours as 99999
 }
 
 TEST_F(SizeCommandTest, TheDesignSummaryMarksTheRecommendedModel) {
@@ -119,7 +120,8 @@ TEST_F(SizeCommandTest, TwoRunsSideBySideInTheirOwnWorkFoldersDoNotDisturbEachOt
 
     QProcess runs[2];
     for (int i = 0; i < 2; ++i) {
-        runs[i].start(kBinDir + "/tarnsize-cli", {"size", project, "--json", "--work-dir", WorkDir(QStringLiteral("side%1").arg(i))});
+        runs[i].start(kBinDir + "/tarnsize-cli",
+                      {"size", project, "--json", "--work-dir", WorkDir(QStringLiteral("side%1").arg(i))});
     }
     for (QProcess& run : runs) {
         ASSERT_TRUE(run.waitForFinished(120000));
@@ -142,24 +144,37 @@ TEST_F(SizeCommandTest, FailuresAreOneClearLineAndWriteNothing) {
         file.write("this is not\r\na project file\r\n");
     }
     const QString noArea = NewProject();
-    ReplaceLine(noArea, 28, "0");  // TotalArea: a project no new command writes
+    ReplaceLine(noArea, 28, "0"); // TotalArea: a project no new command writes
     const QString noRecord = NewProject();
     ReplaceLine(noRecord, 1, "/another/installation/Rainfall/CO3006.ndc");
     ReplaceLine(noRecord, 21, "3006");
 
-    struct Case { const char* what; QStringList arguments; const char* says; };
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        const char* says;
+    };
     const Case cases[] = {
         {"bad project file", {"size", garbage}, "Can't read project file:"},
         {"missing project file", {"size", dir.filePath("none.bzp")}, "Can't read project file:"},
-        {"unknown station", QStringList{"new", dir.filePath("unknown.bzp"), "--station", "99999", "--area", "2", "--imperviousness", "80", "--target", "80"}, "99999"},
-        {"missing record file", {"size", noRecord}, "Error - Rainfall Station Missing: The selected rainfall station's data file does not exist."},
+        {"unknown station",
+         QStringList{"new", dir.filePath("unknown.bzp"), "--station", "99999", "--area", "2", "--imperviousness", "80",
+                     "--target", "80"},
+         "99999"},
+        {"missing record file",
+         {"size", noRecord},
+         "Error - Rainfall Station Missing: The selected rainfall station's data file does not exist."},
         // The command line names its own options, not a window's step.
-        {"area 0, imperviousness 80", {"size", noArea}, "tarnsize-cli size: the project has no area or no impervious part (write it with tarnsize-cli new --area A --imperviousness P)"},
+        {"area 0, imperviousness 80",
+         {"size", noArea},
+         "tarnsize-cli size: the project has no area or no impervious part (write it with tarnsize-cli new --area A "
+         "--imperviousness P)"},
     };
     const QStringList before = FilesIn(dir.path());
     for (const Case& c : cases) {
         const QString work = WorkDir(QStringLiteral("work-%1").arg(c.what).replace(' ', '-'));
-        const QStringList arguments = c.arguments.first() == "size" ? c.arguments + QStringList{"--work-dir", work} : c.arguments;
+        const QStringList arguments =
+            c.arguments.first() == "size" ? c.arguments + QStringList{"--work-dir", work} : c.arguments;
         const CliResult r = RunCli(arguments);
         EXPECT_EQ(r.exitCode, kExitFailure) << c.what;
         ASSERT_EQ(r.errLines().size(), 1) << c.what << ": " << r.err.toStdString();
@@ -178,7 +193,7 @@ TEST_F(SizeCommandTest, AWorkFolderIsMadeOnlyInsideAFolderThatExists) {
     EXPECT_TRUE(refused.err.startsWith("tarnsize-cli size: --work-dir " + stray)) << refused.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("no")));
 
-    const QString fresh = dir.filePath("run-new");  // its parent exists: made
+    const QString fresh = dir.filePath("run-new"); // its parent exists: made
     const CliResult made = RunCli({"size", project, "--work-dir", fresh});
     EXPECT_EQ(made.exitCode, kExitOk) << made.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(fresh + "/temp.out"));

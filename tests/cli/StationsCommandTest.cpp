@@ -44,7 +44,8 @@ TEST_F(StationsCommand, CheckPrintsTheFiguresOfTheRecordAsTextOrJson) {
     ASSERT_EQ(text.exitCode, kExitOk) << text.err.toStdString();
     EXPECT_TRUE(text.out.contains("(TD-3240 space-delimited)"));
     EXPECT_TRUE(text.out.contains("Period: 1998-01-01 to 2000-01-31, 3 years (1998-2000)"));
-    for (const char* year : {"  1998    35.48", "  1999    30.29", "  2000     2.57"}) EXPECT_TRUE(text.out.contains(year)) << year;
+    for (const char* year : {"  1998    35.48", "  1999    30.29", "  2000     2.57"})
+        EXPECT_TRUE(text.out.contains(year)) << year;
 
     const CliResult json = RunCli({"stations", "check", Data("ca_2011-01.txt"), "--station", "040161", "--json"});
     ASSERT_EQ(json.exitCode, kExitOk) << json.err.toStdString();
@@ -69,11 +70,13 @@ TEST_F(StationsCommand, AddStoresTheConvertedRecordAndTheRowThenDeleteRemovesIt)
     EXPECT_EQ(o.value("firstYear").toInt(), 2008);
     EXPECT_EQ(o.value("lastYear").toInt(), 2009);
     EXPECT_EQ(Bytes(file), Bytes(Data("366889_2008-2009.ndc")));
-    EXPECT_TRUE(listing().contains(QRegularExpression("9999 +New Jersey +PHILADELPHIA INTL AP +2 \\(2008-2009\\) +8591312066066.ndc")))
+    EXPECT_TRUE(listing().contains(
+        QRegularExpression("9999 +New Jersey +PHILADELPHIA INTL AP +2 \\(2008-2009\\) +8591312066066.ndc")))
         << listing().toStdString();
 
     // The same file name again is another station's record: refused unless --replace.
-    const CliResult again = run({"stations", "add", Data("8591312066066.dat"), "--state", "Delaware", "--code", "DE", "--id", "9998"});
+    const CliResult again =
+        run({"stations", "add", Data("8591312066066.dat"), "--state", "Delaware", "--code", "DE", "--id", "9998"});
     EXPECT_EQ(again.exitCode, kExitFailure);
     EXPECT_TRUE(again.err.contains("already holds 8591312066066.ndc"));
     EXPECT_FALSE(listing().contains("Delaware"));
@@ -101,4 +104,4 @@ TEST_F(StationsCommand, AnInstallationThatCannotBeWrittenIsNamedAndLeftAsItWas) 
     EXPECT_EQ(Bytes(install.filePath("Sizing.db")), database);
 }
 
-}  // namespace
+} // namespace

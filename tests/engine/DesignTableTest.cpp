@@ -58,7 +58,7 @@ public:
 
 struct TableRun {
     bool completed = false;
-    std::string file; // the design-table file
+    std::string file;          // the design-table file
     std::string report, flows; // the report file and "temp.tsf" (normal runs)
     SimulationResult result;
     HostRecord host;
@@ -156,7 +156,8 @@ TEST(DesignTablePasses, ReplayingTheCalibrationStretchsRunoffChangesNoResult) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TableRun again = designTable(2, std::string("again-") + c.name, c.record, {c.designMode, false, c.year});
-        const TableRun replayed = designTable(2, std::string("replayed-") + c.name, c.record, {c.designMode, true, c.year});
+        const TableRun replayed =
+            designTable(2, std::string("replayed-") + c.name, c.record, {c.designMode, true, c.year});
         ASSERT_TRUE(again.completed);
         ASSERT_TRUE(replayed.completed);
         EXPECT_EQ(replayed.file, again.file);

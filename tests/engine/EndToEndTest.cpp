@@ -30,9 +30,9 @@ std::vector<std::string> lines(const std::string& text) {
 EngineCall goldenCall(const std::string& name, bool us) {
     EngineCall call(name);
     if (!us) call.useMetric(0.8f);
-    call.integers[8] = 12; // frozen December ...
-    call.integers[9] = 5;  // ... through May
-    call.integers[10] = 1; // annual tables
+    call.integers[8] = 12;         // frozen December ...
+    call.integers[9] = 5;          // ... through May
+    call.integers[10] = 1;         // annual tables
     call.elevation = 123456789.0f; // too wide for F8.0: asterisks
     call.region = "Canada";        // "BRX 14000" fills its A10 field
     call.designNotes = "First note\r\nSecond note";
@@ -59,9 +59,9 @@ void expectGolden(const EngineCall& call, const std::string& goldenName) {
 
 // The layout of a report line: numbers, blanks and unit words masked.
 std::string layoutOf(std::string line) {
-    static const char* const kWords[] = {" mm/h ", " in/h ", " cms  ", " cfs  ", " ha   ", " ac   ", " m    ",
-                                         " ft   ", " mm   ", " in   ", " m3   ", " ft3  ", " ha-m ", " ac-ft",
-                                         " m/s  ", " ft/s ", " mm/day  ", " in/day  ", " tonne/ac", " ton/ac  "};
+    static const char* const kWords[] = {
+        " mm/h ", " in/h ", " cms  ", " cfs  ", " ha   ", " ac   ", " m    ",    " ft   ",    " mm   ",    " in   ",
+        " m3   ", " ft3  ", " ha-m ", " ac-ft", " m/s  ", " ft/s ", " mm/day  ", " in/day  ", " tonne/ac", " ton/ac  "};
     for (const char* w : kWords) {
         const std::string word = w;
         for (size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + word.size()))
@@ -80,9 +80,9 @@ TEST(EndToEnd, ConstantRainBelowEveryRateSettlesAsASteadyCompletelyMixedTank) {
     call.site[1] = 100.0f;
     call.peakIntensity = 1.0f; // mm/h on 1 ha: 2.78 L/s, below every model's rate
     call.rainfallFilePath = "";
-    call.integers[0] = 1;      // event mean concentration
-    call.integers[1] = 0;      // no flocculation
-    call.integers[2] = 1;      // monthly clean-outs
+    call.integers[0] = 1; // event mean concentration
+    call.integers[1] = 0; // no flocculation
+    call.integers[2] = 1; // monthly clean-outs
     call.integers[3] = 1;
     call.particleCount = 1;
     call.particleSize[0] = 50;
@@ -162,9 +162,9 @@ TEST(EndToEnd, ReportMatchesItsGoldenCopyAndMetricDiffersFromUsOnlyInNumbersAndU
     EXPECT_NE(text.find("No infiltration for the months December  through May      \r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n BRX 14000\t"), std::string::npos);
     EXPECT_NE(text.find("********"), std::string::npos);
-    for (const char* marker : {"TSS Removal Start", "TSS Removal End", "Rainfall Runoff Analysis Start",
-                               "Pollutograph Start", "Percent TSS Treated Start", "Annual Flow Start",
-                               "Annual TSS End"})
+    for (const char* marker :
+         {"TSS Removal Start", "TSS Removal End", "Rainfall Runoff Analysis Start", "Pollutograph Start",
+          "Percent TSS Treated Start", "Annual Flow Start", "Annual TSS End"})
         EXPECT_NE(text.find(std::string("\r\n") + marker + "\r\n"), std::string::npos) << marker;
     EXPECT_EQ(text.substr(text.size() - 23), "    End of Simulation\r\n");
 }

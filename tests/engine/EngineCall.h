@@ -30,9 +30,9 @@ inline HostRecord*& currentRecord() {
 // What the host saw during a call. A record registered with installRecordingHost unregisters the host
 // when it goes out of scope, so a test that stops early leaves no host pointing at a dead record.
 struct HostRecord {
-    std::vector<std::string> errors;       // "title|text|button"
-    std::vector<std::string> opened;       // "window title|title text|left|right|min|max"
-    std::vector<std::string> updates;      // "title text|caption|value|position"
+    std::vector<std::string> errors;  // "title|text|button"
+    std::vector<std::string> opened;  // "window title|title text|left|right|min|max"
+    std::vector<std::string> updates; // "title text|caption|value|position"
     int closed = 0;
     bool closedBeforeError = false;
 
@@ -51,8 +51,7 @@ inline void installRecordingHost(HostRecord& record) {
     currentRecord() = &record;
     SedsimHost host{};
     host.context = &record;
-    host.progress_open = [](void* c, const char* w, const char* t, const char* l, const char* r, int32_t a,
-                            int32_t b) {
+    host.progress_open = [](void* c, const char* w, const char* t, const char* l, const char* r, int32_t a, int32_t b) {
         static_cast<HostRecord*>(c)->opened.push_back(std::string(w) + "|" + t + "|" + l + "|" + r + "|" +
                                                       std::to_string(a) + "|" + std::to_string(b));
     };
@@ -80,14 +79,15 @@ inline std::string readFile(const std::filesystem::path& p) {
 // Colorado 15-minute record, output in a fresh folder.
 struct EngineCall {
     std::filesystem::path folder;
-    std::string rainfallFilePath, reportFilePath, designTableFilePath, rainfallFileName = "051443_15M_2013.ndc",
-        distributor = "Dostra", brandName = "Brennex", edition = "CD", versionText = "1.0.0",
-        region = "United States", units = "US", projectName = "Test site", projectNumber = "T-1",
+    std::string rainfallFilePath, reportFilePath, designTableFilePath,
+        rainfallFileName = "051443_15M_2013.ndc", distributor = "Dostra", brandName = "Brennex", edition = "CD",
+        versionText = "1.0.0", region = "United States", units = "US", projectName = "Test site", projectNumber = "T-1",
         projectLocation = "Here", designerCompany = "Co", designerContact = "Me", projectDate = "2026-12-12",
         designNotes = "", stationLocation = "Station", latitude = "40", longitude = "-105";
     float elevation = 5000;
-    std::array<float, 13> site{2.0f, 70.0f, 2.0f * std::sqrt(2.0f * 43560.0f), 0.02f, 0.2f, 2.0f, 2.44f, 0.4f,
-                               0.00055f, 0.01f, 4.05f / 25.4f, 0.25f, 0.015f};
+    std::array<float, 13> site{
+        2.0f,  70.0f, 2.0f * std::sqrt(2.0f * 43560.0f), 0.02f, 0.2f, 2.0f, 2.44f, 0.4f, 0.00055f, 0.01f, 4.05f / 25.4f,
+        0.25f, 0.015f};
     std::array<int32_t, 14> integers{0, 1, 12, 7, 2013, 2013, 0, 0, 0, 0, 0, 0, 0, 0};
     int32_t particleCount = 7;
     int32_t storagePointCount = 1;
@@ -127,15 +127,18 @@ struct EngineCall {
     // Switches to metric inputs of the same default site (1 ha unless set after).
     void useMetric(float areaHa) {
         units = "Metric";
-        site = {areaHa, 70.0f, 2.0f * std::sqrt(areaHa * 10000.0f), 0.508f, 5.08f, 2.0f, 61.976f, 10.16f,
-                0.00055f, 0.01f, 4.05f, 0.25f, 0.015f};
+        site = {areaHa,  70.0f,  2.0f * std::sqrt(areaHa * 10000.0f),
+                0.508f,  5.08f,  2.0f,
+                61.976f, 10.16f, 0.00055f,
+                0.01f,   4.05f,  0.25f,
+                0.015f};
     }
 
     void run() {
         std::string t[20] = {rainfallFilePath, reportFilePath, designTableFilePath, rainfallFileName, distributor,
-                             brandName, edition, versionText, region, units, projectName, projectNumber,
-                             projectLocation, designerCompany, designerContact, projectDate, designNotes,
-                             stationLocation, latitude, longitude};
+                             brandName,        edition,        versionText,         region,           units,
+                             projectName,      projectNumber,  projectLocation,     designerCompany,  designerContact,
+                             projectDate,      designNotes,    stationLocation,     latitude,         longitude};
         std::vector<char> b[20];
         for (int i = 0; i < 20; ++i) b[i].assign(t[i].begin(), t[i].end()), b[i].push_back('\0');
         // With textsReadOnly the texts are passed from a read-only page, as constant texts of a C caller.
@@ -158,12 +161,11 @@ struct EngineCall {
         auto L = [&](int i) { return static_cast<int32_t>(t[i].size()); };
         sedsim_ex(texts[0], L(0), texts[1], L(1), texts[2], L(2), texts[3], L(3), texts[4], L(4), texts[5], L(5),
                   texts[6], L(6), texts[7], L(7), texts[8], L(8), texts[9], L(9), texts[10], L(10), texts[11], L(11),
-                  texts[12], L(12), texts[13], L(13), texts[14], L(14), texts[15], L(15), texts[16], L(16),
-                  texts[17], L(17), texts[18], L(18), texts[19], L(19), &elevation, site.data(), integers.data(),
-                  &particleCount, &storagePointCount, loading.data(), specificGravity.data(), particleSize.data(),
-                  particlePercent.data(), settlingVelocity.data(), storage.data(), discharge.data(),
-                  &diverterMaxFlow, &dryWeatherFlow, &peakIntensity, runoffTreated.data(), modelRemoval.data(),
-                  &summary);
+                  texts[12], L(12), texts[13], L(13), texts[14], L(14), texts[15], L(15), texts[16], L(16), texts[17],
+                  L(17), texts[18], L(18), texts[19], L(19), &elevation, site.data(), integers.data(), &particleCount,
+                  &storagePointCount, loading.data(), specificGravity.data(), particleSize.data(),
+                  particlePercent.data(), settlingVelocity.data(), storage.data(), discharge.data(), &diverterMaxFlow,
+                  &dryWeatherFlow, &peakIntensity, runoffTreated.data(), modelRemoval.data(), &summary);
         for (int i = 0; i < 20; ++i) textsAfter[i] = std::string(texts[i], t[i].size());
         if (readOnly) munmap(readOnly, readOnlyBytes);
     }

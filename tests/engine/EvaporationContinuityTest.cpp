@@ -24,5 +24,6 @@ TEST(Evaporation, ZeroGivesTheResultsOfATraceOfEvaporation) {
     }
     // Without evaporation none is counted, and the water balance is kept as well as with a trace of it.
     EXPECT_EQ(none.summary.evaporation_volume_ft3, 0.0);
-    EXPECT_NEAR(none.summary.continuity_error_percent, trace.summary.continuity_error_percent, kContinuityTolerancePercent);
+    EXPECT_NEAR(none.summary.continuity_error_percent, trace.summary.continuity_error_percent,
+                kContinuityTolerancePercent);
 }

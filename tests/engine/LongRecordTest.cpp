@@ -23,8 +23,8 @@ TEST(LongRecord, ThirtyOneYearsOfTheDefaultSiteKeepTheWaterBalanceWithinOnePerce
     EXPECT_GT(s.rainfall_volume_ft3, 0.0);
     EXPECT_GT(s.runoff_volume_ft3, 0.0);
     EXPECT_LT(std::fabs(s.continuity_error_percent), kContinuityBoundPercent) << s.continuity_error_percent;
-    const double closed = s.runoff_volume_ft3 + s.evaporation_volume_ft3 + s.infiltration_volume_ft3 +
-                          s.surface_storage_ft3;
+    const double closed =
+        s.runoff_volume_ft3 + s.evaporation_volume_ft3 + s.infiltration_volume_ft3 + s.surface_storage_ft3;
     EXPECT_NEAR(100.0 * (s.rainfall_volume_ft3 - closed) / s.rainfall_volume_ft3, s.continuity_error_percent, 1e-9);
     EXPECT_GT(s.missing_value_count, 0);
     for (int m = 1; m < 12; ++m) EXPECT_GE(call.runoffTreated[m], call.runoffTreated[m - 1]);

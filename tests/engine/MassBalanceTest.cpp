@@ -47,7 +47,8 @@ TEST(SimulationMassBalance, EveryModelAccountsForAllItsSolids) {
         EXPECT_GT(m.bypassedKg, 0.0) << what; // the 2 cfs splitter by-passes the storm peaks
     };
     for (size_t m = 0; m < r.modelMasses.size(); ++m) check(r.modelMasses[m], "model " + std::to_string(m + 1));
-    for (size_t m = 0; m < r.oilModelMasses.size(); ++m) check(r.oilModelMasses[m], "oil model " + std::to_string(m + 1));
+    for (size_t m = 0; m < r.oilModelMasses.size(); ++m)
+        check(r.oilModelMasses[m], "oil model " + std::to_string(m + 1));
     // Every model sees the same solids.
     EXPECT_NEAR(r.modelMasses.front().totalKg, r.modelMasses.back().totalKg, 1e-9 * r.modelMasses.front().totalKg);
 }

@@ -19,10 +19,9 @@ std::vector<RainfallDay> readAll(RainfallSource& source, ReadStatus* last = null
 } // namespace
 
 TEST(RainfallRecordReader, PlacesValuesAtTheirTimeDropsTheDailyTotalAndReadsCountZeroAsDry) {
-    RainfallRecordReader reader(
-        "15M05144302QPCPHT20130100260040015 00010  1115 00020  2400 00005  2500 00035  \r\n"
-        "15M05144302QPCPHT2013010027000\r\n"
-        "15M05144302QPCPHT20130100280022500 00003  2500 00003  \r\n");
+    RainfallRecordReader reader("15M05144302QPCPHT20130100260040015 00010  1115 00020  2400 00005  2500 00035  \r\n"
+                                "15M05144302QPCPHT2013010027000\r\n"
+                                "15M05144302QPCPHT20130100280022500 00003  2500 00003  \r\n");
     const std::vector<RainfallDay> days = readAll(reader);
     ASSERT_EQ(days.size(), 3u);
     ASSERT_EQ(days[0].values.size(), 3u);
@@ -37,8 +36,7 @@ TEST(RainfallRecordReader, PlacesValuesAtTheirTimeDropsTheDailyTotalAndReadsCoun
 }
 
 TEST(RainfallRecordReader, CountsMissingValuesAsDryAndSpreadsHourlyValuesOverFourQuarterHours) {
-    RainfallRecordReader reader(
-        "HPD05300500HPCPHI19490800030031300 00008  1400 99999a 2500 00008  \r\n");
+    RainfallRecordReader reader("HPD05300500HPCPHI19490800030031300 00008  1400 99999a 2500 00008  \r\n");
     const std::vector<RainfallDay> days = readAll(reader);
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(reader.missingValueCount(), 1);

@@ -63,7 +63,8 @@ TEST(ReservoirStep, RichardsonExtrapolationMatchesAFinelyStepedSolution) {
     // unrefined 300 s sub-step is far off.
     constexpr double kMethodTolerance = 0.01;
     EXPECT_NEAR(ReservoirStep::solveStep(n, w, x, kStepS), reference, kMethodTolerance * std::fabs(reference));
-    EXPECT_GT(std::fabs(ReservoirStep::solveSubStep(n, w, x, kStepS) - reference), kMethodTolerance * std::fabs(reference));
+    EXPECT_GT(std::fabs(ReservoirStep::solveSubStep(n, w, x, kStepS) - reference),
+              kMethodTolerance * std::fabs(reference));
 }
 
 // The Richardson levels one after the other, as written: R1, R2, R4, R8 from sub-steps solved alone.
@@ -100,7 +101,8 @@ TEST(ReservoirStep, ProblemsSolvedSideBySideGetExactlyWhatEachLevelAfterTheOther
     std::set<int> levels;
     // In threes, twos and alone: every lane's result is the plain algorithm's, to the last bit.
     for (int group : {3, 2, 1}) {
-        for (size_t start = 0; start + static_cast<size_t>(group) <= problems.size(); start += static_cast<size_t>(group)) {
+        for (size_t start = 0; start + static_cast<size_t>(group) <= problems.size();
+             start += static_cast<size_t>(group)) {
             double changes[ReservoirStep::kMaxProblems] = {};
             ReservoirStep::solveSteps(&problems[start], changes, group, kStepS);
             for (int k = 0; k < group; ++k) {
@@ -108,7 +110,8 @@ TEST(ReservoirStep, ProblemsSolvedSideBySideGetExactlyWhatEachLevelAfterTheOther
                 int level = 0;
                 const double expected = richardsonOneLevelAfterTheOther(p.netRateFtPerS, p.manningW, p.excessFt, level);
                 levels.insert(level);
-                EXPECT_EQ(changes[k], expected) << "n " << p.netRateFtPerS << " w " << p.manningW << " x " << p.excessFt;
+                EXPECT_EQ(changes[k], expected)
+                    << "n " << p.netRateFtPerS << " w " << p.manningW << " x " << p.excessFt;
             }
         }
     }

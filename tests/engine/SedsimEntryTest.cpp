@@ -12,7 +12,7 @@ using enginetest::HostRecord;
 
 namespace {
 
-constexpr double kPercentTolerance = 0.5;                       // percentage points
+constexpr double kPercentTolerance = 0.5; // percentage points
 constexpr double kTreatmentRatesLps[12] = {8, 18, 18, 18, 30, 30, 50, 50, 70, 100, 100, 140};
 constexpr double kTenMmPerHourOnOneHectareLps = 10.0 / 3600.0 / 1000.0 * 10000.0 * 1000.0; // 27.78 L/s
 
@@ -32,8 +32,8 @@ TEST(SedsimEntry, ConstantRainTreatsEveryModelUpToItsRateAndHandsBackTheConverte
     HostRecord host;
     enginetest::installRecordingHost(host);
     EngineCall call = constantTenMillimetresPerHour("constant");
-    call.storagePointCount = 2; // a storage curve far above the inflow: its storage fills, then passes inflow
-    call.storage[1] = 0.0001f;  // ha-m
+    call.storagePointCount = 2;  // a storage curve far above the inflow: its storage fills, then passes inflow
+    call.storage[1] = 0.0001f;   // ha-m
     call.discharge[1] = 0.0001f; // m3/s
     call.dryWeatherFlow = 0.0f;
     const auto siteBefore = call.site;
@@ -45,8 +45,8 @@ TEST(SedsimEntry, ConstantRainTreatsEveryModelUpToItsRateAndHandsBackTheConverte
     ASSERT_EQ(call.summary.completed, 1);
     EXPECT_EQ(call.summary.model_count, 12);
     for (int m = 0; m < 12; ++m) {
-        const double expected = 100.0 * std::min(kTreatmentRatesLps[m], kTenMmPerHourOnOneHectareLps) /
-                                kTenMmPerHourOnOneHectareLps;
+        const double expected =
+            100.0 * std::min(kTreatmentRatesLps[m], kTenMmPerHourOnOneHectareLps) / kTenMmPerHourOnOneHectareLps;
         EXPECT_NEAR(call.runoffTreated[m], expected, kPercentTolerance) << "model " << m + 1;
     }
     EXPECT_EQ(call.site, siteBefore);
@@ -89,13 +89,14 @@ TEST(SedsimEntry, SplitterOfFiveLitresPerSecondCapsEveryModel) {
 
 TEST(SedsimEntry, DryWeatherFlowJoinsTheRunoffThatEveryModelShares) {
     EngineCall call = constantTenMillimetresPerHour("dry-weather-flow");
-    call.dryWeatherFlow = 0.01f; // m3/s: to cfs (x 35.714283), then to L/s (x 28.31658)
+    call.dryWeatherFlow = 0.01f;                              // m3/s: to cfs (x 35.714283), then to L/s (x 28.31658)
     const double dryWeatherLps = 0.01 * 35.714283 * 28.31658; // 10.11 L/s
     const double flowLps = kTenMmPerHourOnOneHectareLps + dryWeatherLps;
     call.run();
     ASSERT_EQ(call.summary.completed, 1);
     for (int m = 0; m < 12; ++m)
-        EXPECT_NEAR(call.runoffTreated[m], 100.0 * std::min(kTreatmentRatesLps[m], flowLps) / flowLps, kPercentTolerance)
+        EXPECT_NEAR(call.runoffTreated[m], 100.0 * std::min(kTreatmentRatesLps[m], flowLps) / flowLps,
+                    kPercentTolerance)
             << "model " << m + 1;
     EXPECT_EQ(call.dryWeatherFlow, 0.01f);
 }
@@ -158,8 +159,8 @@ TEST(SedsimEntry, TimeSeriesFileThatCannotBeWrittenIsAFileErrorNotACompletedRun)
         call.run();
         EXPECT_EQ(call.summary.completed, 0) << name;
         ASSERT_EQ(host.errors.size(), 1u) << name;
-        EXPECT_EQ(host.errors[0], "File Error|Error: cannot write the time-series file " + (call.folder / name).string() +
-                                      "|Close");
+        EXPECT_EQ(host.errors[0],
+                  "File Error|Error: cannot write the time-series file " + (call.folder / name).string() + "|Close");
         EXPECT_TRUE(host.closedBeforeError) << name;
         EXPECT_EQ(call.runoffTreated[0], -1.0f) << name;
         sedsim_set_host(nullptr);
@@ -186,11 +187,10 @@ TEST(SedsimEntry, TimeSeriesFilesCarryTheirHeadingsAndSplitEventsAfterMoreThan12
     ASSERT_EQ(call.summary.completed, 1);
     const std::string rain = enginetest::readFile(call.folder / "rain.tsf");
     // Day 1: rain at 10:00 and 12:00 (120 min apart: one event); day 2: 10:00 and 12:05 (two events).
-    EXPECT_EQ(rain,
-              "IDs:\tevents\r\nTime stamp\tRainfall\r\n\t in/h\r\n"
-              "2013/07/01 10:00\t0.2000\r\n2013/07/01 12:00\t0\r\n"
-              "2013/07/02 10:00\t0.1000\r\n2013/07/02 10:00\t0\r\n"
-              "2013/07/02 12:05\t0.1000\r\n2013/07/02 12:05\t0\r\n");
+    EXPECT_EQ(rain, "IDs:\tevents\r\nTime stamp\tRainfall\r\n\t in/h\r\n"
+                    "2013/07/01 10:00\t0.2000\r\n2013/07/01 12:00\t0\r\n"
+                    "2013/07/02 10:00\t0.1000\r\n2013/07/02 10:00\t0\r\n"
+                    "2013/07/02 12:05\t0.1000\r\n2013/07/02 12:05\t0\r\n");
     const std::string temp = enginetest::readFile(call.folder / "temp.tsf");
     EXPECT_EQ(temp.rfind("IDs:\t Inflow\r\nTime stamp\tFlow\r\nStep=300s\tcfs\r\n", 0), 0u) << temp.substr(0, 80);
     EXPECT_NE(temp.find("2013/07/01 10:00\t"), std::string::npos);

@@ -1,6 +1,6 @@
 // Storage-indication routing and the flow share of every model.
-#include "engine/FlowShare.h"
 #include "engine/StorageRouting.h"
+#include "engine/FlowShare.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -11,11 +12,10 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLineSeries>
-#include <QTemporaryDir>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QValueAxis>
 
 namespace {
@@ -23,7 +23,7 @@ namespace {
 using plotmere::SGraphCtl;
 
 constexpr double kNo = SGraphCtl::kNoLimit;
-constexpr int kRainfall = 1, kRemoval = 2, kRunoffVolume = 3, kLevel = 4;  // series of graph_series.tsf
+constexpr int kRainfall = 1, kRemoval = 2, kRunoffVolume = 3, kLevel = 4; // series of graph_series.tsf
 
 QString Fixture() { return QString(TARNSIZE_SOURCE_DIR) + "/tests/graphctl/data/graph_series.tsf"; }
 
@@ -57,7 +57,7 @@ TEST(SGraphCtl, ReadsTheFileOnceUntilAskedToReloadOrGivenAnotherPath) {
     SGraphCtl graph(nullptr, &cache);
     graph.DisplayTimeseries(path, kRemoval);
     graph.DisplayTimeseries(path, kLevel);
-    graph.DisplayTimeseries(path.toUpper().replace(dir.path().toUpper(), dir.path()), kRemoval);  // "TEMP.TSF"
+    graph.DisplayTimeseries(path.toUpper().replace(dir.path().toUpper(), dir.path()), kRemoval); // "TEMP.TSF"
     EXPECT_EQ(cache.readCount(), 1);
 
     // A changed file is not seen without Reload.
@@ -82,7 +82,7 @@ TEST(SGraphCtl, DrawsThreeHourlyRainfallValuesAsLevelsWithFivePoints) {
     EXPECT_EQ(graph.currentSeries().PlotStyle, 9);
     const QList<QPointF> points = Points(graph);
     ASSERT_EQ(points.size(), 5);
-    const double hour = 3600.0 * 1000;  // ms
+    const double hour = 3600.0 * 1000; // ms
     EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(points[0].x())).toString("yyyy/MM/dd hh:mm"), "2003/07/15 01:00");
     const QList<double> xs = {points[0].x(), points[0].x() + hour, points[0].x() + hour, points[0].x() + 2 * hour,
                               points[0].x() + 2 * hour};
@@ -94,7 +94,7 @@ TEST(SGraphCtl, DrawsThreeHourlyRainfallValuesAsLevelsWithFivePoints) {
     // Any other series is drawn point by point.
     graph.DisplayTimeseries(Fixture(), kLevel);
     EXPECT_EQ(Points(graph).size(), 4);
-    EXPECT_EQ(graph.timeseriesChart()->series().size(), 2);  // one subset per segment
+    EXPECT_EQ(graph.timeseriesChart()->series().size(), 2); // one subset per segment
 }
 
 TEST(SGraphCtl, FixesAPercentSeriesToZeroToHundredWhateverLimitsAreGiven) {
@@ -112,7 +112,7 @@ TEST(SGraphCtl, FixesAPercentSeriesToZeroToHundredWhateverLimitsAreGiven) {
 struct LimitCase {
     double xMin, xMax, yMin, yMax;
     bool manualXMin, manualXMax, manualYMin, manualYMax;
-    double shownXMin, shownXMax;  // NaN: follows the data
+    double shownXMin, shownXMax; // NaN: follows the data
 };
 
 class SGraphCtlLimits : public ::testing::TestWithParam<LimitCase> {};
@@ -151,13 +151,13 @@ std::string LimitCaseName(const ::testing::TestParamInfo<LimitCase>& info) {
     return names.at(info.index);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LimitRules, SGraphCtlLimits,
-    ::testing::Values(LimitCase{kNo, 50, kNo, kNo, false, true, false, false, 10, 50},  // X of the data: 10..40
-                      LimitCase{0, kNo, kNo, kNo, true, false, false, false, 0, 40},
-                      LimitCase{5, 35, -1, 8, true, true, true, true, 5, 35},
-                      LimitCase{kNo, kNo, kNo, 7, false, false, false, true, kData, kData}),
-    LimitCaseName);
+INSTANTIATE_TEST_SUITE_P(LimitRules, SGraphCtlLimits,
+                         ::testing::Values(LimitCase{kNo, 50, kNo, kNo, false, true, false, false, 10,
+                                                     50}, // X of the data: 10..40
+                                           LimitCase{0, kNo, kNo, kNo, true, false, false, false, 0, 40},
+                                           LimitCase{5, 35, -1, 8, true, true, true, true, 5, 35},
+                                           LimitCase{kNo, kNo, kNo, 7, false, false, false, true, kData, kData}),
+                         LimitCaseName);
 
 TEST(SGraphCtl, ZoomsOutOnAReleaseWithinFiftyPixelsOfThePress) {
     plotmere::TimeseriesCache cache;
@@ -281,7 +281,7 @@ TEST(SGraphCtl, RaisesASeriesNumberOutsideTheFileAndDrawsNothing) {
         } catch (const plotmere::GraphError& error) {
             EXPECT_EQ(error.number(), plotmere::kGraphErrorBadIndex);
         }
-        EXPECT_EQ(graph.currentSeries().SeriesName, "Level");  // the chart keeps what it showed
+        EXPECT_EQ(graph.currentSeries().SeriesName, "Level"); // the chart keeps what it showed
         EXPECT_EQ(graph.timeseriesChart()->series().size(), 2);
     }
 }
@@ -321,7 +321,7 @@ TEST(SGraphCtl, DrawsAHistogramWithoutTheLastPointOfEachSegment) {
     ASSERT_EQ(set->count(), 3);
     EXPECT_EQ(set->at(2), 20.0);
     auto* categories = qobject_cast<QBarCategoryAxis*>(graph.histogramChart()->axes(Qt::Horizontal).front());
-    EXPECT_EQ(categories->categories(), (QStringList{"0.04", "0.14", "0.32"}));  // "#0.00" for cfs
+    EXPECT_EQ(categories->categories(), (QStringList{"0.04", "0.14", "0.32"})); // "#0.00" for cfs
     // A bar chart of a date/time series is an error shown as a message; the call returns normally.
     graph.SetChanged(true);
     graph.DisplayHistogram(Fixture(), kRainfall);
@@ -331,4 +331,4 @@ TEST(SGraphCtl, DrawsAHistogramWithoutTheLastPointOfEachSegment) {
     EXPECT_TRUE(sink.messages[0].text.startsWith("Error (#5) occurred in RefreshSimpleGraph procedure:\n\n"));
 }
 
-}  // namespace
+} // namespace

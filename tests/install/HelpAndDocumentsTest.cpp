@@ -49,8 +49,10 @@ QSet<QString> AnchorsOf(const QString& html) {
 QSet<int> TopicsAskedFor() {
     const QList<int> listed = HelpTopics();
     QSet<int> topics(listed.begin(), listed.end());
-    const QMap<QString, int> named{{"kHelpContents", kHelpContents}, {"kHelpApplications", kHelpApplications},
-                                   {"kHelpMethodology", kHelpMethodology}, {"kHelpDisclaimer", kHelpDisclaimer}};
+    const QMap<QString, int> named{{"kHelpContents", kHelpContents},
+                                   {"kHelpApplications", kHelpApplications},
+                                   {"kHelpMethodology", kHelpMethodology},
+                                   {"kHelpDisclaimer", kHelpDisclaimer}};
     static const QRegularExpression call(QStringLiteral("showHelpTopic\\(\\s*(\\d+|kHelp\\w+)\\s*\\)"));
     for (QDirIterator it(kSource + "/app", {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         for (auto m = call.globalMatch(ReadText(it.next())); m.hasNext();) {
@@ -64,8 +66,8 @@ QSet<int> TopicsAskedFor() {
 // Every help file name the help rule gives, with a distributor and region that choose it.
 QMap<QString, QPair<QString, QString>> HelpFilesChosen() {
     QMap<QString, QPair<QString, QString>> chosen;
-    const QStringList distributors = EditionSettings::Distributors() +
-                                     QStringList{"Ordwin", "Masquel", "Tovrane", "Wendmoor", "Pimsett"};
+    const QStringList distributors =
+        EditionSettings::Distributors() + QStringList{"Ordwin", "Masquel", "Tovrane", "Wendmoor", "Pimsett"};
     for (const QString& d : distributors)
         for (const char* region : {"Canada", "United States", "Europe", "Australia", "Asia"})
             if (const QString name = HelpFileName(d, region); !name.isEmpty()) chosen.insert(name, {d, region});
@@ -77,11 +79,13 @@ TEST(InstalledHelp, EveryHelpFileTheProgramCanChooseIsInstalledWithEveryTopicAsk
     ASSERT_EQ(chosen.size(), 6);
     const QSet<int> topics = TopicsAskedFor();
     for (auto it = chosen.begin(); it != chosen.end(); ++it) {
-        SCOPED_TRACE(it.key().toStdString() + " (" + it.value().first.toStdString() + ", " + it.value().second.toStdString() + ")");
+        SCOPED_TRACE(it.key().toStdString() + " (" + it.value().first.toStdString() + ", " +
+                     it.value().second.toStdString() + ")");
         const QString html = ReadText(kBin + "/" + it.key());
         ASSERT_FALSE(html.isEmpty()) << "missing or empty";
         const QSet<QString> anchors = AnchorsOf(html);
-        for (int topic : topics) EXPECT_TRUE(anchors.contains(HelpTopicAnchor(topic))) << "no anchor for topic " << topic;
+        for (int topic : topics)
+            EXPECT_TRUE(anchors.contains(HelpTopicAnchor(topic))) << "no anchor for topic " << topic;
         // Every link inside the guide leads to an anchor of it, and every value was filled in.
         static const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));
         for (auto m = link.globalMatch(html); m.hasNext();) {
@@ -129,7 +133,7 @@ TEST(InstalledDocuments, EveryDocumentAndPictureTheProgramOpensIsInstalled) {
     for (QDirIterator it(kSource + "/app", {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         for (auto m = literal.globalMatch(ReadText(it.next())); m.hasNext();) {
             const QString name = m.next().captured(1);
-            if (!name.startsWith("temp")) files << name;  // working files are made by runs
+            if (!name.startsWith("temp")) files << name; // working files are made by runs
         }
     files << "affiliatelogo.jpg";
     files.removeDuplicates();
@@ -142,8 +146,9 @@ TEST(InstalledDocuments, EveryDocumentAndPictureTheProgramOpensIsInstalled) {
             EXPECT_EQ(head, "%PDF");
         }
     }
-    for (const char* picture : {"Pictures/banner1.svg", "Pictures/banner2.svg", "Pictures/banner3.svg", "Pictures/home.svg",
-                                "Pictures/affiliate-dostra.svg", "Pictures/affiliate-quarnell.svg", "affiliatelogo.jpg"}) {
+    for (const char* picture :
+         {"Pictures/banner1.svg", "Pictures/banner2.svg", "Pictures/banner3.svg", "Pictures/home.svg",
+          "Pictures/affiliate-dostra.svg", "Pictures/affiliate-quarnell.svg", "affiliatelogo.jpg"}) {
         EXPECT_FALSE(QImage(kBin + "/" + picture).isNull()) << picture;
     }
 }
@@ -180,12 +185,13 @@ TEST(InstalledDocuments, TheWorkedExampleShowsTheSampleRunsResults) {
         for (const QJsonValue& v : models) {
             const QJsonObject m = v.toObject();
             if (m.value("name") != run.value("recommended")) continue;
-            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("removes\\s+%1\\s+%\\s+of the annual TSS load and treats\\s+%2\\s+%")
-                                                             .arg(m.value("tssRemoval").toDouble())
-                                                             .arg(m.value("runoffTreated").toDouble()))));
+            EXPECT_TRUE(text.contains(
+                QRegularExpression(QStringLiteral("removes\\s+%1\\s+%\\s+of the annual TSS load and treats\\s+%2\\s+%")
+                                       .arg(m.value("tssRemoval").toDouble())
+                                       .arg(m.value("runoffTreated").toDouble()))));
         }
     }
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

@@ -42,7 +42,8 @@ TEST_F(ShippedInstallation, EveryCatalogueRowFindsItsRecordFileWithTheSameYears)
             p.Distributor = QString::fromLatin1(distributor);
             const auto outcome = SelectStationById(p, catalogue, r.IdText());
             ASSERT_FALSE(outcome.error.has_value()) << outcome.error->text.toStdString();
-            EXPECT_EQ(p.RainfallFilePath, folder.rainfallFolder() + "/" + StationFiles::FileStem(r.StateCode, r.IdText()) + ".ndc");
+            EXPECT_EQ(p.RainfallFilePath,
+                      folder.rainfallFolder() + "/" + StationFiles::FileStem(r.StateCode, r.IdText()) + ".ndc");
             EXPECT_TRUE(QFile::exists(p.RainfallFilePath)) << p.RainfallFilePath.toStdString();
             EXPECT_EQ(p.StartYear, r.StartYear.toInt());
             EXPECT_EQ(p.EndYear, r.EndYear.toInt());
@@ -80,7 +81,8 @@ TEST_F(ShippedInstallation, RecordFilesAreCrLfWithoutOpenAccumulationsAndListedI
     QFile sources(folder.rainfallFolder() + "/SOURCES.md");
     ASSERT_TRUE(sources.open(QIODevice::ReadOnly));
     const QString sourcesText = QString::fromUtf8(sources.readAll());
-    for (const QString& name : QDir(QStringLiteral(TARNSIZE_SOURCE_DIR "/install/Rainfall")).entryList({"*.ndc"}, QDir::Files)) {
+    for (const QString& name :
+         QDir(QStringLiteral(TARNSIZE_SOURCE_DIR "/install/Rainfall")).entryList({"*.ndc"}, QDir::Files)) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(sourcesText.contains(name));
         QFile file(folder.rainfallFolder() + "/" + name);
@@ -110,8 +112,8 @@ TEST_F(ShippedInstallation, RecordFilesAreCrLfWithoutOpenAccumulationsAndListedI
 // Sediment capacity = settling area x (settling depth - sediment-full depth); total volume and depth
 // are the chamber's.
 TEST_F(ShippedInstallation, DimensionTablesHoldEveryModelWithConsistentCapacities) {
-    constexpr double kLitresPerCubicMetre = 1000.0;  // L/m3
-    constexpr double kCubicMetreTolerance = 5e-4;    // m3
+    constexpr double kLitresPerCubicMetre = 1000.0; // L/m3
+    constexpr double kCubicMetreTolerance = 5e-4;   // m3
     const struct {
         const char* table;
         const char* sediment;
@@ -125,13 +127,13 @@ TEST_F(ShippedInstallation, DimensionTablesHoldEveryModelWithConsistentCapacitie
     for (const auto& t : tables) {
         SCOPED_TRACE(t.table);
         QSqlQuery q(database.connection());
-        ASSERT_TRUE(q.prepare(QStringLiteral("SELECT \"%1\", \"%2\", \"%3\" FROM \"%4\"")
-                                  .arg(t.sediment, t.total, t.depth, t.table)));
+        ASSERT_TRUE(q.prepare(
+            QStringLiteral("SELECT \"%1\", \"%2\", \"%3\" FROM \"%4\"").arg(t.sediment, t.total, t.depth, t.table)));
         ASSERT_TRUE(q.exec());
         int rows = 0;
         while (q.next()) {
             ++rows;
-            if (QString(t.table) == "dimQlt$" && rows == 1) continue;  // the units record
+            if (QString(t.table) == "dimQlt$" && rows == 1) continue; // the units record
             EXPECT_GT(q.value(0).toDouble(), 0.0);
             EXPECT_GT(q.value(1).toDouble(), q.value(0).toDouble());
             EXPECT_GT(q.value(2).toDouble(), 0.0);
@@ -147,5 +149,5 @@ TEST_F(ShippedInstallation, DimensionTablesHoldEveryModelWithConsistentCapacitie
     EXPECT_NEAR(q.value(1).toDouble() / kLitresPerCubicMetre, 1.775, kCubicMetreTolerance);
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

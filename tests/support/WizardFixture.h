@@ -33,7 +33,8 @@ inline bool CopyInstallation(const QString& folder) {
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info(path);
-        if (info.isExecutable() || info.suffix() == QStringLiteral("so") || path.contains(QStringLiteral(".so."))) continue;
+        if (info.isExecutable() || info.suffix() == QStringLiteral("so") || path.contains(QStringLiteral(".so.")))
+            continue;
         const QString relative = bin.relativeFilePath(path);
         // Working files of a run or a report ("temp.out", "temp001.jpg"), not the templates.
         static const QRegularExpression working(QStringLiteral("^(Rainfall/)?temp[.0-9]"));
@@ -51,7 +52,8 @@ protected:
         ASSERT_TRUE(install.isValid());
         ASSERT_TRUE(CopyInstallation(install.path()));
         session = std::make_unique<StartupSession>(InstallFolder::At(install.path()));
-        ASSERT_FALSE(session->Start(project, install.path() + QStringLiteral("/user"), QStringLiteral("tarnsize-test")).has_value());
+        ASSERT_FALSE(session->Start(project, install.path() + QStringLiteral("/user"), QStringLiteral("tarnsize-test"))
+                         .has_value());
         MainWindowOptions options;
         options.engineFolder = BinFolder();
         options.messages = &messages;
@@ -76,4 +78,4 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-}  // namespace tarnsize::testing
+} // namespace tarnsize::testing

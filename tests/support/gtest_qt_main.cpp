@@ -2,8 +2,8 @@
 // gtest_discover_tests runs the binary without the test's ENVIRONMENT, so the offscreen platform is
 // chosen here when no platform is set.
 #include <QApplication>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -1,5 +1,5 @@
-#include "tsf/TimeStampText.h"
 #include "tsf/TimeseriesReader.h"
+#include "tsf/TimeStampText.h"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "(but also searched for comma or space delimiters).",
                     0},
         // The IDs line is split to its end before its first field is checked: nothing is left to show.
-        FailureCase{"ids_misspelt.tsf", kManager, "Error occurred while trying to open file:\n\n@\n\nLast line read:\n\n",
-                    0},
+        FailureCase{"ids_misspelt.tsf", kManager,
+                    "Error occurred while trying to open file:\n\n@\n\nLast line read:\n\n", 0},
         // The empty field after "IDs:" stops the split; the part not yet split is shown.
         FailureCase{"ids_without_identifier.tsf", kManager,
                     "Error occurred while trying to open file:\n\n@\n\nLast line read:\n\nA", 0},
-        FailureCase{"names_too_few.tsf", kManager, "Error occurred while trying to open file:\n\n@\n\nLast line read:\n\n",
-                    0},
+        FailureCase{"names_too_few.tsf", kManager,
+                    "Error occurred while trying to open file:\n\n@\n\nLast line read:\n\n", 0},
         FailureCase{"data_too_few.tsf", kManager,
                     "Error occurred while trying to open file:\n\n@\n\nLast line read:\n\n4\t5", 0},
         FailureCase{"ends_after_units.tsf", "Reading Timeseries Format",
@@ -110,7 +110,7 @@ TEST(TimeseriesReader, KeepsTheSeriesReadBeforeAFailure) {
     file.FilePath = Fixture("numeric_block_joins_date_series.tsf");
     EXPECT_FALSE(tsf::ReadTimeseriesFile(file));
     ASSERT_EQ(file.Series.size(), 1u);
-    EXPECT_EQ(file.Series[0].Segments.size(), 1u);  // the failed column added no segment
+    EXPECT_EQ(file.Series[0].Segments.size(), 1u); // the failed column added no segment
 }
 
 TEST(TimeseriesReader, ChoosesTheDelimiterFromTheFirstLine) {
@@ -123,7 +123,7 @@ TEST(TimeseriesReader, ChoosesTheDelimiterFromTheFirstLine) {
     tsf::TimeseriesFile tab;
     tab.FilePath = Fixture("tab_with_comma.tsf");
     tsf::TimeseriesReadError error;
-    EXPECT_FALSE(tsf::ReadTimeseriesFile(tab, &error));  // "2,5" is no number with the period as decimal sign
+    EXPECT_FALSE(tsf::ReadTimeseriesFile(tab, &error)); // "2,5" is no number with the period as decimal sign
     EXPECT_NE(error.Text.find("The value \"2,5\""), std::string::npos);
     ASSERT_EQ(tab.Series.size(), 1u);
     EXPECT_EQ(tab.Series[0].SeriesName, "Alpha");
@@ -161,8 +161,8 @@ TEST(TimeseriesReader, NeverFillsTheGapBetweenABlocksFirstTwoRowsNorAGapOfExactl
     const auto file = ReadOk("step_gap_after_first_row.tsf");
     const auto& segment = file.Series[0].Segments[0];
     EXPECT_EQ(file.Series[0].SeriesUnits, "m\xC2\xB3/s");
-    EXPECT_EQ(StampTexts(segment), (std::vector<std::string>{"2003/07/15 01:00", "2003/07/15 06:00",
-                                                             "2003/07/15 07:00", "2003/07/15 09:00"}));
+    EXPECT_EQ(StampTexts(segment), (std::vector<std::string>{"2003/07/15 01:00", "2003/07/15 06:00", "2003/07/15 07:00",
+                                                             "2003/07/15 09:00"}));
 }
 
 TEST(TimeseriesReader, SkipsACommentLineInsideADateBlockAndAcceptsIsoDates) {
@@ -178,12 +178,12 @@ TEST(TimeseriesReader, GathersColumnsOfEqualNameAndUnitIntoOneSeries) {
     const auto file = ReadOk("series_identity.tsf");
     ASSERT_EQ(file.Series.size(), 2u);
     const auto& joined = file.Series[0];
-    ASSERT_EQ(joined.Segments.size(), 3u);  // two columns of block 1 and block 2 (name and unit differ in case)
+    ASSERT_EQ(joined.Segments.size(), 3u); // two columns of block 1 and block 2 (name and unit differ in case)
     EXPECT_EQ(joined.Segments[0].Id, "BRX 300");
     EXPECT_EQ(joined.Segments[1].Id, "QLT 300");
     EXPECT_EQ(joined.Segments[1].Values, (std::vector<float>{20, 40}));
     EXPECT_EQ(joined.Segments[2].Id, "X");
-    EXPECT_EQ(file.Series[1].SeriesUnits, "kg");  // same name, other unit: a second series
+    EXPECT_EQ(file.Series[1].SeriesUnits, "kg"); // same name, other unit: a second series
     EXPECT_EQ(file.Series[1].XUnits, "cfs");
     EXPECT_EQ(file.Series[1].Segments[0].XValues, std::vector<float>{7});
 }
@@ -198,4 +198,4 @@ TEST(TimeStampText, ParsesTheWritersFormAndIsoFormsAndRejectsTheRest) {
         EXPECT_FALSE(tsf::ParseTimeStamp(bad).has_value()) << bad;
 }
 
-}  // namespace
+} // namespace

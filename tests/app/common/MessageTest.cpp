@@ -5,9 +5,12 @@
 using namespace tarnsize;
 
 TEST(Message, OneLineJoinsTitleAndTextAndFoldsLineBreaks) {
-    struct Case { QString title, text, expected; };
+    struct Case {
+        QString title, text, expected;
+    };
     const Case cases[] = {
-        {"File Error", "Error: File not Found in Rainfall Folder", "File Error: Error: File not Found in Rainfall Folder"},
+        {"File Error", "Error: File not Found in Rainfall Folder",
+         "File Error: Error: File not Found in Rainfall Folder"},
         {"Warning", "Line one\r\nline two\nthree", "Warning: Line one line two three"},
         {"", "Only text", "Only text"},
         {"Only title", "", "Only title"},

@@ -88,15 +88,16 @@ TEST_F(GraphWindowsTest, EachButtonShowsItsSeriesWithItsTitlesAndClosingOnlyHide
     QList<Seen> seen;
     for (int series = 1; series <= 3; ++series) {
         whenShown([&](GraphResultsWindow* w) {
-            seen.push_back({w->windowTitle(), w->graph()->mainTitle(), QString::fromStdString(w->graph()->currentSeries().SeriesName),
-                            w->isVisible()});
-            w->close();  // the title bar's close: hidden, not unloaded
+            seen.push_back({w->windowTitle(), w->graph()->mainTitle(),
+                            QString::fromStdString(w->graph()->currentSeries().SeriesName), w->isVisible()});
+            w->close(); // the title bar's close: hidden, not unloaded
         });
         QTest::mouseClick(commands()->button(series), Qt::LeftButton);
     }
     ASSERT_EQ(seen.size(), 3);
     const QString station = project.StationLocation.trimmed() + QStringLiteral(", CO (CO3005)");
-    EXPECT_EQ(seen[0].title, QStringLiteral("Inflow hydrograph to ") + project.BrandName + QStringLiteral("® unit: ") + station);
+    EXPECT_EQ(seen[0].title,
+              QStringLiteral("Inflow hydrograph to ") + project.BrandName + QStringLiteral("® unit: ") + station);
     EXPECT_EQ(seen[1].title, QStringLiteral("Rainfall over study area: ") + station);
     EXPECT_EQ(seen[2].title, QStringLiteral("Cumulative Volume of Runoff by Runoff Rate"));
     EXPECT_EQ(seen[0].series, QStringLiteral("Flow"));
@@ -154,7 +155,8 @@ TEST_F(GraphWindowsTest, PsdPicturesShowTheEditionsPictureAndPrintInTheChosenOri
     QTest::mouseClick(dostra.printButton(), Qt::LeftButton);
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].title, AppTitle(project.BrandName));
-    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Error (#1) occurred while trying to print map:\r\n\r\n")));
+    EXPECT_TRUE(
+        messages.messages[0].text.startsWith(QStringLiteral("Error (#1) occurred while trying to print map:\r\n\r\n")));
 
     dostra.show();
     QTest::mouseClick(dostra.closeButton(), Qt::LeftButton);
@@ -166,5 +168,5 @@ TEST_F(GraphWindowsTest, PsdPicturesShowTheEditionsPictureAndPrintInTheChosenOri
     EXPECT_EQ(other.size(), QPixmap(PsdPicturesWindow::PictureFile(installPath(), 0)).size());
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

@@ -60,7 +60,7 @@ Project fullProject() {
     p.MaxConveyedFlow = 3.53f;
     p.Width = 692.3f;
     p.PsdName = "User defined";
-    p.PsdIndex = 6;  // not offered by any list, so the rows read stay
+    p.PsdIndex = 6; // not offered by any list, so the rows read stay
     p.PsdCount = 18;
     p.SandPsdCount = 3;
     p.ParticleCount = 21;
@@ -149,12 +149,17 @@ void writeLines(const QString& path, const QStringList& lines) {
     f.write((lines.join(kCrLf) + kCrLf).toUtf8());
 }
 
-}  // namespace
+} // namespace
 
 TEST(ProjectSaveName, ReplacesTheLastExtensionOfTheFileNameByBzp) {
-    struct Case { QString chosen, expected; };
-    const Case cases[] = {{"site.v2.bzp", "site.v2.bzp"}, {"site", "site.bzp"}, {"site.txt", "site.bzp"},
-                          {"/home/a.b/site", "/home/a.b/site.bzp"}, {"/home/a.b/site.txt", "/home/a.b/site.bzp"},
+    struct Case {
+        QString chosen, expected;
+    };
+    const Case cases[] = {{"site.v2.bzp", "site.v2.bzp"},
+                          {"site", "site.bzp"},
+                          {"site.txt", "site.bzp"},
+                          {"/home/a.b/site", "/home/a.b/site.bzp"},
+                          {"/home/a.b/site.txt", "/home/a.b/site.bzp"},
                           {"site.", "site.bzp"}};
     for (const Case& c : cases) EXPECT_EQ(ProjectSaveName(c.chosen), c.expected) << c.chosen.toStdString();
 }
@@ -166,15 +171,18 @@ TEST(ProjectFile, WritesTheLayoutAndReadsEveryFieldBack) {
     ASSERT_FALSE(WriteProjectFile(saved, path));
 
     const QStringList lines = fileLines(path);
-    ASSERT_EQ(lines.size(), 187);  // 35 + 4 x 21 + 3 + 2 x 4 + 8 + 1 + 7 + 1 + 1 + 3 + 5 + 2 + 1 + 4 + 2 x 12
-    struct Line { int number; QString text; };
+    ASSERT_EQ(lines.size(), 187); // 35 + 4 x 21 + 3 + 2 x 4 + 8 + 1 + 7 + 1 + 1 + 3 + 5 + 2 + 1 + 4 + 2 x 12
+    struct Line {
+        int number;
+        QString text;
+    };
     const Line expectedLines[] = {
-        {3, "Brennex"}, {4, "CD"}, {5, "US"}, {6, "Canada"}, {14, "1"}, {15, "Runoff Volume %"}, {16, "90"},
-        {19, "WASHINGTON"}, {27, "5"}, {29, "85.5"}, {30, "3.53"}, {33, "6"}, {34, "21"}, {35, "18"},
-        {36, "2.65"}, {37, "10.5"}, {39, "5.5E-05"}, {120, "2"}, {121, "0"}, {122, "4"}, {125, "0.5"}, {130, "9.75"},
-        {131, "0.03"}, {139, "2"}, {140, "0.06"}, {147, "0.3"}, {148, "12.5"}, {151, "6"}, {152, "0.3"},
-        {153, "0.012"}, {157, "1948"}, {159, "0.01"}, {160, "12"}, {163, "4"},
-        {186, "91"}, {187, "83"}};
+        {3, "Brennex"}, {4, "CD"},          {5, "US"},     {6, "Canada"}, {14, "1"},       {15, "Runoff Volume %"},
+        {16, "90"},     {19, "WASHINGTON"}, {27, "5"},     {29, "85.5"},  {30, "3.53"},    {33, "6"},
+        {34, "21"},     {35, "18"},         {36, "2.65"},  {37, "10.5"},  {39, "5.5E-05"}, {120, "2"},
+        {121, "0"},     {122, "4"},         {125, "0.5"},  {130, "9.75"}, {131, "0.03"},   {139, "2"},
+        {140, "0.06"},  {147, "0.3"},       {148, "12.5"}, {151, "6"},    {152, "0.3"},    {153, "0.012"},
+        {157, "1948"},  {159, "0.01"},      {160, "12"},   {163, "4"},    {186, "91"},     {187, "83"}};
     for (const Line& l : expectedLines) EXPECT_EQ(lines[l.number - 1], l.text) << "line " << l.number;
 
     Project p = openMetricProject();
@@ -184,23 +192,90 @@ TEST(ProjectFile, WritesTheLayoutAndReadsEveryFieldBack) {
     EXPECT_EQ(p.Units, "US");
     EXPECT_EQ(p.PreviousUnits, "US");
 #define SAME(field) EXPECT_EQ(p.field, saved.field) << #field
-    SAME(RainfallFilePath); SAME(OutputFilePath); SAME(Distributor); SAME(Edition); SAME(Region);
-    SAME(ProjectName); SAME(ProjectNumber); SAME(ProjectLocation); SAME(DesignerCompany); SAME(DesignerContact);
-    SAME(ProjectDate); SAME(DesignNotes); SAME(AnnualResults); SAME(OptionalObjectiveType);
-    SAME(OptionalObjectiveValue); SAME(TargetTss); SAME(StationLocation); SAME(StationCode); SAME(StationId);
-    SAME(RainfallFileName); SAME(Latitude); SAME(Longitude); SAME(Elevation); SAME(ElevationText);
-    SAME(StationStateFilter); SAME(StationRow); SAME(TotalArea); SAME(Imperviousness); SAME(ImperviousFraction);
-    SAME(MaxConveyedFlow); SAME(Width); SAME(PsdName); SAME(PsdIndex); SAME(ParticleCount); SAME(PsdCount);
-    SAME(SandPsdCount); SAME(ParticleSize); SAME(ParticlePercent); SAME(SpecificGravity); SAME(SettlingVelocity);
-    SAME(SandSize); SAME(SandPercent); SAME(SandGravity); SAME(LoadingMethod); SAME(LoadingOption);
-    SAME(Flocculation); SAME(StoragePointCount); SAME(Storage); SAME(Discharge); SAME(ImpDepressionStorage);
-    SAME(PervDepressionStorage); SAME(Slope); SAME(MaxInfiltration); SAME(MinInfiltration); SAME(DecayRate);
-    SAME(RegenerationRate); SAME(Evaporation); SAME(AvailabilityA); SAME(AvailabilityB); SAME(AvailabilityC);
-    SAME(AvailabilitySize); SAME(BuildupEmc); SAME(BuildupPower); SAME(WashoffExponent); SAME(SandLoad);
-    SAME(DiverterMaxFlow); SAME(SandStartMonth); SAME(SandEndMonth); SAME(MaintenanceMonths); SAME(PervManningN);
-    SAME(ImpManningN); SAME(Emc); SAME(PowerWashoffFactor); SAME(PowerWashoffExponent); SAME(StartYear);
-    SAME(EndYear); SAME(DryWeatherFlow); SAME(FrozenStartMonth); SAME(FrozenEndMonth);
-    SAME(PowerWinterStartMonth); SAME(PowerWinterEndMonth); SAME(BrandName); SAME(ModelCount); SAME(ModelNames);
+    SAME(RainfallFilePath);
+    SAME(OutputFilePath);
+    SAME(Distributor);
+    SAME(Edition);
+    SAME(Region);
+    SAME(ProjectName);
+    SAME(ProjectNumber);
+    SAME(ProjectLocation);
+    SAME(DesignerCompany);
+    SAME(DesignerContact);
+    SAME(ProjectDate);
+    SAME(DesignNotes);
+    SAME(AnnualResults);
+    SAME(OptionalObjectiveType);
+    SAME(OptionalObjectiveValue);
+    SAME(TargetTss);
+    SAME(StationLocation);
+    SAME(StationCode);
+    SAME(StationId);
+    SAME(RainfallFileName);
+    SAME(Latitude);
+    SAME(Longitude);
+    SAME(Elevation);
+    SAME(ElevationText);
+    SAME(StationStateFilter);
+    SAME(StationRow);
+    SAME(TotalArea);
+    SAME(Imperviousness);
+    SAME(ImperviousFraction);
+    SAME(MaxConveyedFlow);
+    SAME(Width);
+    SAME(PsdName);
+    SAME(PsdIndex);
+    SAME(ParticleCount);
+    SAME(PsdCount);
+    SAME(SandPsdCount);
+    SAME(ParticleSize);
+    SAME(ParticlePercent);
+    SAME(SpecificGravity);
+    SAME(SettlingVelocity);
+    SAME(SandSize);
+    SAME(SandPercent);
+    SAME(SandGravity);
+    SAME(LoadingMethod);
+    SAME(LoadingOption);
+    SAME(Flocculation);
+    SAME(StoragePointCount);
+    SAME(Storage);
+    SAME(Discharge);
+    SAME(ImpDepressionStorage);
+    SAME(PervDepressionStorage);
+    SAME(Slope);
+    SAME(MaxInfiltration);
+    SAME(MinInfiltration);
+    SAME(DecayRate);
+    SAME(RegenerationRate);
+    SAME(Evaporation);
+    SAME(AvailabilityA);
+    SAME(AvailabilityB);
+    SAME(AvailabilityC);
+    SAME(AvailabilitySize);
+    SAME(BuildupEmc);
+    SAME(BuildupPower);
+    SAME(WashoffExponent);
+    SAME(SandLoad);
+    SAME(DiverterMaxFlow);
+    SAME(SandStartMonth);
+    SAME(SandEndMonth);
+    SAME(MaintenanceMonths);
+    SAME(PervManningN);
+    SAME(ImpManningN);
+    SAME(Emc);
+    SAME(PowerWashoffFactor);
+    SAME(PowerWashoffExponent);
+    SAME(StartYear);
+    SAME(EndYear);
+    SAME(DryWeatherFlow);
+    SAME(FrozenStartMonth);
+    SAME(FrozenEndMonth);
+    SAME(PowerWinterStartMonth);
+    SAME(PowerWinterEndMonth);
+    SAME(BrandName);
+    SAME(ModelCount);
+    SAME(ModelNames);
 #undef SAME
     EXPECT_EQ(p.StationState, "WASHINGTON");
     EXPECT_EQ(p.StationKey, "WA7473");
@@ -221,7 +296,8 @@ TEST(ProjectFile, TextWithLineBreaksStaysOnItsLineAndEncodingIsWindows1252) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     const QByteArray bytes = f.readAll();
-    EXPECT_TRUE(bytes.contains(QByteArray("Caf\xE9 \x80" "5 ? x\r\n")));  // Windows-1252; the arrow has no code
+    EXPECT_TRUE(bytes.contains(QByteArray("Caf\xE9 \x80"
+                                          "5 ? x\r\n"))); // Windows-1252; the arrow has no code
     EXPECT_EQ(bytes.count("\r\n"), 187);
     EXPECT_EQ(bytes.count('\n'), 187);
 
@@ -265,7 +341,7 @@ TEST(ProjectFile, RefusesAnotherEditionAndKeepsTheOpenProject) {
     const EditionSettings editionBefore = edition;
     lines[3] = "CD";
     lines[2] = "Quarnell";
-    lines[27] = "";  // TotalArea blank: the whole file is refused
+    lines[27] = ""; // TotalArea blank: the whole file is refused
     writeLines(path, lines);
     ASSERT_TRUE(ReadProjectFile(p, path, edition));
     EXPECT_EQ(p, before);
@@ -280,13 +356,21 @@ TEST(ProjectFile, ReportsTheLineAndFieldOfAShortOrMalformedFileAndKeepsTheOpenPr
     ASSERT_FALSE(WriteProjectFile(fullProject(), good));
     const QStringList lines = fileLines(good);
 
-    struct Case { const char* what; int keepLines; int line; QString replacement; QString expectedTail; };
+    struct Case {
+        const char* what;
+        int keepLines;
+        int line;
+        QString replacement;
+        QString expectedTail;
+    };
     const Case cases[] = {
         {"cut after 100 lines", 100, 0, "", "Line 101 (ParticleSize(17)): the file ends before this line."},
         {"cut before the edition", 2, 0, "", "Line 3 (Distributor): the file ends before this line."},
-        {"cut before the last value read", 162, 0, "", "Line 163 (PowerWinterEndMonth): the file ends before this line."},
+        {"cut before the last value read", 162, 0, "",
+         "Line 163 (PowerWinterEndMonth): the file ends before this line."},
         {"area not a number", 187, 28, "two acres", "Line 28 (TotalArea): \"two acres\" is not a number."},
-        {"objective not in the list", 187, 15, "Peak Flow", "Line 15 (OptionalObjectiveType): \"Peak Flow\" is not an objective of the list."},
+        {"objective not in the list", 187, 15, "Peak Flow",
+         "Line 15 (OptionalObjectiveType): \"Peak Flow\" is not an objective of the list."},
         {"too many particles", 187, 34, "31", "Line 34 (ParticleCount): 31 is outside 0 to 30."},
         {"more PSD rows than particles", 187, 35, "22", "Line 35 (PsdCount): 22 is outside 0 to 21."},
         {"blank integer", 187, 27, "", "Line 27 (StationRow): \"\" is not a whole number."},
@@ -323,10 +407,10 @@ TEST(ProjectFile, AcceptsExponentsIntegerTextsAndMissingResultLines) {
     QTemporaryDir dir;
     const QString path = dir.filePath("exp.bzp");
     ASSERT_FALSE(WriteProjectFile(fullProject(), path));
-    QStringList lines = fileLines(path).mid(0, 163);  // the result lines are never read
-    lines[27] = "2.75E+00";                            // TotalArea
-    lines[26] = "4.6";                                  // StationRow, rounded
-    lines[15] = "";                                     // a blank objective value gives 0
+    QStringList lines = fileLines(path).mid(0, 163); // the result lines are never read
+    lines[27] = "2.75E+00";                          // TotalArea
+    lines[26] = "4.6";                               // StationRow, rounded
+    lines[15] = "";                                  // a blank objective value gives 0
     writeLines(path, lines);
     Project p = openMetricProject();
     ASSERT_FALSE(ReadProjectFile(p, path));
@@ -340,8 +424,8 @@ TEST(ProjectFile, ReadsUnitAndRegionWordsInAnyCase) {
     const QString path = dir.filePath("case.bzp");
     ASSERT_FALSE(WriteProjectFile(fullProject(), path));
     QStringList lines = fileLines(path);
-    lines[4] = "us";      // Units
-    lines[5] = "CANADA";  // Region
+    lines[4] = "us";     // Units
+    lines[5] = "CANADA"; // Region
     writeLines(path, lines);
     Project p = openMetricProject();
     ASSERT_FALSE(ReadProjectFile(p, path));
@@ -369,7 +453,7 @@ TEST(ProjectFile, ListedDistributionIsReloadedFromTheLibraryInTheFileUnits) {
     const QString path = dir.filePath("coarse.bzp");
     Project saved = fullProject();
     saved.Units = saved.PreviousUnits = "Metric";
-    saved.PsdIndex = 5;  // "Coarse (sand)", offered by the general list
+    saved.PsdIndex = 5; // "Coarse (sand)", offered by the general list
     ASSERT_FALSE(WriteProjectFile(saved, path));
     Project p = openMetricProject();
     ASSERT_FALSE(ReadProjectFile(p, path));
@@ -405,22 +489,26 @@ TEST(ProjectFile, QuarnellFileSwitchesTheDistributorBeforeItsOwnUnitsAndRegionAp
 
     Project p = openMetricProject();
     p.InstallFolder = dir.path();
-    p.DesignTableFilePath = dir.path() + "/ON0001.tbl";  // the station of the project open before
+    p.DesignTableFilePath = dir.path() + "/ON0001.tbl"; // the station of the project open before
     ASSERT_FALSE(ReadProjectFile(p, path, hooks));
     EXPECT_EQ(p.DesignTableFilePath, dir.path() + "/WA7473.tbl");
-    EXPECT_EQ(steps, QStringList({"US United States Brennex quarnellcd.html", "Metric Canada Brennex quarnellcd.html"}));
+    EXPECT_EQ(steps,
+              QStringList({"US United States Brennex quarnellcd.html", "Metric Canada Brennex quarnellcd.html"}));
     EXPECT_EQ(p.Units, "Metric");
     EXPECT_EQ(p.Region, "Canada");
     EXPECT_EQ(p.ModelNames[0], "BRX 300");
     EXPECT_EQ(p.SecondRangeStart, 5);
     EXPECT_EQ(edition.Distributor, "Quarnell");
-    EXPECT_EQ(p.TotalArea, saved.TotalArea);  // the file's own values, not converted by the switches
+    EXPECT_EQ(p.TotalArea, saved.TotalArea); // the file's own values, not converted by the switches
     EXPECT_EQ(p.MaxConveyedFlow, saved.MaxConveyedFlow);
     EXPECT_EQ(p.Storage, saved.Storage);
 }
 
 TEST(ProjectFile, OpeningWithTheEditionSettingsChoosesBrandAndHelpFileForTheFileRegion) {
-    struct Case { QString distributor, units, region, brand, helpFile; bool oilLine; };
+    struct Case {
+        QString distributor, units, region, brand, helpFile;
+        bool oilLine;
+    };
     const Case cases[] = {
         {"Brennex", "Metric", "Europe", "Zumbrit", "zumbritcd.html", true},
         {"Brennex", "US", "Asia", "Kavelint", "kavelintcd.html", true},
@@ -429,7 +517,7 @@ TEST(ProjectFile, OpeningWithTheEditionSettingsChoosesBrandAndHelpFileForTheFile
         // no settings of its own, but the help rule names it: the project's distributor chooses the file
         {"Ordwin", "US", "United States", "Brennex", "OrlacqCD.html", false},
         {"Ordwin", "Metric", "Europe", "Zumbrit", "zumbritcd.html", false},
-        {"Someone", "US", "United States", "Brennex", "DostraCD.html", false},  // no rule: the file stays
+        {"Someone", "US", "United States", "Brennex", "DostraCD.html", false}, // no rule: the file stays
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;

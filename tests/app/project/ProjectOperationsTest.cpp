@@ -1,5 +1,5 @@
-#include "project/NumberFormat.h"
 #include "project/ProjectOperations.h"
+#include "project/NumberFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,9 +18,9 @@ struct InstallFolder {
     QTemporaryDir dir;
     InstallFolder() {
         QDir(dir.path()).mkdir("Rainfall");
-        for (const char* name : {"temp.svg", "temp001.jpg", "temp002.pdf", "temp01.doc", "Rainfall/temp.out",
-                                 "Rainfall/temp.tsf", "Rainfall/rain.tsf", "Rainfall/WA0042.ndc", "Sizing.db",
-                                 "template_br.html"})
+        for (const char* name :
+             {"temp.svg", "temp001.jpg", "temp002.pdf", "temp01.doc", "Rainfall/temp.out", "Rainfall/temp.tsf",
+              "Rainfall/rain.tsf", "Rainfall/WA0042.ndc", "Sizing.db", "template_br.html"})
             touch(name);
     }
     void touch(const QString& name) const {
@@ -32,7 +32,8 @@ struct InstallFolder {
         for (const char* gone : {"temp.svg", "temp001.jpg", "temp002.pdf", "temp01.doc", "Rainfall/temp.out",
                                  "Rainfall/temp.tsf", "Rainfall/rain.tsf"})
             EXPECT_FALSE(has(gone)) << gone;
-        for (const char* kept : {"Rainfall/WA0042.ndc", "Sizing.db", "template_br.html"}) EXPECT_TRUE(has(kept)) << kept;
+        for (const char* kept : {"Rainfall/WA0042.ndc", "Sizing.db", "template_br.html"})
+            EXPECT_TRUE(has(kept)) << kept;
     }
 };
 
@@ -49,7 +50,7 @@ Project projectWithResults(const QString& installFolder) {
     return p;
 }
 
-}  // namespace
+} // namespace
 
 TEST(NewProject, StartsADostraAustralianProjectInMetricWithRoadsAndHardstand) {
     InstallFolder install;
@@ -79,7 +80,7 @@ TEST(NewProject, StartsADostraAustralianProjectInMetricWithRoadsAndHardstand) {
     EXPECT_EQ(p.ParticleCount, 6);
     EXPECT_FLOAT_EQ(p.ImpDepressionStorage, 0.508f);
     EXPECT_FLOAT_EQ(p.MaxInfiltration, 61.976f);
-    EXPECT_NEAR(p.Evaporation, 4.05f, 1e-5f);  // mm/day for "Dostra"
+    EXPECT_NEAR(p.Evaporation, 4.05f, 1e-5f); // mm/day for "Dostra"
     EXPECT_EQ(p.TargetTss, 1.0f);
     EXPECT_EQ(p.OptionalObjectiveType, kObjectiveNone);
     EXPECT_EQ(p.OptionalObjectiveValue, 0.0f);
@@ -117,7 +118,10 @@ TEST(NewProject, OtherListsKeepDistributionThreeWithItsCode) {
 }
 
 TEST(ResetDefaults, SiteDefaultsFollowUnitsAndDistributorAndRecomputeWidth) {
-    struct Case { QString units, distributor; float depression, infiltration, evaporation, width; };
+    struct Case {
+        QString units, distributor;
+        float depression, infiltration, evaporation, width;
+    };
     const Case cases[] = {
         {"US", "Brennex", 0.02f, 2.44f, 0.1f, static_cast<float>(2 * std::sqrt(43560.0))},
         {"US", "Dostra", 0.02f, 2.44f, 4.05f / 25.4f, static_cast<float>(2 * std::sqrt(43560.0))},
@@ -194,15 +198,26 @@ TEST(ClearResults, AUnitsChangeClearsResultsOnlyWhenTheUnitsDiffer) {
 
 TEST(FillEngineParameters, FillsTheThreeArraysInTheEngineOrder) {
     Project p;
-    int32_t* ints[] = {&p.LoadingMethod, &p.Flocculation, &p.MaintenanceMonths, &p.PsdCount, &p.StartYear,
-                       &p.EndYear, &p.SandStartMonth, &p.SandEndMonth, &p.FrozenStartMonth, &p.FrozenEndMonth,
-                       &p.AnnualResults, &p.DesignTableMode, &p.PowerWinterStartMonth, &p.PowerWinterEndMonth};
-    float* site[] = {&p.TotalArea, &p.Imperviousness, &p.Width, &p.ImpDepressionStorage, &p.PervDepressionStorage,
-                     &p.Slope, &p.MaxInfiltration, &p.MinInfiltration, &p.DecayRate, &p.RegenerationRate,
-                     &p.Evaporation, &p.PervManningN, &p.ImpManningN};
-    float* loading[] = {&p.AvailabilityA, &p.AvailabilityB, &p.AvailabilityC, &p.AvailabilitySize, &p.Emc,
-                        &p.BuildupEmc, &p.BuildupPower, &p.WashoffExponent, &p.PowerWashoffFactor,
-                        &p.PowerWashoffExponent, &p.SandLoad};
+    int32_t* ints[] = {
+        &p.LoadingMethod, &p.Flocculation,    &p.MaintenanceMonths,     &p.PsdCount,           &p.StartYear,
+        &p.EndYear,       &p.SandStartMonth,  &p.SandEndMonth,          &p.FrozenStartMonth,   &p.FrozenEndMonth,
+        &p.AnnualResults, &p.DesignTableMode, &p.PowerWinterStartMonth, &p.PowerWinterEndMonth};
+    float* site[] = {&p.TotalArea,
+                     &p.Imperviousness,
+                     &p.Width,
+                     &p.ImpDepressionStorage,
+                     &p.PervDepressionStorage,
+                     &p.Slope,
+                     &p.MaxInfiltration,
+                     &p.MinInfiltration,
+                     &p.DecayRate,
+                     &p.RegenerationRate,
+                     &p.Evaporation,
+                     &p.PervManningN,
+                     &p.ImpManningN};
+    float* loading[] = {
+        &p.AvailabilityA, &p.AvailabilityB,   &p.AvailabilityC,      &p.AvailabilitySize,     &p.Emc,     &p.BuildupEmc,
+        &p.BuildupPower,  &p.WashoffExponent, &p.PowerWashoffFactor, &p.PowerWashoffExponent, &p.SandLoad};
     for (int i = 0; i < 14; ++i) *ints[i] = 100 + i;
     for (int i = 0; i < 13; ++i) *site[i] = 200.0f + i;
     for (int i = 0; i < 11; ++i) *loading[i] = 300.0f + i;
@@ -214,16 +229,24 @@ TEST(FillEngineParameters, FillsTheThreeArraysInTheEngineOrder) {
 }
 
 TEST(SiteEdits, AreaSetsWidthInEachUnitSystem) {
-    struct Case { QString units, text; float area; QString widthShown; };
-    const Case cases[] = {{"Metric", "1", 1.0f, "200"}, {"US", "1", 1.0f, "417"}, {"Metric", "", 0.0f, "123"},
-                          {"Metric", "abc", 0.0f, "123"}, {"US", "2.5", 2.5f, "660"}};
+    struct Case {
+        QString units, text;
+        float area;
+        QString widthShown;
+    };
+    const Case cases[] = {{"Metric", "1", 1.0f, "200"},
+                          {"US", "1", 1.0f, "417"},
+                          {"Metric", "", 0.0f, "123"},
+                          {"Metric", "abc", 0.0f, "123"},
+                          {"US", "2.5", 2.5f, "660"}};
     for (const Case& c : cases) {
         Project p;
         p.Units = c.units;
         p.Width = 123.0f;
         EditArea(p, c.text);
         EXPECT_EQ(p.TotalArea, c.area) << c.text.toStdString();
-        EXPECT_EQ(FormatPattern(p.Width, "######"), c.widthShown) << c.units.toStdString() << " " << c.text.toStdString();
+        EXPECT_EQ(FormatPattern(p.Width, "######"), c.widthShown)
+            << c.units.toStdString() << " " << c.text.toStdString();
     }
 }
 

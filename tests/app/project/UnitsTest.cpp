@@ -4,7 +4,7 @@
 
 using namespace tarnsize;
 
-constexpr float kRelativeTolerance = 1e-5f;  // float round trip through a double factor
+constexpr float kRelativeTolerance = 1e-5f; // float round trip through a double factor
 
 namespace {
 Project metricProject() {
@@ -14,7 +14,7 @@ Project metricProject() {
     p.Region = "Canada";
     return p;
 }
-}  // namespace
+} // namespace
 
 TEST(UnitLabels, FollowUnitsAndTheAustralianStorageUnit) {
     const UnitLabels us = LabelsFor("US", "Australia");
@@ -27,7 +27,9 @@ TEST(UnitLabels, FollowUnitsAndTheAustralianStorageUnit) {
     EXPECT_EQ(metric.EvaporationLabel, " (mm/day)");
     EXPECT_EQ(LabelsFor("Metric", "Australia").StorageLabel, " (cu-m)");
 
-    struct Case { QString label, bare; };
+    struct Case {
+        QString label, bare;
+    };
     const Case cases[] = {{" (L/s)", "L/s"}, {" m/s", "m/s"}, {" (in./day)", "in./day"}, {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(BareUnit(c.label), c.bare);
 }
@@ -43,7 +45,7 @@ TEST(ApplyUnits, ConvertsEveryDimensionalFieldByItsFactorAndNothingElse) {
     Project p = metricProject();
     p.TotalArea = 10.0f;
     p.ParticleCount = 2;
-    p.SettlingVelocity = {0.3048f, 0.6096f, 7.0f};  // the third is beyond the count
+    p.SettlingVelocity = {0.3048f, 0.6096f, 7.0f}; // the third is beyond the count
     p.ImpDepressionStorage = 25.4f;
     p.PervDepressionStorage = 50.8f;
     p.MaxInfiltration = 61.976f;
@@ -65,7 +67,10 @@ TEST(ApplyUnits, ConvertsEveryDimensionalFieldByItsFactorAndNothingElse) {
     p.Units = "US";
     ApplyUnits(p);
 
-    struct Case { const char* field; float actual, expected; };
+    struct Case {
+        const char* field;
+        float actual, expected;
+    };
     const Case cases[] = {
         {"TotalArea", p.TotalArea, 10.0f / 0.4047f},
         {"SettlingVelocity[0]", p.SettlingVelocity[0], 1.0f},
@@ -84,7 +89,7 @@ TEST(ApplyUnits, ConvertsEveryDimensionalFieldByItsFactorAndNothingElse) {
         {"Storage[1]", p.Storage[1], 2.0f},
         {"Storage[2] beyond StoragePointCount", p.Storage[2], 9.0f},
         {"Discharge[1]", p.Discharge[1], 1.0f},
-        {"MaxConveyedFlow", p.MaxConveyedFlow, 3.53f},  // 3.5336 cfs to 3 significant digits
+        {"MaxConveyedFlow", p.MaxConveyedFlow, 3.53f}, // 3.5336 cfs to 3 significant digits
         {"Slope", p.Slope, 2.0f},
         {"Elevation", p.Elevation, 500.0f},
     };
@@ -100,7 +105,7 @@ TEST(ApplyUnits, ConvertsEveryDimensionalFieldByItsFactorAndNothingElse) {
 
 TEST(ApplyUnits, RoundTripsAreaAndLeavesNoDiverterAlone) {
     Project p = metricProject();
-    p.TotalArea = 10.0f;  // ha
+    p.TotalArea = 10.0f; // ha
     p.DiverterMaxFlow = kNoDiverter;
     p.Units = "US";
     ApplyUnits(p);
@@ -116,10 +121,10 @@ TEST(ApplyUnits, AustralianStorageIsCubicMetres) {
     Project p = metricProject();
     p.Region = "Australia";
     p.StoragePointCount = 2;
-    p.Storage[1] = 500.0f;  // cu-m
+    p.Storage[1] = 500.0f; // cu-m
     p.Units = "US";
     ApplyUnits(p);
-    EXPECT_NEAR(p.Storage[1], 500.0f / 10000.0f / 0.123f, 1e-6f);  // 0.4065 ac-ft
+    EXPECT_NEAR(p.Storage[1], 500.0f / 10000.0f / 0.123f, 1e-6f); // 0.4065 ac-ft
     p.Units = "Metric";
     ApplyUnits(p);
     EXPECT_NEAR(p.Storage[1], 500.0f, 500.0f * kRelativeTolerance);

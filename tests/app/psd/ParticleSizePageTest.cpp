@@ -1,8 +1,8 @@
 // Step 5 driven as a user would: the list of the edition, choosing a distribution loads its rows
 // into the project and the grid, and "Graph PSDs" opens the pictures window.
+#include "psd/ParticleSizePage.h"
 #include "graphs/PsdPicturesWindow.h"
 #include "project/ProjectFile.h"
-#include "psd/ParticleSizePage.h"
 #include "support/WizardFixture.h"
 
 #include <QHeaderView>
@@ -38,16 +38,17 @@ protected:
     void click(const QString& entry) {
         const auto found = page->list()->findItems(entry, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << entry.toStdString();
-        QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, page->list()->visualItemRect(found[0]).center());
+        QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {},
+                          page->list()->visualItemRect(found[0]).center());
     }
     ParticleSizePage* page = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ParticleSizePageTest, TheAustralianListStartsOnRoadAndHardstandAndAChoiceLoadsItsRows) {
-    EXPECT_EQ(entries(), (QStringList{"Road & Hardstand", "ARQ", "MUSIC", "Coarse (sand)", "Fine (organics, silts and sand)",
-                                      "NJDEP (clay, silt, sand)"}));
+    EXPECT_EQ(entries(), (QStringList{"Road & Hardstand", "ARQ", "MUSIC", "Coarse (sand)",
+                                      "Fine (organics, silts and sand)", "NJDEP (clay, silt, sand)"}));
     EXPECT_EQ(page->list()->currentItem()->text(), QStringLiteral("Road & Hardstand"));
     EXPECT_EQ(gridColumn(0), (QStringList{"0.2", "22.55", "99.94", "340.67", "1000", "2000"}));
 
@@ -56,7 +57,8 @@ TEST_F(ParticleSizePageTest, TheAustralianListStartsOnRoadAndHardstandAndAChoice
     EXPECT_EQ(page->grid()->horizontalHeaderItem(1)->text(), QStringLiteral("(%)"));
     EXPECT_EQ(page->grid()->horizontalHeaderItem(2)->text(), QStringLiteral("Specific Gravity"));
     EXPECT_GE(header->sectionSize(2), ParticleSizePage::kGravityColumnWidthPx);
-    EXPECT_GE(header->sectionSize(2), page->grid()->fontMetrics().horizontalAdvance(QStringLiteral("Specific Gravity")));
+    EXPECT_GE(header->sectionSize(2),
+              page->grid()->fontMetrics().horizontalAdvance(QStringLiteral("Specific Gravity")));
 
     project.ResultsAvailable = true;
     click(QStringLiteral("MUSIC"));
@@ -89,8 +91,8 @@ TEST_F(ParticleSizePageTest, AProjectOfAnotherDistributorGetsTheGeneralList) {
     ASSERT_TRUE(window->openProjectFile(file));
     ASSERT_TRUE(window->showTab(kParticleSizeStep));
     EXPECT_EQ(entries(), (QStringList{"OK-110 (sand only)", "F-95 (sand)", "PSU, F-110 and #17 Silica (sand)",
-                                      "CLOCA (clay, silt and sand)", "City of Toronto (clay, silt and sand)", "Coarse (sand)",
-                                      "Fine (organics, silts and sand)", "NJDEP (clay, silt, sand)"}));
+                                      "CLOCA (clay, silt and sand)", "City of Toronto (clay, silt and sand)",
+                                      "Coarse (sand)", "Fine (organics, silts and sand)", "NJDEP (clay, silt, sand)"}));
     ASSERT_NE(page->list()->currentItem(), nullptr);
     EXPECT_EQ(page->list()->currentItem()->text(), QStringLiteral("CLOCA (clay, silt and sand)"));
     EXPECT_EQ(page->grid()->rowCount(), 18);

@@ -15,10 +15,13 @@ Project projectIn(const QString& units, const QString& region = "Canada", const 
     p.Distributor = distributor;
     return p;
 }
-}  // namespace
+} // namespace
 
 TEST(LoadPsd, MetricProjectsGetVelocitiesTimesTheMetricFactor) {
-    struct Case { QString units; float factor; };
+    struct Case {
+        QString units;
+        float factor;
+    };
     const Case cases[] = {{"Metric", 0.0283f}, {"US", 1.0f}};
     const float stored[] = {0.0476f, 0.2123f, 0.9413f};
     for (const Case& c : cases) {
@@ -27,7 +30,8 @@ TEST(LoadPsd, MetricProjectsGetVelocitiesTimesTheMetricFactor) {
         EXPECT_EQ(p.PsdName, "Coarse (sand)");
         EXPECT_EQ(p.PsdCount, 3);
         EXPECT_EQ(p.ParticleCount, 3);
-        for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(p.SettlingVelocity[i], stored[i] * c.factor) << c.units.toStdString();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(p.SettlingVelocity[i], stored[i] * c.factor) << c.units.toStdString();
         EXPECT_EQ(p.ParticleSize[2], 2000.0f);
         EXPECT_EQ(p.ParticlePercent[0], 60.0f);
     }
@@ -58,14 +62,19 @@ TEST(LoadPsd, KeepsSandRowsAndRefusesCodesWithoutRows) {
     }
     ASSERT_TRUE(LoadPsd(p, 8));
     EXPECT_EQ(p.PsdCount, 18);
-    EXPECT_EQ(p.ParticleSize[0], 850.0f);  // coarse to fine, as stored
+    EXPECT_EQ(p.ParticleSize[0], 850.0f); // coarse to fine, as stored
     EXPECT_EQ(p.ParticleSize[17], 1.0f);
     EXPECT_EQ(p.SandSize[0], 750.0f);
     EXPECT_EQ(p.SandPsdCount, 2);
 }
 
 TEST(PsdLibrary, StoresEachEntryAsListedIncludingItsOddities) {
-    struct Case { int code; const char* name; size_t rows; float percentTotal; };
+    struct Case {
+        int code;
+        const char* name;
+        size_t rows;
+        float percentTotal;
+    };
     const Case cases[] = {{1, "NJDEP (clay, silt, sand)", 7, 100.0f},
                           {2, "Fine (organics, silts and sand)", 5, 100.0f},
                           {3, "OK-110 (sand only)", 7, 99.8f},
@@ -95,7 +104,10 @@ TEST(PsdLibrary, StoresEachEntryAsListedIncludingItsOddities) {
 TEST(PsdList, AustralianListOnlyForDostraInAustralia) {
     const QList<int> australian = {11, 12, 13, 5, 2, 1};
     const QList<int> general = {3, 4, 7, 8, 9, 5, 2, 1};
-    struct Case { QString region, distributor; QList<int> codes; };
+    struct Case {
+        QString region, distributor;
+        QList<int> codes;
+    };
     const Case cases[] = {{"Australia", "Dostra", australian},
                           {"Australia", "Brennex", general},
                           {"Asia", "Dostra", general},
@@ -117,7 +129,7 @@ TEST(PsdList, SelectingAListedCodeLoadsItAndAnUnlistedCodeKeepsTheRows) {
     p.PsdIndex = 3;
     p.PsdName = "OK-110 (sand only)";
     p.ParticleSize[0] = 33.0f;
-    EXPECT_EQ(FillPsdList(p, 3), std::nullopt);  // not on the Australian list
+    EXPECT_EQ(FillPsdList(p, 3), std::nullopt); // not on the Australian list
     EXPECT_EQ(p.PsdIndex, 3);
     EXPECT_EQ(p.PsdName, "OK-110 (sand only)");
     EXPECT_EQ(p.ParticleSize[0], 33.0f);

@@ -1,8 +1,8 @@
 // The two design-table documents built from the shipped templates and engine-made tables
 // (data/CO1443-metric.tbl and data/CO1443-us.tbl, written by the engine for the one-year record
 // CO1443 with the new-project defaults), read back with pdftotext.
-#include "project/ProjectOperations.h"
 #include "reports/DesignTableDocuments.h"
+#include "project/ProjectOperations.h"
 #include "run/ModelCatalogue.h"
 
 #include <QDir>
@@ -71,7 +71,7 @@ TEST(LargestAreasMeetingTargetTest, TheLastRowWhoseRoundedRemovalMeetsTheTargetG
     ASSERT_EQ(areas.size(), 3);
     EXPECT_EQ(areas[0], 0.2);           // 79.5 rounds up to 80; 79.49 does not
     EXPECT_EQ(areas[1], 0.3);           // the last qualifying row wins
-    EXPECT_FALSE(areas[2].has_value());  // never meets the target: the cell stays empty
+    EXPECT_FALSE(areas[2].has_value()); // never meets the target: the cell stays empty
     EXPECT_EQ(table.modelCount(), 3);
 }
 
@@ -124,7 +124,7 @@ TEST_F(DesignTableDocumentsTest, TheDetailedTableListsAllDrainageAreasOfTheTable
     for (const Case& c : cases) {
         SCOPED_TRACE(c.units);
         Project p = StationProject(c.units);
-        p.ParticleCount = 26;  // more than the document lists
+        p.ParticleCount = 26; // more than the document lists
         const DocumentOutcome out = BuildDetailedDesignTableReport(p, Settings(c.units), Template("template_lt.html"));
         ASSERT_TRUE(out.ok()) << out.problem.toStdString();
         const QString text = PdfText(out.path);
@@ -164,4 +164,4 @@ TEST_F(DesignTableDocumentsTest, FailuresSaveNoDocument) {
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
 }
 
-}  // namespace
+} // namespace

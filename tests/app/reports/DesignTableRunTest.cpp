@@ -1,8 +1,8 @@
 // MakeDesignTable's run against the built engine on a one-year shipped record (CO1443, 2013): the
 // ".tbl" name rule, the old table deleted first, the station checks, the results emptied, the
 // engine's error, and the time T1 announces.
-#include "project/ProjectOperations.h"
 #include "run/DesignTableRun.h"
+#include "project/ProjectOperations.h"
 #include "run/EngineLibrary.h"
 #include "run/ModelCatalogue.h"
 
@@ -73,7 +73,7 @@ TEST_F(DesignTableRunTest, StationOn25WritesOn0025InTheInstallFolderInPlaceOfThe
     EXPECT_EQ(p.DesignTableFilePath, table);
     EXPECT_EQ(p.DesignTableMode, 0);
     const QStringList lines = Lines(table);
-    ASSERT_EQ(lines.size(), 75);  // heading and 74 drainage areas
+    ASSERT_EQ(lines.size(), 75); // heading and 74 drainage areas
     EXPECT_TRUE(lines.first().startsWith(" AREA"));
     EXPECT_EQ(lines.last().split(',').first().trimmed(), "7.40");
     // A design table writes no report: the working folder keeps none of the engine's files.
@@ -117,7 +117,7 @@ TEST_F(DesignTableRunTest, StationChecksStopBeforeTheEngineAndTheOldTableIsGone)
 
 TEST_F(DesignTableRunTest, NoAreaIsNeededAndTheResultsOfTheLastRunAreEmptied) {
     Project p = StationProject();
-    p.TotalArea = p.ImperviousArea = 0.0f;  // a run would stop with W1
+    p.TotalArea = p.ImperviousArea = 0.0f; // a run would stop with W1
     p.ResultsAvailable = true;
     p.ModelRemoval[0] = 55.0f;
     p.RunoffTreated[0] = 90.0f;
@@ -154,11 +154,12 @@ TEST(DesignTableTextTest, T1StatesTheTimeOfTheStationsRecord) {
     };
     for (const Case& c : cases) {
         const QString text = DesignTableIntroText(c.years);
-        EXPECT_TRUE(text.startsWith("The design table may be used as a quick reference.  The table is based on parameters "
-                                    "specified in previous steps (except drainage area and imperviousness).  "));
+        EXPECT_TRUE(
+            text.startsWith("The design table may be used as a quick reference.  The table is based on parameters "
+                            "specified in previous steps (except drainage area and imperviousness).  "));
         EXPECT_TRUE(text.endsWith(c.ending)) << text.toStdString();
         EXPECT_FALSE(text.contains("45 to 60 minutes"));
     }
 }
 
-}  // namespace
+} // namespace

@@ -10,11 +10,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QRegularExpression>
-#include <QProcess>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -63,7 +63,8 @@ TEST_F(DesignTableWindowsTest, TheStartUpEditionShowsTheDostraTableWithoutDrawin
     EXPECT_EQ(dim.windowTitle(), "Kavelint Dimensions");
     const auto* grid = dim.findChild<QTableWidget*>("Dimgrid");
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(Headings(grid), (QStringList{"Model #", "Sediment (m³)", "Oil (L)", "Total Capacity (L)", "Diameter (mm)", "Depth (m)"}));
+    EXPECT_EQ(Headings(grid),
+              (QStringList{"Model #", "Sediment (m³)", "Oil (L)", "Total Capacity (L)", "Diameter (mm)", "Depth (m)"}));
     EXPECT_EQ(grid->rowCount(), project.ModelCount);
     EXPECT_EQ(grid->item(0, 0)->text(), project.ModelNames[0]);
     EXPECT_EQ(grid->item(0, 4)->text(), "1200");
@@ -123,8 +124,12 @@ TEST_F(DesignTableWindowsTest, ThePrintedTableHasTheTitleHeadingsRowsAndNotes) {
     }
     const QString text = PdfText(path);
     EXPECT_TRUE(text.contains("Kavelint Capacities Table"));
-    for (const char* heading : {"Sediment", "Total Volume", "Diameter", "Empty Weight", "Full Weight"}) EXPECT_TRUE(text.contains(heading)) << heading;
-    EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(project.ModelNames[0]) + "\\s+1.505\\s+1740\\s+1200\\s+1.7").match(text).hasMatch())
+    for (const char* heading : {"Sediment", "Total Volume", "Diameter", "Empty Weight", "Full Weight"})
+        EXPECT_TRUE(text.contains(heading)) << heading;
+    EXPECT_TRUE(
+        QRegularExpression(QRegularExpression::escape(project.ModelNames[0]) + "\\s+1.505\\s+1740\\s+1200\\s+1.7")
+            .match(text)
+            .hasMatch())
         << text.toStdString();
     EXPECT_TRUE(text.contains("Full Weight = Weight of the Concrete Structure when it is full of water"));
 }
@@ -176,4 +181,4 @@ TEST_F(DesignTableWindowsTest, AMissingTemplateShowsCouldNotGenerateTheReport) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -28,7 +28,8 @@ protected:
         ASSERT_FALSE(database.open(path).has_value());
     }
 
-    static DimensionEdition Edition(const QString& distributor, const QString& region, const QString& units, bool oil = false) {
+    static DimensionEdition Edition(const QString& distributor, const QString& region, const QString& units,
+                                    bool oil = false) {
         DimensionEdition e;
         e.distributor = distributor;
         e.region = region;
@@ -50,7 +51,7 @@ struct EditionCase {
     const char* region;
     const char* units;
     bool oil;
-    int rows;  // models shown (grid rows without the heading)
+    int rows; // models shown (grid rows without the heading)
     QStringList headings;
     QStringList firstRow;
     bool drawings;
@@ -58,33 +59,64 @@ struct EditionCase {
 
 TEST_F(DimensionTableTest, EachEditionShowsItsTableWithHeadingsForItsUnits) {
     const EditionCase cases[] = {
-        {"Pellory", "Canada", "Metric", true, 19,
+        {"Pellory",
+         "Canada",
+         "Metric",
+         true,
+         19,
          {"Model #", "Sediment (m³)", "Oil (L)", "Total Volume (L)", "Diameter (mm)", "Depth (m)"},
-         {"BRX 300", "1.295", "", "1775", "1219", "1.52"}, true},
+         {"BRX 300", "1.295", "", "1775", "1219", "1.52"},
+         true},
         // US headings with values converted from the metric table (1775 L = 469 gal, 1219 mm = 4.0 ft).
-        {"Brennex", "Canada", "US", false, 12,
+        {"Brennex",
+         "Canada",
+         "US",
+         false,
+         12,
          {"Model #", "Sediment (ft³)", "Oil (gal)", "Total Volume (gal)", "Diameter (ft)", ""},
-         {"BRX 300", "45.7", "", "469", "4.0", "5.0"}, true},
-        {"Quarnell", "United States", "US", false, 12,
+         {"BRX 300", "45.7", "", "469", "4.0", "5.0"},
+         true},
+        {"Quarnell",
+         "United States",
+         "US",
+         false,
+         12,
          {"Model #", "Sediment (ft³)(a)", "Oil (gal)(a)", "Total Volume (gal)(b)", "Diameter (in)(c)", "Depth (in)(d)"},
-         {"BRX 450i", "46", "", "469", "47", "60"}, true},
+         {"BRX 450i", "46", "", "469", "47", "60"},
+         true},
         // Metric "Quarnell": ft3 x 0.0283, gal x 3.7854, gal x 3.7854 / 1000, in x 2.54, "#####".
-        {"Quarnell", "United States", "Metric", false, 12,
+        {"Quarnell",
+         "United States",
+         "Metric",
+         false,
+         12,
          {"Model #", "Sediment (m³)(a)", "Oil (L)(a)", "Total Volume (m³)(b)", "Diameter (cm)(c)", "Depth (cm)(d)"},
-         {"BRX 450i", "1", "", "2", "120", "152"}, true},
+         {"BRX 450i", "1", "", "2", "120", "152"},
+         true},
         // "Dostra" headings name the units its fields are stored in, in the fields' order.
-        {"Dostra", "Australia", "Metric", false, 12,
+        {"Dostra",
+         "Australia",
+         "Metric",
+         false,
+         12,
          {"Model #", "Sediment (m³)", "Oil (L)", "Total Capacity (L)", "Diameter (mm)", "Depth (m)"},
-         {"BRX 2", "1.505", "", "1740", "1200", "1.7"}, false},
+         {"BRX 2", "1.505", "", "1740", "1200", "1.7"},
+         false},
         {"Dostra", "Asia", "Metric", false, 9, {}, {"BRX 2", "1.505", "", "1740", "1200", "1.7"}, false},
-        {"Dostra", "Australia", "US", false, 12,
+        {"Dostra",
+         "Australia",
+         "US",
+         false,
+         12,
          {"Model #", "Sediment (ft³)", "Oil (gal)", "Total Volume (gal)", "Diameter (ft)", "Depth (ft)"},
-         {"BRX 2", "53.1", "", "460", "3.9", "5.6"}, false},
+         {"BRX 2", "53.1", "", "460", "3.9", "5.6"},
+         false},
     };
     for (const EditionCase& c : cases) {
         SCOPED_TRACE(std::string(c.distributor) + " " + c.region + " " + c.units);
         Message problem;
-        const auto table = LoadDimensionTable(database.connection(), Edition(c.distributor, c.region, c.units, c.oil), &problem);
+        const auto table =
+            LoadDimensionTable(database.connection(), Edition(c.distributor, c.region, c.units, c.oil), &problem);
         ASSERT_TRUE(table.has_value()) << problem.text.toStdString();
         EXPECT_EQ(table->rows.size(), c.rows);
         if (!c.headings.isEmpty()) {
@@ -106,7 +138,8 @@ TEST_F(DimensionTableTest, OilLineRowsFollowTheMainModelsFromTheSecondRecord) {
 }
 
 TEST_F(DimensionTableTest, NotesAndSizedColumnsFollowTheEdition) {
-    EXPECT_EQ(DimensionNotes("Dostra").split('\n').value(2), "Depth = Depth of tank  from invert of pipe to bottom of structure");
+    EXPECT_EQ(DimensionNotes("Dostra").split('\n').value(2),
+              "Depth = Depth of tank  from invert of pipe to bottom of structure");
     EXPECT_EQ(DimensionNotes("Quarnell").split('\n').size(), 7);
     EXPECT_EQ(DimensionNotes("Brennex").split('\n').first(), "Notes:");
     const auto kavelint = LoadDimensionTable(database.connection(), Edition("Dostra", "Australia", "Metric"), nullptr);
@@ -181,4 +214,4 @@ TEST_F(DimensionTableTest, EveryDrawingAnEditionOpensIsShipped) {
     EXPECT_DOUBLE_EQ(first.depth, 1.52);
 }
 
-}  // namespace
+} // namespace

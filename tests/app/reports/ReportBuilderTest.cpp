@@ -40,8 +40,14 @@ protected:
     }
 
     ReportContext context(const Project& project, const QString& pdf = QString()) {
-        return ReportContext{project, run_->session->edition(), run_->install.path(), run_->workFolder(),
-                             run_->userFolder(), &progress, &graphs, pdf};
+        return ReportContext{project,
+                             run_->session->edition(),
+                             run_->install.path(),
+                             run_->workFolder(),
+                             run_->userFolder(),
+                             &progress,
+                             &graphs,
+                             pdf};
     }
     QString templatePath(const QString& name) const { return run_->install.path() + QStringLiteral("/") + name; }
     QString pdfIn(const QString& name) const { return scratch.filePath(name); }
@@ -56,7 +62,8 @@ SampleRun* ReportBuilderTest::run_ = nullptr;
 
 TEST_F(ReportBuilderTest, BriefReportShowsTheProjectStationAndTheRunsDesignSummary) {
     const Project& project = run_->project;
-    const ReportResult result = BuildBriefReport(context(project, pdfIn(QStringLiteral("brief.pdf"))), templatePath(kBriefTemplateName));
+    const ReportResult result =
+        BuildBriefReport(context(project, pdfIn(QStringLiteral("brief.pdf"))), templatePath(kBriefTemplateName));
     ASSERT_TRUE(result.ok()) << result.problem.toStdString();
     const QString text = PdfText(result.pdfPath);
     EXPECT_EQ(PlaceholdersIn(text), QStringList());
@@ -73,7 +80,8 @@ TEST_F(ReportBuilderTest, BriefReportShowsTheProjectStationAndTheRunsDesignSumma
                                   .arg(chosen.name, chosen.removalText)));
     // Every row of the design summary, with its removal as the run computed it.
     for (const DesignSummaryRow& row : table.rows) {
-        const QRegularExpression line(QStringLiteral("\\b%1\\s+%2\\b").arg(QRegularExpression::escape(row.name), row.removalText));
+        const QRegularExpression line(
+            QStringLiteral("\\b%1\\s+%2\\b").arg(QRegularExpression::escape(row.name), row.removalText));
         EXPECT_TRUE(line.match(text).hasMatch()) << row.name.toStdString() << " " << row.removalText.toStdString();
     }
     // The engine's settling velocities, not the zeros the library leaves for it to compute.
@@ -82,13 +90,14 @@ TEST_F(ReportBuilderTest, BriefReportShowsTheProjectStationAndTheRunsDesignSumma
 
 TEST_F(ReportBuilderTest, DetailedReportHasTheSixGraphsAndTheRunoffPageOnlyForTheRunoffObjective) {
     Project project = run_->project;
-    ReportResult result = BuildDetailedReport(context(project, pdfIn(QStringLiteral("none.pdf"))), templatePath(kDetailedTemplateName));
+    ReportResult result =
+        BuildDetailedReport(context(project, pdfIn(QStringLiteral("none.pdf"))), templatePath(kDetailedTemplateName));
     ASSERT_TRUE(result.ok()) << result.problem.toStdString();
     QString text = PdfText(result.pdfPath);
     EXPECT_EQ(PlaceholdersIn(text), QStringList());
     EXPECT_FALSE(text.contains(QStringLiteral("Cumulative runoff volume by runoff rate")));
     EXPECT_FALSE(text.contains(QStringLiteral("Optional objective")));
-    EXPECT_TRUE(text.contains(QStringLiteral(">209.55")));  // the open-ended last rainfall class
+    EXPECT_TRUE(text.contains(QStringLiteral(">209.55"))); // the open-ended last rainfall class
     EXPECT_EQ(progress.steps.first(), QStringLiteral("show Generating detailed report..."));
     EXPECT_EQ(progress.steps.last(), QStringLiteral("1"));
 
@@ -107,7 +116,8 @@ TEST_F(ReportBuilderTest, DetailedReportHasTheSixGraphsAndTheRunoffPageOnlyForTh
 
     project.OptionalObjectiveType = kObjectiveRunoffVolume;
     project.OptionalObjectiveValue = 60;
-    result = BuildDetailedReport(context(project, pdfIn(QStringLiteral("runoff.pdf"))), templatePath(kDetailedTemplateName));
+    result =
+        BuildDetailedReport(context(project, pdfIn(QStringLiteral("runoff.pdf"))), templatePath(kDetailedTemplateName));
     ASSERT_TRUE(result.ok()) << result.problem.toStdString();
     text = PdfText(result.pdfPath);
     EXPECT_EQ(PlaceholdersIn(text), QStringList());
@@ -124,13 +134,13 @@ TEST_F(ReportBuilderTest, StorageBeyondTheTemplatesRowsIsMarkedPartialListing) {
             project.Storage[i] = 0.01f * i;
             project.Discharge[i] = 0.002f * i;
         }
-        const ReportResult result = BuildBriefReport(context(project, pdfIn(QStringLiteral("storage%1.pdf").arg(points))),
-                                                     templatePath(kBriefTemplateName));
+        const ReportResult result = BuildBriefReport(
+            context(project, pdfIn(QStringLiteral("storage%1.pdf").arg(points))), templatePath(kBriefTemplateName));
         ASSERT_TRUE(result.ok()) << result.problem.toStdString();
         const QString text = PdfText(result.pdfPath);
         EXPECT_EQ(text.contains(QStringLiteral("Partial Listing")), points == 15) << points << " points";
         EXPECT_TRUE(text.contains(QStringLiteral("0.040")));  // the fifth point's storage, "0.000"
-        EXPECT_TRUE(text.contains(QStringLiteral("08.000")));  // its discharge in L/s, "00.000"
+        EXPECT_TRUE(text.contains(QStringLiteral("08.000"))); // its discharge in L/s, "00.000"
     }
 }
 
@@ -172,7 +182,8 @@ QString WriteReport(const QTemporaryDir& dir, const QStringList& rows) {
     const QString path = dir.filePath(QStringLiteral("temp.out"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    QString text = QStringLiteral("TSS Removal Start\r\n") + rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nTSS Removal End\r\nEnd of Simulation\r\n");
+    QString text = QStringLiteral("TSS Removal Start\r\n") + rows.join(QStringLiteral("\r\n")) +
+                   QStringLiteral("\r\nTSS Removal End\r\nEnd of Simulation\r\n");
     file.write(text.toLatin1());
     return path;
 }
@@ -180,7 +191,8 @@ QString WriteReport(const QTemporaryDir& dir, const QStringList& rows) {
 const QString kTableTemplate = QStringLiteral(
     "<table><tr><td>@SHDR1@Head</td></tr></table>"
     "<table><tr><td>@SDS1@Model</td><td>TSS</td><td>Runoff</td></tr><tr><td></td><td>(%)</td><td>(%)</td></tr>"
-    "<tr><td></td><td></td><td></td></tr><tr><td></td><td></td><td></td></tr><tr><td></td><td></td><td></td></tr></table>"
+    "<tr><td></td><td></td><td></td></tr><tr><td></td><td></td><td></td></tr><tr><td></td><td></td><td></td></tr></"
+    "table>"
     "<table><tr><td>@SFTR1@Foot</td></tr></table>");
 
 TEST(TssRemovalTableTest, ChoosesTheFirstModelMeetingTheRoundedTargets) {
@@ -195,11 +207,11 @@ TEST(TssRemovalTableTest, ChoosesTheFirstModelMeetingTheRoundedTargets) {
         bool met;
     };
     const Case cases[] = {
-        {80, kObjectiveNone, 0, QStringLiteral("BRX 3"), true},            // 79.5 rounds up to 80, 79.4 does not
+        {80, kObjectiveNone, 0, QStringLiteral("BRX 3"), true}, // 79.5 rounds up to 80, 79.4 does not
         {79, kObjectiveNone, 0, QStringLiteral("BRX 2"), true},
-        {80, kObjectiveRunoffVolume, 60, QStringLiteral("BRX 5"), true},   // BRX 3 meets TSS but not runoff
-        {90, kObjectiveNone, 0, QStringLiteral("BRX 5"), false},           // none: the largest, " removes "
-        {0, kObjectiveNone, 0, QStringLiteral("BRX 5"), false},            // a target of 0 chooses none
+        {80, kObjectiveRunoffVolume, 60, QStringLiteral("BRX 5"), true}, // BRX 3 meets TSS but not runoff
+        {90, kObjectiveNone, 0, QStringLiteral("BRX 5"), false},         // none: the largest, " removes "
+        {0, kObjectiveNone, 0, QStringLiteral("BRX 5"), false},          // a target of 0 chooses none
     };
     QTemporaryDir dir;
     const QString report = WriteReport(dir, rows);
@@ -220,7 +232,7 @@ TEST(TssRemovalTableTest, ChoosesTheFirstModelMeetingTheRoundedTargets) {
         QTextTable* data = DocumentTables(doc.document())[1];
         EXPECT_EQ(data->rows(), 5);
         EXPECT_EQ(data->columns(), c.objective == kObjectiveRunoffVolume ? 3 : 2);
-        EXPECT_EQ(CellText(data, 0, 1), QStringLiteral("TSS"));  // the removal column kept in every layout
+        EXPECT_EQ(CellText(data, 0, 1), QStringLiteral("TSS")); // the removal column kept in every layout
         int highlighted = -1;
         for (int r = 2; r < data->rows(); ++r) {
             const QBrush back = data->cellAt(r, 0).format().background();
@@ -235,13 +247,16 @@ TEST(TssRemovalTableTest, RecommendationSentenceNamesBothLinesWhenTheOilLineIsMe
     Project p;
     p.PsdName = QStringLiteral("Fine (organics, silts and sand)");
     p.OptionalObjectiveType = kObjectiveRunoffVolume;
-    const ModelRecord main{3, QStringLiteral("BRX 5"), QStringLiteral("0.030"), QStringLiteral("92"), QStringLiteral("81"), true};
-    const ModelRecord oil{2, QStringLiteral("QLT 750"), QStringLiteral("0.01"), QStringLiteral("90"), QStringLiteral("85"), true};
-    EXPECT_EQ(RecommendationSentence(p, QStringLiteral("Kavelint"), main, &oil),
-              QStringLiteral("The Kavelint® System model BRX 5 achieves the water quality objective removing 81% TSS for a "
-                             "Fine (organics, silts and sand) particle size distribution and 92% runoff volume.\n\n"
-                             "The Brennex System model QLT 750 achieves the water quality objective removing 85% TSS for a "
-                             "OK-110 (sand) particle size distribution and 90% runoff volume."));
+    const ModelRecord main{
+        3, QStringLiteral("BRX 5"), QStringLiteral("0.030"), QStringLiteral("92"), QStringLiteral("81"), true};
+    const ModelRecord oil{
+        2, QStringLiteral("QLT 750"), QStringLiteral("0.01"), QStringLiteral("90"), QStringLiteral("85"), true};
+    EXPECT_EQ(
+        RecommendationSentence(p, QStringLiteral("Kavelint"), main, &oil),
+        QStringLiteral("The Kavelint® System model BRX 5 achieves the water quality objective removing 81% TSS for a "
+                       "Fine (organics, silts and sand) particle size distribution and 92% runoff volume.\n\n"
+                       "The Brennex System model QLT 750 achieves the water quality objective removing 85% TSS for a "
+                       "OK-110 (sand) particle size distribution and 90% runoff volume."));
     ModelRecord notMet = oil;
     notMet.met = false;
     EXPECT_FALSE(RecommendationSentence(p, QStringLiteral("Kavelint"), main, &notMet).contains(QStringLiteral("QLT")));
@@ -261,15 +276,15 @@ TEST(PlaceholderMapTest, AnEmptyProjectReadsNotAvailableAndTheDefaultBrand) {
     EditionSettings edition;
     const auto map = BuildPlaceholderMap(p, edition, file.fileName());
     ASSERT_TRUE(map.has_value());
-    for (const char* name : {"@ProjectName@", "@ProjectNumber@", "@ProjectLocation@", "@ProjectCompany@", "@ProjectDate@",
-                             "@ProjectContact@", "@ProjectNotes@"}) {
+    for (const char* name : {"@ProjectName@", "@ProjectNumber@", "@ProjectLocation@", "@ProjectCompany@",
+                             "@ProjectDate@", "@ProjectContact@", "@ProjectNotes@"}) {
         EXPECT_EQ(map->text(QString::fromLatin1(name)), QStringLiteral("N/A")) << name;
     }
     EXPECT_EQ(map->text(QStringLiteral("@ProductName@")), QStringLiteral("Brennex"));
     EXPECT_EQ(map->text(QStringLiteral("@ProductNameCaps@")), QStringLiteral("BRENNEX"));
-    EXPECT_EQ(map->text(QStringLiteral("@RainTot@")), QStringLiteral("812.5"));  // the first line with the label
+    EXPECT_EQ(map->text(QStringLiteral("@RainTot@")), QStringLiteral("812.5")); // the first line with the label
     EXPECT_EQ(map->text(QStringLiteral("@PctRO@")), QStringLiteral("61.2"));
-    EXPECT_EQ(map->text(QStringLiteral("@RainEvts@")), QString());  // the last line is never read
+    EXPECT_EQ(map->text(QStringLiteral("@RainEvts@")), QString()); // the last line is never read
     EXPECT_EQ(map->text(QStringLiteral("@Wntr@")), QStringLiteral("False"));
     EXPECT_EQ(map->text(QStringLiteral("@DcRt@")), QStringLiteral("0.00055"));
     EXPECT_EQ(map->text(QStringLiteral("@FlowU@")), QStringLiteral("cfs"));
@@ -280,5 +295,5 @@ TEST(PlaceholderMapTest, AnEmptyProjectReadsNotAvailableAndTheDefaultBrand) {
     EXPECT_FALSE(BuildPlaceholderMap(p, edition, dir.filePath(QStringLiteral("missing.out"))).has_value());
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

@@ -25,7 +25,8 @@ TEST_F(ReportCommandsTest, ReportsAreSavedInTheUserFolderAndOpened) {
     EXPECT_TRUE(commands()->oldReport().isEmpty());
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].title, ReportFileMissing().title);
-    EXPECT_EQ(messages.messages[0].text, QStringLiteral("The report does not exists. Please run the simulation first."));
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("The report does not exists. Please run the simulation first."));
     messages.messages.clear();
 
     ASSERT_TRUE(window->openProjectFile(testing::SourceFolder() + QStringLiteral("/install/Samples/Sample.bzp")));
@@ -55,5 +56,5 @@ TEST_F(ReportCommandsTest, ReportsAreSavedInTheUserFolderAndOpened) {
     EXPECT_FALSE(QFileInfo::exists(userFolder() + QStringLiteral("/temp002.pdf")));
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

@@ -29,7 +29,8 @@ const QString kTemplate = QStringLiteral(R"(<html><head>
 QString PdfText(const QString& pdf, int page = 0) {
     QProcess process;
     QStringList args;
-    if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     args << QStringLiteral("-layout") << pdf << QStringLiteral("-");
     process.start(QStringLiteral("pdftotext"), args);
     process.waitForFinished(30000);
@@ -38,7 +39,7 @@ QString PdfText(const QString& pdf, int page = 0) {
 
 TEST(ReportDocumentTest, ReplacesEveryOccurrenceInOneRegionAndCountsThem) {
     ReportDocument doc = ReportDocument::FromHtml(kTemplate);
-    EXPECT_EQ(doc.replaceAll(QStringLiteral("@Name@"), QStringLiteral("Yard @Name@ B")), 2);  // no endless loop
+    EXPECT_EQ(doc.replaceAll(QStringLiteral("@Name@"), QStringLiteral("Yard @Name@ B")), 2); // no endless loop
     EXPECT_TRUE(doc.plainText().contains(QStringLiteral("Project Yard @Name@ B by Yard @Name@ B")));
     EXPECT_TRUE(doc.plainText(ReportDocument::Region::Header).contains(QStringLiteral("@Name@")));
     EXPECT_EQ(doc.replaceAll(QString(), QStringLiteral("x")), 0);
@@ -128,5 +129,5 @@ TEST(ReportDocumentTest, PdfCarriesHeaderAndFooterOnEveryPage) {
     EXPECT_FALSE(doc.savePdf(dir.filePath(QStringLiteral("missing/folder/out.pdf"))));
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

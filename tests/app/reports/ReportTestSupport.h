@@ -57,7 +57,8 @@ struct SampleRun {
         if (!install.isValid() || !CopyInstallation(install.path())) return false;
         QDir(install.path()).mkpath(QStringLiteral("work"));
         session = std::make_unique<StartupSession>(InstallFolder::At(install.path()));
-        if (session->Start(project, install.path() + QStringLiteral("/data"), QStringLiteral("tarnsize-test"))) return false;
+        if (session->Start(project, install.path() + QStringLiteral("/data"), QStringLiteral("tarnsize-test")))
+            return false;
         QDir().mkpath(userFolder());
         if (ReadProjectFile(project, SampleProject(), session->projectFileHooks())) return false;
         project.InstallFolder = install.path();
@@ -68,4 +69,4 @@ struct SampleRun {
     }
 };
 
-}  // namespace tarnsize::testing
+} // namespace tarnsize::testing

@@ -16,7 +16,7 @@ namespace {
 
 using tarnsize::DerivedSeriesSettings;
 
-constexpr float kFlowTolerance = 1e-3f;  // L/s or cfs
+constexpr float kFlowTolerance = 1e-3f; // L/s or cfs
 
 const QStringList kCanadaModels = {"BRX 300",  "BRX 750",  "BRX 1000", "BRX 1500", "BRX 2000",  "BRX 3000",
                                    "BRX 4000", "BRX 5000", "BRX 6000", "BRX 9000", "BRX 10000", "BRX 14000"};
@@ -27,7 +27,7 @@ DerivedSeriesSettings MetricSettings() {
     s.UnitsUS = false;
     s.FlowUnit = "L/s";
     s.DepthUnit = "mm";
-    s.TotalArea = 2;  // ha
+    s.TotalArea = 2; // ha
     s.ModelNames = kCanadaModels;
     s.OilModelNames = kOilModels;
     return s;
@@ -113,7 +113,8 @@ void WriteEngineFiles(const QTemporaryDir& dir) {
     ASSERT_TRUE(flow);
     flow->writeFlowHeading("L/s", 300);
     for (int k = 0; k < 96; ++k) {
-        const QString stamp = QStringLiteral("2003/07/15 %1:%2").arg(k / 4, 2, 10, QChar('0')).arg(15 * (k % 4), 2, 10, QChar('0'));
+        const QString stamp =
+            QStringLiteral("2003/07/15 %1:%2").arg(k / 4, 2, 10, QChar('0')).arg(15 * (k % 4), 2, 10, QChar('0'));
         flow->writeFlow(stamp.toStdString(), k >= 30 && k <= 60 ? 40.0 * std::sin(M_PI * (k - 30) / 30) : 0.0);
     }
     ASSERT_TRUE(flow->close());
@@ -144,7 +145,8 @@ TEST(DerivedSeries, AppendsTheRainfallAndEveryDerivedBlockSoTheSeriesNumbersFoll
                                          "Long Term Pollutant Load",
                                          "Annual Mass Transported",
                                          "Frequency of Occurence"};
-    for (const auto& name : kCanadaModels + kOilModels) expected.push_back("Cumulative TSS removal (" + name.toStdString() + ")");
+    for (const auto& name : kCanadaModels + kOilModels)
+        expected.push_back("Cumulative TSS removal (" + name.toStdString() + ")");
     std::vector<std::string> names;
     for (const auto& series : file.Series) names.push_back(series.SeriesName);
     EXPECT_EQ(names, expected);
@@ -195,7 +197,7 @@ TEST(DerivedSeries, EndsEachModelCurveOfAnEngineReportAtTheModelsOverallRemoval)
     // The engine's US report of the 31-year station: every flow of the site lies below the last
     // tabulated flow, so a model's cumulative removal at that flow is its overall removal, which the
     // "TSS Removal" table prints rounded to whole percent.
-    constexpr double kPercentTolerance = 0.55;  // whole-percent rounding of the report and "##.0"
+    constexpr double kPercentTolerance = 0.55; // whole-percent rounding of the report and "##.0"
     const QString golden = QString(TARNSIZE_SOURCE_DIR) + "/tests/engine/data/golden_report_us.out";
     ASSERT_TRUE(QFile::exists(golden)) << "the engine's golden report is missing: " << golden.toStdString();
     QTemporaryDir dir;
@@ -205,11 +207,11 @@ TEST(DerivedSeries, EndsEachModelCurveOfAnEngineReportAtTheModelsOverallRemoval)
     us.UnitsUS = true;
     us.FlowUnit = "cfs";
     us.DepthUnit = "in.";
-    us.MaxConveyedFlow = 3.0;  // cfs, as the report states
-    us.TotalArea = 2;          // ac
+    us.MaxConveyedFlow = 3.0; // cfs, as the report states
+    us.TotalArea = 2;         // ac
     us.ModelNames = kCanadaModels;
-    EXPECT_TRUE(tarnsize::AddCumulativeRunoffToTSF(dir.filePath("temp.out"), dir.filePath("temp.tsf"), 2, -1, us)
-                    .isEmpty());
+    EXPECT_TRUE(
+        tarnsize::AddCumulativeRunoffToTSF(dir.filePath("temp.out"), dir.filePath("temp.tsf"), 2, -1, us).isEmpty());
 
     QFile report(golden);
     ASSERT_TRUE(report.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -223,12 +225,12 @@ TEST(DerivedSeries, EndsEachModelCurveOfAnEngineReportAtTheModelsOverallRemoval)
     ASSERT_EQ(overall.size(), 12);
 
     const auto file = Read(dir.filePath("temp.tsf"));
-    ASSERT_EQ(file.Series.size(), 7u + 12u);  // no "rain.tsf" beside it: no "Rainfall" series
+    ASSERT_EQ(file.Series.size(), 7u + 12u); // no "rain.tsf" beside it: no "Rainfall" series
     for (int m = 0; m < 12; ++m) {
         const auto& curve = file.Series[7 + m];
         EXPECT_EQ(curve.SeriesName, "Cumulative TSS removal (" + kCanadaModels[m].toStdString() + ")");
         EXPECT_EQ(curve.XUnits, "cfs");
-        ASSERT_EQ(curve.Segments[0].Values.size(), 30u) << m;  // the table ends above Q: no extension
+        ASSERT_EQ(curve.Segments[0].Values.size(), 30u) << m; // the table ends above Q: no extension
         EXPECT_NEAR(curve.Segments[0].Values.back(), overall[m], kPercentTolerance) << curve.SeriesName;
     }
     // US flows keep two decimals in "CumTss": 0.035 cfs is written .04.
@@ -257,8 +259,7 @@ TEST(DerivedSeries, EndsACumulativeCurveWithItsThirdFlatRow) {
     EXPECT_EQ(SeriesNamed(file, "Cumulative Runoff Volume").Segments[0].Values,
               (std::vector<float>{5, 8, 8.5f, 8.9f, 9.1f}));
     EXPECT_EQ(SeriesNamed(file, "Annual Mass Transported").Segments[0].Values.size(), 5u);
-    EXPECT_EQ(SeriesNamed(file, "Cumulative Runoff Volume").Segments[0].XValues,
-              (std::vector<float>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(SeriesNamed(file, "Cumulative Runoff Volume").Segments[0].XValues, (std::vector<float>{1, 2, 3, 4, 5}));
 }
 
 TEST(DerivedSeries, ReadsTheReportLikeTheColumnReaderNeverTakingItsLastLine) {
@@ -269,8 +270,10 @@ TEST(DerivedSeries, ReadsTheReportLikeTheColumnReaderNeverTakingItsLastLine) {
     report.section("Pollutograph Start", "Pollutograph End", {}).completed(12);
     report.lines.removeAll("Pollutograph Start");
     report.lines.removeAll("Pollutograph End");
-    report.lines << "Pollutograph Start" << "   0.001\t  10\t  90\t 100\t  10"
-                 << "   0.002\t  30\t  70\t 100\t  30" << "   0.003\t  60\t  40\t 100\t  60";
+    report.lines << "Pollutograph Start"
+                 << "   0.001\t  10\t  90\t 100\t  10"
+                 << "   0.002\t  30\t  70\t 100\t  30"
+                 << "   0.003\t  60\t  40\t 100\t  60";
     WriteText(dir.filePath("temp.out"), report.lines.join("\r\n") + "\r\n");
     WriteFlowBlock(dir.filePath("temp.tsf"));
     tarnsize::AddCumulativeRunoffToTSF(dir.filePath("temp.out"), dir.filePath("temp.tsf"), 1, -1, MetricSettings());
@@ -292,24 +295,22 @@ TEST(DerivedSeries, WritesTheRunoffAndLoadSharesOfEachFlowBand) {
     QFile written(dir.filePath("temp.tsf"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
-    EXPECT_TRUE(text.contains("\r\nIDs:\tRunVol\tInflu\r\nFlow\tRunoff Volume\tLong Term Pollutant Load\r\nL/s\t%\t%\r\n"
-                              "1\t10.00\t0\r\n4\t25.00\t12.5\r\n"))
+    EXPECT_TRUE(
+        text.contains("\r\nIDs:\tRunVol\tInflu\r\nFlow\tRunoff Volume\tLong Term Pollutant Load\r\nL/s\t%\t%\r\n"
+                      "1\t10.00\t0\r\n4\t25.00\t12.5\r\n"))
         << text.toStdString();
 }
 
 TEST(DerivedSeries, ExtendsEachModelCurvePastTheReferenceFlowInUsUnits) {
     QTemporaryDir dir;
-    Report()
-        .removal("", {1.0, 2.0}, {{50, 60}, {70, 80}})
-        .completed(2)
-        .write(dir.filePath("temp.out"));
+    Report().removal("", {1.0, 2.0}, {{50, 60}, {70, 80}}).completed(2).write(dir.filePath("temp.out"));
     WriteFlowBlock(dir.filePath("temp.tsf"));
     DerivedSeriesSettings us;
     us.UnitsUS = true;
     us.FlowUnit = "cfs";
     us.DepthUnit = "in.";
-    us.MaxConveyedFlow = 2.5;  // cfs
-    us.TotalArea = 10;         // ac: ignored, the maximum conveyed flow is given
+    us.MaxConveyedFlow = 2.5; // cfs
+    us.TotalArea = 10;        // ac: ignored, the maximum conveyed flow is given
     us.ModelNames = {"BRX 450i", "BRX 900"};
     tarnsize::AddCumulativeRunoffToTSF(dir.filePath("temp.out"), dir.filePath("temp.tsf"), 2, -1, us);
     const auto file = Read(dir.filePath("temp.tsf"));
@@ -325,13 +326,13 @@ TEST(DerivedSeries, ExtendsEachModelCurvePastTheReferenceFlowInUsUnits) {
 }
 
 TEST(DerivedSeries, TakesTheReferenceFlowFromTheMaximumConveyedFlowElseFromTheArea) {
-    DerivedSeriesSettings metric = MetricSettings();  // 2 ha
+    DerivedSeriesSettings metric = MetricSettings(); // 2 ha
     EXPECT_NEAR(tarnsize::DerivedReferenceFlow(metric), 2 * 1000 * 75 / 360.0, kFlowTolerance);
-    metric.MaxConveyedFlow = 0.05;  // m3/s
+    metric.MaxConveyedFlow = 0.05; // m3/s
     EXPECT_NEAR(tarnsize::DerivedReferenceFlow(metric), 50.0, kFlowTolerance);
     DerivedSeriesSettings us;
     us.UnitsUS = true;
-    us.TotalArea = 4;  // ac
+    us.TotalArea = 4; // ac
     EXPECT_NEAR(tarnsize::DerivedReferenceFlow(us), 12.0, kFlowTolerance);
 }
 
@@ -345,7 +346,7 @@ TEST(DerivedSeries, ShowsTheLargestModelInTssFileWhenNoModelIsRecommended) {
     tarnsize::AddCumulativeRunoffToTSF(dir.filePath("temp.out"), dir.filePath("temp.tsf"), -1, -1, settings);
     const auto tss = Read(dir.filePath("tss.tsf"));
     ASSERT_EQ(tss.Series.size(), 1u);
-    ASSERT_EQ(tss.Series[0].Segments.size(), 1u);  // no oil line: one segment
+    ASSERT_EQ(tss.Series[0].Segments.size(), 1u); // no oil line: one segment
     const auto& segment = tss.Series[0].Segments[0];
     EXPECT_EQ(segment.Id, "BRX 1000");
     EXPECT_EQ(segment.Values, (std::vector<float>{50, 65, 65}));
@@ -388,9 +389,9 @@ TEST(DerivedSeries, CopiesOnlyTheRainfallWhenTheReportIsMissingAndNothingWhenRai
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(RunFixture("temp.tsf"), dir.filePath("temp.tsf")));
     ASSERT_TRUE(QFile::copy(RunFixture("rain.tsf"), dir.filePath("rain.tsf")));
-    EXPECT_TRUE(tarnsize::AddCumulativeRunoffToTSF(dir.filePath("temp.out"), dir.filePath("temp.tsf"), 1, -1,
-                                                   MetricSettings())
-                    .isEmpty());
+    EXPECT_TRUE(
+        tarnsize::AddCumulativeRunoffToTSF(dir.filePath("temp.out"), dir.filePath("temp.tsf"), 1, -1, MetricSettings())
+            .isEmpty());
     auto file = Read(dir.filePath("temp.tsf"));
     ASSERT_EQ(file.Series.size(), 2u);
     EXPECT_EQ(file.Series[1].SeriesName, "Rainfall");
@@ -407,11 +408,11 @@ TEST(DerivedSeries, ReportsATimeSeriesFileThatCannotBeWritten) {
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(RunFixture("temp.out"), dir.filePath("temp.out")));
     ASSERT_TRUE(QFile::copy(RunFixture("rain.tsf"), dir.filePath("rain.tsf")));
-    ASSERT_TRUE(QDir(dir.path()).mkdir("temp.tsf"));  // exists, but cannot be opened for appending
-    const auto message = tarnsize::AddCumulativeRunoffToTSF(dir.filePath("temp.out"), dir.filePath("temp.tsf"), 1, -1,
-                                                            MetricSettings());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("temp.tsf")); // exists, but cannot be opened for appending
+    const auto message =
+        tarnsize::AddCumulativeRunoffToTSF(dir.filePath("temp.out"), dir.filePath("temp.tsf"), 1, -1, MetricSettings());
     EXPECT_TRUE(message.text.contains(dir.filePath("temp.tsf"))) << message.text.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("tss.tsf")));
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "run/ModelCatalogue.h"
 #include "run/Recommendation.h"
+#include "run/ModelCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(RecommendModel, UsesTheProjectLinesAndOnlyTheCatalogueModels) {
     ASSERT_TRUE(ApplyRegion(p));
     p.TargetTss = 90;
     p.ModelRemoval.fill(50);
-    p.ModelRemoval[9] = 95;  // a tenth model, not in the Asian catalogue
+    p.ModelRemoval[9] = 95; // a tenth model, not in the Asian catalogue
     EXPECT_EQ(RecommendModel(p, ModelLine::Main), -1);
     p.Region = "Australia";
     ASSERT_TRUE(ApplyRegion(p));
@@ -51,13 +51,19 @@ TEST(RecommendModel, UsesTheProjectLinesAndOnlyTheCatalogueModels) {
 }
 
 TEST(ApplyRegion, SetsBrandCatalogueAndSecondRange) {
-    struct Case { QString region; QString brand; int count; QString first, last; int16_t secondRange; };
+    struct Case {
+        QString region;
+        QString brand;
+        int count;
+        QString first, last;
+        int16_t secondRange;
+    };
     const Case cases[] = {
         {"Canada", "Brennex", 12, "BRX 300", "BRX 14000", 5},
         {"United States", "Brennex", 12, "BRX 450i", "BRX 16000", 2},
         {"Australia", "Kavelint", 12, "BRX 2", "BRX 60", 1},
         {"Asia", "Kavelint", 9, "BRX 2", "BRX 27", 1},
-        {"Europe", "Zumbrit", 12, "ZMV 300", "ZMV 14000", 1},  // keeps the range of the region before it
+        {"Europe", "Zumbrit", 12, "ZMV 300", "ZMV 14000", 1}, // keeps the range of the region before it
     };
     Project p;
     for (const Case& c : cases) {
@@ -77,8 +83,8 @@ TEST(ApplyRegion, SetsBrandCatalogueAndSecondRange) {
     EXPECT_EQ(p, europe);
 
     EXPECT_EQ(ModelCatalogue::forRegion("Canada")->modelNames.at(6), "BRX 4000");
-    EXPECT_EQ(ModelCatalogue::oilModelNames(), QStringList({"QLT 300", "QLT 750", "QLT 2000", "QLT 4000",
-                                                            "QLT 6000", "QLT 9000", "QLT 14000"}));
+    EXPECT_EQ(ModelCatalogue::oilModelNames(),
+              QStringList({"QLT 300", "QLT 750", "QLT 2000", "QLT 4000", "QLT 6000", "QLT 9000", "QLT 14000"}));
     const Project fresh;
     for (int i = 0; i < kOilModelCount; ++i) EXPECT_EQ(fresh.OilModelNames[i], ModelCatalogue::oilModelNames()[i]);
 }

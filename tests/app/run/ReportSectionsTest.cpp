@@ -26,7 +26,7 @@ QString WriteFile(const QTemporaryDir& dir, const QByteArray& bytes) {
     return path;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ReportSections, ReadsBothResultTablesOfAReportInModelOrder) {
     const TreatedFlowRates main = ReadTreatedFlowRates(kFixture, kTssRemovalStart, kTssRemovalEnd);
@@ -34,7 +34,7 @@ TEST(ReportSections, ReadsBothResultTablesOfAReportInModelOrder) {
     ASSERT_EQ(main.rowCount(), 12);
     EXPECT_FLOAT_EQ(main.treatedFlow[0], 0.014f);
     EXPECT_FLOAT_EQ(main.runoffTreated[0], 71.0f);
-    EXPECT_FLOAT_EQ(main.removal[0], 42.0f);  // overall removal, not the tank's 58
+    EXPECT_FLOAT_EQ(main.removal[0], 42.0f); // overall removal, not the tank's 58
     EXPECT_FLOAT_EQ(main.removal[11], 87.0f);
     EXPECT_FLOAT_EQ(main.treatedFlow[11], 0.340f);
 
@@ -74,9 +74,11 @@ TEST(ReportSections, RecognisesOnlyExactMarkerLinesAndNeverTakesTheLastLine) {
 
 TEST(ReportSections, AMissingReportIsReportedAndChangesNothing) {
     QList<double> values{1.0};
-    EXPECT_FALSE(GetDataFromOutput(QStringLiteral("/nonexistent/temp.out"), "Pollutograph Start", "Pollutograph End", 0, values));
+    EXPECT_FALSE(GetDataFromOutput(QStringLiteral("/nonexistent/temp.out"), "Pollutograph Start", "Pollutograph End", 0,
+                                   values));
     EXPECT_EQ(values, QList<double>{1.0});
-    EXPECT_FALSE(ReadTreatedFlowRates(QStringLiteral("/nonexistent/temp.out"), kTssRemovalStart, kTssRemovalEnd).fileFound);
+    EXPECT_FALSE(
+        ReadTreatedFlowRates(QStringLiteral("/nonexistent/temp.out"), kTssRemovalStart, kTssRemovalEnd).fileFound);
 }
 
 TEST(ReportSections, GetDataFromOutputTakesOneColumnStrictlyBetweenTheMarkers) {
@@ -108,9 +110,8 @@ TEST(ReportSections, LeadingNumberReadsTheNumberAtTheStartOfAField) {
         double value;
     };
     const Case cases[] = {
-        {"   71", 71.0},      {" 0.014", 0.014}, {"-3.5", -3.5},  {"5.5E-04", 5.5e-4},
-        {"12abc", 12.0},      {"1E", 1.0},       {"*****", 0.0},  {"", 0.0},
-        {"     BRX 2", 0.0},  {".5", 0.5},       {"-", 0.0},      {"7.", 7.0},
+        {"   71", 71.0}, {" 0.014", 0.014}, {"-3.5", -3.5},      {"5.5E-04", 5.5e-4}, {"12abc", 12.0}, {"1E", 1.0},
+        {"*****", 0.0},  {"", 0.0},         {"     BRX 2", 0.0}, {".5", 0.5},         {"-", 0.0},      {"7.", 7.0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }

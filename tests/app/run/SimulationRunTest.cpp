@@ -1,9 +1,9 @@
 // The run with a fake engine routine bound in place of the library: what reaches the engine, what
 // comes back into the project, the three checks and how results are read.
+#include "run/SimulationRun.h"
 #include "run/EngineArguments.h"
 #include "run/EngineHost.h"
 #include "run/EngineLibrary.h"
-#include "run/SimulationRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,26 +25,26 @@ struct FakeEngine {
     int32_t storagePoints = 0;
     float site[SEDSIM_SITE_PARAMETER_COUNT] = {};
     int calls = 0;
-    std::function<void(const QString& reportPath)> writeOutputs;  // the engine's files
+    std::function<void(const QString& reportPath)> writeOutputs; // the engine's files
     bool failWithDialog = false;
-    std::function<void(char* stationLocation, int32_t length)> editStationLocation;  // argument 18
+    std::function<void(char* stationLocation, int32_t length)> editStationLocation; // argument 18
     SedsimHost host{};
 };
 FakeEngine* fake = nullptr;
 
 void FakeSetHost(const SedsimHost* host) { fake->host = host ? *host : SedsimHost{}; }
 
-void FakeSedsim(char* t1, int32_t n1, char* t2, int32_t n2, char* t3, int32_t n3, char* t4, int32_t n4,
-                char* t5, int32_t n5, char* t6, int32_t n6, char* t7, int32_t n7, char* t8, int32_t n8,
-                char* t9, int32_t n9, char* t10, int32_t n10, char* t11, int32_t n11, char* t12, int32_t n12,
-                char* t13, int32_t n13, char* t14, int32_t n14, char* t15, int32_t n15, char* t16, int32_t n16,
-                char* t17, int32_t n17, char* t18, int32_t n18, char* t19, int32_t n19, char* t20, int32_t n20,
-                float*, float* site, int32_t*, int32_t*, int32_t* storagePoints, float*, float*, float*, float*,
-                float*, float* storage, float*, float*, float*, float*, float* runoffTreated, float* removal,
-                SedsimRunSummary* summary) {
+void FakeSedsim(char* t1, int32_t n1, char* t2, int32_t n2, char* t3, int32_t n3, char* t4, int32_t n4, char* t5,
+                int32_t n5, char* t6, int32_t n6, char* t7, int32_t n7, char* t8, int32_t n8, char* t9, int32_t n9,
+                char* t10, int32_t n10, char* t11, int32_t n11, char* t12, int32_t n12, char* t13, int32_t n13,
+                char* t14, int32_t n14, char* t15, int32_t n15, char* t16, int32_t n16, char* t17, int32_t n17,
+                char* t18, int32_t n18, char* t19, int32_t n19, char* t20, int32_t n20, float*, float* site, int32_t*,
+                int32_t*, int32_t* storagePoints, float*, float*, float*, float*, float*, float* storage, float*,
+                float*, float*, float*, float* runoffTreated, float* removal, SedsimRunSummary* summary) {
     ++fake->calls;
     char* texts[] = {t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15, t16, t17, t18, t19, t20};
-    const int32_t lengths[] = {n1, n2, n3, n4, n5, n6, n7, n8, n9, n10, n11, n12, n13, n14, n15, n16, n17, n18, n19, n20};
+    const int32_t lengths[] = {n1,  n2,  n3,  n4,  n5,  n6,  n7,  n8,  n9,  n10,
+                               n11, n12, n13, n14, n15, n16, n17, n18, n19, n20};
     fake->texts.clear();
     for (int i = 0; i < 20; ++i) fake->texts.append(QByteArray(texts[i], lengths[i]));
     if (fake->editStationLocation) fake->editStationLocation(t18, n18);
@@ -54,13 +54,16 @@ void FakeSedsim(char* t1, int32_t n1, char* t2, int32_t n2, char* t3, int32_t n3
     // Converts storage in place as the engine does (ha-m to ac-ft) and restores it on return.
     for (int i = 0; i < *storagePoints; ++i) storage[i] *= 8.130081f;
     for (int i = 0; i < *storagePoints; ++i) storage[i] /= 8.130081f;
-    for (int i = 0; i < SEDSIM_MAX_MODELS; ++i) runoffTreated[i] = removal[i] = 1.0f;  // overwritten by the report
+    for (int i = 0; i < SEDSIM_MAX_MODELS; ++i) runoffTreated[i] = removal[i] = 1.0f; // overwritten by the report
     if (fake->failWithDialog) {
-        if (fake->host.error_dialog) fake->host.error_dialog(fake->host.context, "File Error", "File is not in NDC Format", "Close");
+        if (fake->host.error_dialog)
+            fake->host.error_dialog(fake->host.context, "File Error", "File is not in NDC Format", "Close");
         if (summary) summary->completed = 0;
         return;
     }
-    if (fake->host.progress_open) fake->host.progress_open(fake->host.context, "Hydrology & TSS Simulation", "Calculating Hydrology and TSS Removal", "1949", "1979", 1, 31);
+    if (fake->host.progress_open)
+        fake->host.progress_open(fake->host.context, "Hydrology & TSS Simulation",
+                                 "Calculating Hydrology and TSS Removal", "1949", "1979", 1, 31);
     if (fake->writeOutputs) fake->writeOutputs(QString::fromLatin1(t2, n2));
     if (summary) {
         summary->completed = 1;
@@ -84,7 +87,8 @@ Project SiteProject(const QString& install) {
     p.Units = p.PreviousUnits = "Metric";
     p.Region = "Australia";
     p.ModelCount = 12;
-    const char* names[] = {"BRX 2", "BRX 3", "BRX 5", "BRX 7", "BRX 9", "BRX 14", "BRX 18", "BRX 23", "BRX 27", "BRX 40", "BRX 50", "BRX 60"};
+    const char* names[] = {"BRX 2",  "BRX 3",  "BRX 5",  "BRX 7",  "BRX 9",  "BRX 14",
+                           "BRX 18", "BRX 23", "BRX 27", "BRX 40", "BRX 50", "BRX 60"};
     for (int i = 0; i < 12; ++i) p.ModelNames[i] = names[i];
     p.TotalArea = 2.0f;
     p.Imperviousness = 80.0f;
@@ -124,12 +128,12 @@ protected:
     EngineLibrary library{&FakeSedsim, &FakeSetHost};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SimulationRunTest, MetricAustraliaStorageReachesTheEngineInHectareMetresAndComesBackInCubicMetres) {
     Project project = SiteProject(install);
     project.StoragePointCount = 2;
-    project.Storage[1] = 5000.0f;  // cu-m
+    project.Storage[1] = 5000.0f; // cu-m
     project.Discharge[1] = 0.05f;
     ASSERT_TRUE(Run(project).completed());
     ASSERT_EQ(engine.storagePoints, 2);
@@ -168,22 +172,25 @@ TEST_F(SimulationRunTest, TextsReachTheEngineInTheRoutinesOrderAndAreCopiedBack)
     EXPECT_EQ(engine.texts[10], "Depot yard");
     EXPECT_EQ(engine.texts[18], "39.77");
     EXPECT_EQ(engine.texts[19], "-104.87");
-    EXPECT_FLOAT_EQ(engine.site[0], 2.0f);   // TotalArea, ha
-    EXPECT_FLOAT_EQ(engine.site[1], 80.0f);  // Imperviousness, %
+    EXPECT_FLOAT_EQ(engine.site[0], 2.0f);  // TotalArea, ha
+    EXPECT_FLOAT_EQ(engine.site[1], 80.0f); // Imperviousness, %
     EXPECT_EQ(project.Latitude, "39.77");
     EXPECT_EQ(project.Units, "Metric");
 }
 
 TEST_F(SimulationRunTest, TextsGoAsWindows1252AndComeBackWhole) {
     Project project = SiteProject(install);
-    project.ProjectName = QString::fromUtf8("Café €5 Łódź");  // Ł and ź are not in the code page
+    project.ProjectName = QString::fromUtf8("Café €5 Łódź"); // Ł and ź are not in the code page
     project.StationLocation = QString::fromUtf8("Montréal");
     engine.editStationLocation = [](char* text, int32_t length) {
-        if (length > 0) text[0] = '\x80';  // the engine writes the code page's euro sign
+        if (length > 0) text[0] = '\x80'; // the engine writes the code page's euro sign
     };
     ASSERT_TRUE(Run(project).completed());
-    EXPECT_EQ(engine.texts[10], QByteArray("Caf\xE9 \x80" "5 ?\xF3" "d?"));
-    EXPECT_EQ(engine.texts[17], QByteArray("Montr\xE9" "al"));
+    EXPECT_EQ(engine.texts[10], QByteArray("Caf\xE9 \x80"
+                                           "5 ?\xF3"
+                                           "d?"));
+    EXPECT_EQ(engine.texts[17], QByteArray("Montr\xE9"
+                                           "al"));
     // Untouched texts keep every character; a text the engine changed is read as Windows-1252.
     EXPECT_EQ(project.ProjectName, QString::fromUtf8("Café €5 Łódź"));
     EXPECT_EQ(project.StationLocation, QString::fromUtf8("€ontréal"));
@@ -203,7 +210,7 @@ TEST_F(SimulationRunTest, ReadsTheResultsFromTheReportAndRecommendsBothLines) {
     EXPECT_TRUE(outcome.mainTable.rows[8].recommended);
     EXPECT_EQ(outcome.mainTable.rows[8].removalText, "81");
     EXPECT_EQ(outcome.mainTable.header.first(), "BRX Model");
-    EXPECT_EQ(project.RecommendedOilModel, 7);  // oil removals 35 .. 80: only QLT 14000 reaches 80
+    EXPECT_EQ(project.RecommendedOilModel, 7); // oil removals 35 .. 80: only QLT 14000 reaches 80
     EXPECT_EQ(outcome.oilTable.recommendedName(), "QLT 14000");
     EXPECT_FLOAT_EQ(outcome.mainRates.treatedFlow[8], 0.170f);
     EXPECT_DOUBLE_EQ(outcome.summary.continuity_error_percent, 0.25);
@@ -218,14 +225,26 @@ TEST_F(SimulationRunTest, TheChecksStopTheRunBeforeTheEngineWithTheirWarnings) {
         QString title, text;
     };
     const Case cases[] = {
-        {"area 0, imperviousness 80", [](Project& p) { p.TotalArea = 0; p.ImperviousArea = 0; },
+        {"area 0, imperviousness 80",
+         [](Project& p) {
+             p.TotalArea = 0;
+             p.ImperviousArea = 0;
+         },
          "Error - Area or Imperviousness Missing", "Please input the area and imperviousness in Step 2: Site details"},
-        {"no station", [](Project& p) { p.RainfallFilePath.clear(); },
-         "Error - Rainfall Station Missing", "Please select a rainfall station in Step 4: Rainfall"},
-        {"record file missing here and in the installation", [](Project& p) { p.RainfallFilePath = "/elsewhere/Rainfall/CO3005.ndc"; p.StationId = "3006"; },
+        {"no station", [](Project& p) { p.RainfallFilePath.clear(); }, "Error - Rainfall Station Missing",
+         "Please select a rainfall station in Step 4: Rainfall"},
+        {"record file missing here and in the installation",
+         [](Project& p) {
+             p.RainfallFilePath = "/elsewhere/Rainfall/CO3005.ndc";
+             p.StationId = "3006";
+         },
          "Error - Rainfall Station Missing", "The selected rainfall station's data file does not exist."},
         // A project file's code that would lead out of the Rainfall folder to a file that exists there.
-        {"station code leaving the Rainfall folder", [](Project& p) { p.RainfallFilePath = "/elsewhere/x.ndc"; p.StationCode = "../Rainfall/CO"; },
+        {"station code leaving the Rainfall folder",
+         [](Project& p) {
+             p.RainfallFilePath = "/elsewhere/x.ndc";
+             p.StationCode = "../Rainfall/CO";
+         },
          "Error - Rainfall Station Missing", "The selected rainfall station's data file does not exist."},
     };
     for (const Case& c : cases) {
@@ -245,7 +264,9 @@ TEST_F(SimulationRunTest, TheChecksStopTheRunBeforeTheEngineWithTheirWarnings) {
 TEST_F(SimulationRunTest, ARecordPathFromAnotherInstallationIsRebuiltFromCodeAndId) {
     // Identifier 3005 (no leading zeros) and 0042 (station files pad it: CO0042.ndc).
     QFile(install + "/Rainfall/CO3005.ndc").copy(install + "/Rainfall/CO0042.ndc");
-    struct Case { QString id, file; };
+    struct Case {
+        QString id, file;
+    };
     for (const Case& c : {Case{"3005", "CO3005.ndc"}, Case{"0042", "CO0042.ndc"}, Case{"42", "CO0042.ndc"}}) {
         Project project = SiteProject(install);
         project.StationId = c.id;
@@ -261,7 +282,7 @@ TEST_F(SimulationRunTest, AFailedRunKeepsTheFilesOfTheGoodRunBeforeItButShowsNoR
         Project project = SiteProject(install);
         engine.failWithDialog = false;
         engine.writeOutputs = WriteReportAndSeries;
-        ASSERT_TRUE(Run(project).completed());  // temp.out and temp.tsf of a good run
+        ASSERT_TRUE(Run(project).completed()); // temp.out and temp.tsf of a good run
         QFile good(install + "/Rainfall/temp.out");
         ASSERT_TRUE(good.open(QIODevice::ReadOnly));
         const QByteArray goodReport = good.readAll();
@@ -318,7 +339,7 @@ TEST_F(SimulationRunTest, AWorkFolderTakesTheWorkingFilesAndAMissingReportIsNoRe
     EXPECT_TRUE(QFileInfo::exists(work.path() + "/temp.out"));
     EXPECT_FALSE(QFileInfo::exists(install + "/Rainfall/temp.out"));
 
-    engine.writeOutputs = nullptr;  // the engine returns without writing its files
+    engine.writeOutputs = nullptr; // the engine returns without writing its files
     EXPECT_EQ(Run(project, work.path()).status, RunOutcome::Status::NoResults);
 }
 
@@ -333,11 +354,13 @@ TEST(EngineHost, ReadsTheEnginesTextsAsWindows1252AndPathsInTheirOwnEncoding) {
         QStringList texts;
     } recorder;
     const SedsimHost table = SedsimHostFor(&recorder);
-    table.progress_open(table.context, "Hydrology & TSS Simulation", "Calculating \x80 and \xE9", "1949", "1979", 1, 31);
+    table.progress_open(table.context, "Hydrology & TSS Simulation", "Calculating \x80 and \xE9", "1949", "1979", 1,
+                        31);
     table.error_dialog(table.context, "File Error", "Error: cannot create the report file /home/jos\xC3\xA9/temp.out",
                        "Close");
-    EXPECT_EQ(recorder.texts, (QStringList{QString::fromUtf8("Calculating € and é"), "File Error",
-                                           QString::fromUtf8("Error: cannot create the report file /home/josé/temp.out")}));
+    EXPECT_EQ(recorder.texts,
+              (QStringList{QString::fromUtf8("Calculating € and é"), "File Error",
+                           QString::fromUtf8("Error: cannot create the report file /home/josé/temp.out")}));
 }
 
 TEST(EngineLibrary, AMissingLibraryIsAClearMessage) {
@@ -362,7 +385,8 @@ TEST(DesignSummary, ExplainsTheTablesWithTheBrandOrAsksForARun) {
               QString::fromUtf8("Highlighted in the table below, is the recommended Kavelint® System that meets the "
                                 "treatment criteria identified.  In addition to the recommended unit, the annual TSS "
                                 "removal of other Kavelint® Models are included for your information."));
-    EXPECT_TRUE(DesignSummaryExplanation(false, "Kavelint").startsWith("Results are not available as the simulation has not been run."));
+    EXPECT_TRUE(DesignSummaryExplanation(false, "Kavelint")
+                    .startsWith("Results are not available as the simulation has not been run."));
 }
 
 TEST(DesignSummary, TitlesTheCumulativeRunoffGraphWithTheSite) {

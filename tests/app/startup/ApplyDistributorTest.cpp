@@ -8,8 +8,8 @@
 namespace tarnsize {
 namespace {
 
-constexpr float kAreaTolerance = 0.01f;  // ac or ha
-constexpr float kHectaresPerAcre = 0.4047f;  // ha/ac
+constexpr float kAreaTolerance = 0.01f;     // ac or ha
+constexpr float kHectaresPerAcre = 0.4047f; // ha/ac
 
 // The project as the program has it after start-up: "Dostra", metric, "Australia".
 Project StartedProject(EditionSettings& edition) {
@@ -17,7 +17,7 @@ Project StartedProject(EditionSettings& edition) {
     p.InstallFolder = "/opt/tarnsize";
     p.Distributor = "Dostra";
     EXPECT_TRUE(ApplyDistributor(p, edition));
-    p.TotalArea = 10.0f;  // ha
+    p.TotalArea = 10.0f; // ha
     return p;
 }
 
@@ -25,9 +25,9 @@ TEST(ApplyDistributor, SwitchesBrandUnitsRegionCatalogueAndHelpFile) {
     const struct {
         const char *distributor, *units, *region, *brand, *firstModel, *helpFile;
         float area;
-        int psdCode;            // the distributor's default distribution, selected in the rebuilt list
+        int psdCode; // the distributor's default distribution, selected in the rebuilt list
         const char* psdName;
-        float firstVelocity;    // its first settling velocity in the distributor's units
+        float firstVelocity; // its first settling velocity in the distributor's units
     } cases[] = {
         {"Quarnell", "US", "United States", "Brennex", "BRX 450i", "quarnellcd.html", 10.0f / kHectaresPerAcre, 3,
          "OK-110 (sand only)", 0.0012f},
@@ -44,7 +44,7 @@ TEST(ApplyDistributor, SwitchesBrandUnitsRegionCatalogueAndHelpFile) {
         p.Distributor = c.distributor;
         ASSERT_TRUE(ApplyDistributor(p, edition));
         EXPECT_EQ(p.Units, QString::fromLatin1(c.units));
-        EXPECT_EQ(p.PreviousUnits, QString::fromLatin1(c.units));  // the record was converted
+        EXPECT_EQ(p.PreviousUnits, QString::fromLatin1(c.units)); // the record was converted
         EXPECT_EQ(p.Region, QString::fromLatin1(c.region));
         EXPECT_EQ(p.BrandName, QString::fromLatin1(c.brand));
         EXPECT_EQ(p.ModelNames[0], QString::fromLatin1(c.firstModel));
@@ -71,5 +71,5 @@ TEST(ApplyDistributor, AnotherDistributorTextChangesNothing) {
     EXPECT_EQ(edition.HelpFile, "/opt/tarnsize/DostraCD.html");
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

@@ -18,7 +18,10 @@ TEST(DesktopLinks, AnAddressWithoutHttpGetsItInFront) {
 
 TEST(DesktopLinks, AFailedOpenIsReportedWithTheAddressOrPath) {
     QList<QUrl> opened;
-    const UrlOpener works = [&](const QUrl& url) { opened << url; return true; };
+    const UrlOpener works = [&](const QUrl& url) {
+        opened << url;
+        return true;
+    };
     const UrlOpener fails = [](const QUrl&) { return false; };
 
     EXPECT_FALSE(OpenWebPage("www.x.example", works).has_value());
@@ -36,5 +39,5 @@ TEST(DesktopLinks, AFailedOpenIsReportedWithTheAddressOrPath) {
     EXPECT_EQ(doc->icon, MessageIcon::Warning);
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

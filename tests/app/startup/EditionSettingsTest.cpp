@@ -6,7 +6,7 @@ namespace tarnsize {
 namespace {
 
 const QString kInstall = QStringLiteral("/opt/tarnsize");
-constexpr double kEvaporationTolerance = 1e-9;  // in/day
+constexpr double kEvaporationTolerance = 1e-9; // in/day
 
 struct DistributorCase {
     const char* distributor;
@@ -76,7 +76,7 @@ TEST(EditionSettings, UnchangedEntriesKeepThePreviousDistributorsValues) {
         SidePanelLinks links;
     };
     const Case cases[] = {
-        {{"Dostra"}, "", false, dostraLinks},                       // start-up: texts empty, oil line off
+        {{"Dostra"}, "", false, dostraLinks}, // start-up: texts empty, oil line off
         {{"Dostra", "Quarnell"}, "", false, dostraLinks},
         {{"Dostra", "Pellory"}, "", true, dostraLinks},
         {{"Brennex", "Quarnell"}, "BRX", true, makerLinks},
@@ -114,21 +114,22 @@ TEST(EditionSettings, HelpFileFollowsTheDistributorAndRegion) {
         const char* region;
         const char* file;
     } cases[] = {
-        {"Brennex", "Europe", "zumbritcd.html"},     {"Brennex", "Australia", "kavelintcd.html"},
-        {"Brennex", "Asia", "kavelintcd.html"},      {"Brennex", "Canada", "OrlacqCD.html"},
+        {"Brennex", "Europe", "zumbritcd.html"},       {"Brennex", "Australia", "kavelintcd.html"},
+        {"Brennex", "Asia", "kavelintcd.html"},        {"Brennex", "Canada", "OrlacqCD.html"},
         {"Brennex", "United States", "OrlacqCD.html"}, {"Wendmoor", "Europe", "zumbritcd.html"},
-        {"Pimsett", "Asia", "kavelintcd.html"},      {"Ordwin", "Canada", "OrlacqCD.html"},
-        {"Pellory", "Europe", "PelloryCD.html"},     {"Quarnell", "Australia", "quarnellcd.html"},
-        {"Dostra", "Canada", "DostraCD.html"},       {"Unknown", "Canada", ""},
+        {"Pimsett", "Asia", "kavelintcd.html"},        {"Ordwin", "Canada", "OrlacqCD.html"},
+        {"Pellory", "Europe", "PelloryCD.html"},       {"Quarnell", "Australia", "quarnellcd.html"},
+        {"Dostra", "Canada", "DostraCD.html"},         {"Unknown", "Canada", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HelpFileName(c.distributor, c.region), QString::fromLatin1(c.file)) << c.distributor << " " << c.region;
+        EXPECT_EQ(HelpFileName(c.distributor, c.region), QString::fromLatin1(c.file))
+            << c.distributor << " " << c.region;
 
     EditionSettings e;
     e.Apply("Brennex", kInstall);
     e.ChooseHelpFile("Europe", kInstall);
     EXPECT_EQ(e.HelpFile, kInstall + "/zumbritcd.html");
-    e.Distributor = "Someone else";  // no rule: the help file stays
+    e.Distributor = "Someone else"; // no rule: the help file stays
     e.ChooseHelpFile("Canada", kInstall);
     EXPECT_EQ(e.HelpFile, kInstall + "/zumbritcd.html");
 }
@@ -137,5 +138,5 @@ TEST(EditionSettings, AppTitleNamesTheBrand) {
     EXPECT_EQ(AppTitle("Kavelint"), QStringLiteral("Tarnvale for Kavelint"));
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

@@ -79,5 +79,5 @@ TEST(InstallFolder, TheOptionCanBeRemovedFromTheArguments) {
               (QStringList{"run", "a.bzp", "-q"}));
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

@@ -31,7 +31,7 @@ TEST(InstallationDatabase, IsBuiltFromASqlTextAndOpenedOnce) {
     EXPECT_EQ(RowCount(db), 2);
     QSqlQuery q(db.connection());
     ASSERT_TRUE(q.prepare("SELECT stateName FROM rainfall WHERE id = ?"));
-    q.addBindValue(QStringLiteral("0042"));  // numbers compare by value
+    q.addBindValue(QStringLiteral("0042")); // numbers compare by value
     ASSERT_TRUE(q.exec() && q.next());
     EXPECT_EQ(q.value(0).toString(), "Semi;colon -- not a comment");
 
@@ -88,5 +88,5 @@ TEST(InstallationDatabase, SplitsStatementsOutsideQuotesAndComments) {
     EXPECT_TRUE(statements[1].text.endsWith("('O''Hara', 7)"));
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

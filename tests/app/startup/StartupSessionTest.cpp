@@ -12,7 +12,7 @@
 namespace tarnsize {
 namespace {
 
-constexpr float kMetricTolerance = 1e-4f;  // mm, mm/day
+constexpr float kMetricTolerance = 1e-4f; // mm, mm/day
 
 void Touch(const QString& path) {
     QFile f(path);
@@ -88,7 +88,7 @@ TEST_F(StartupSessionTest, ExitDeletesTheWorkingFilesAndClosesTheDatabase) {
     Project project;
     ASSERT_FALSE(session.Start(project, userBase.path(), "tarnsize").has_value());
     const QString user = session.userDataFolder();
-    const QStringList gone{user + "/temp000.pdf", user + "/temp001.jpg", user + "/temp01.doc",
+    const QStringList gone{user + "/temp000.pdf",         user + "/temp001.jpg",          user + "/temp01.doc",
                            InInstall("Rainfall/tss.tsf"), InInstall("Rainfall/temp.out"), InInstall("temp.svg")};
     const QStringList kept{user + "/report.pdf", user + "/temp1.doc", InInstall("Rainfall/CO3005.ndc"),
                            InInstall("TSS Worksheet.pdf")};
@@ -130,5 +130,5 @@ TEST_F(StartupSessionTest, OpeningAProjectSwitchesTheDistributorThroughTheSessio
     EXPECT_EQ(session.edition().HelpFile, InInstall("OrlacqCD.html"));
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

@@ -18,12 +18,12 @@ TEST(UserDataFolder, IsCreatedUnderTheBaseFolderWithTheProgramsName) {
 
 TEST(UserDataFolder, FallsBackToTheInstallationFolder) {
     QTemporaryDir base, install;
-    QFile blocker(base.filePath("tarnsize"));  // a file where the folder should go
+    QFile blocker(base.filePath("tarnsize")); // a file where the folder should go
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_EQ(UserDataFolder(base.path(), "tarnsize", install.path()), install.path());
     EXPECT_EQ(UserDataFolder("", "tarnsize", install.path()), install.path());
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

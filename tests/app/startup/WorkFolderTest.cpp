@@ -1,7 +1,7 @@
 // Where working files go: the installation's Rainfall folder when it can be written, each user's own
 // data folder when it cannot.
-#include "startup/StartupSession.h"
 #include "startup/WorkFolder.h"
+#include "startup/StartupSession.h"
 
 #include "project/Project.h"
 
@@ -32,7 +32,8 @@ TEST(WorkFolder, IsTheRainfallFolderWhenWritableAndTheUserFolderOtherwise) {
     ASSERT_TRUE(QDir(install.path()).mkdir("Rainfall"));
     EXPECT_EQ(WorkFolder(install.path(), user.path()), install.filePath("Rainfall"));
     // The probe leaves nothing behind.
-    EXPECT_TRUE(QDir(install.filePath("Rainfall")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(
+        QDir(install.filePath("Rainfall")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     if (MakeReadOnly(install.filePath("Rainfall"))) {
         EXPECT_EQ(WorkFolder(install.path(), user.path()), QDir::cleanPath(user.path()));
         QFile::setPermissions(install.filePath("Rainfall"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -41,7 +42,8 @@ TEST(WorkFolder, IsTheRainfallFolderWhenWritableAndTheUserFolderOtherwise) {
 
 TEST(WorkFolder, DeletingWorkingFilesSparesTheUsersReports) {
     QTemporaryDir user;
-    for (const char* f : {"temp.out", "temp.tsf", "rain.tsf", "tss.tsf", "temp.svg", "temp001.pdf", "temp.txt", "Sample.bzp"})
+    for (const char* f :
+         {"temp.out", "temp.tsf", "rain.tsf", "tss.tsf", "temp.svg", "temp001.pdf", "temp.txt", "Sample.bzp"})
         Touch(user.filePath(f));
     EXPECT_EQ(DeleteWorkFolderFiles(user.path()).size(), 5);
     QStringList left = QDir(user.path()).entryList(QDir::Files);
@@ -87,5 +89,5 @@ TEST(WorkFolder, AWritableInstallationKeepsItsWorkingFilesWhereTheyWere) {
     session.Exit(project);
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

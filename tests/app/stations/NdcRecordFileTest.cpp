@@ -46,8 +46,7 @@ TEST(NdcRecordFile, ReadsAndWritesTheFixedColumnsUnchanged) {
 // January 2 absent from the file) is spread as whole hundredths adding up to 10.
 TEST(NdcRecordFile, SpreadsAnAccumulatedTotalOverItsHoursAcrossDays) {
     QList<NdcDay> days{Day("20000100010030100 00003  2300 99999a 2500 00003I "),
-                       Day("20000100030020200 00010A 2500 00010P "),
-                       Day("20000100040010100 00002  ")};
+                       Day("20000100030020200 00010A 2500 00010P "), Day("20000100040010100 00002  ")};
     const auto periods = NdcRecordFile::SpreadAccumulations(days, 60);
     ASSERT_EQ(periods.size(), 1);
     EXPECT_TRUE(periods[0].spread);
@@ -55,7 +54,7 @@ TEST(NdcRecordFile, SpreadsAnAccumulatedTotalOverItsHoursAcrossDays) {
     EXPECT_EQ(periods[0].total, 10);
 
     ASSERT_EQ(days.size(), 4);
-    EXPECT_EQ(days[1].date, QDate(2000, 1, 2));  // added
+    EXPECT_EQ(days[1].date, QDate(2000, 1, 2)); // added
     EXPECT_EQ(days[1].heading, kHeading);
     double spreadTotal = 0;
     int wetHours = 0;
@@ -63,21 +62,21 @@ TEST(NdcRecordFile, SpreadsAnAccumulatedTotalOverItsHoursAcrossDays) {
         SCOPED_TRACE(day.date.toString().toStdString());
         ASSERT_TRUE(day.groups.back().isDailyTotal() || day.date == QDate(2000, 1, 4));
         if (day.groups.back().isDailyTotal()) {
-            EXPECT_EQ(day.groups.back().value, ValueSum(day));  // daily total recomputed
+            EXPECT_EQ(day.groups.back().value, ValueSum(day)); // daily total recomputed
             EXPECT_EQ(day.groups.back().flag, "  ");
         }
         for (const auto& g : day.groups) {
             EXPECT_FALSE(g.isMissing());
             EXPECT_FALSE(g.flag.startsWith('a') || g.flag.startsWith('A'));
             if (g.isDailyTotal() || day.date == QDate(2000, 1, 4) || (day.date.day() == 1 && g.hour == 1)) continue;
-            EXPECT_EQ(g.value, 1);  // 10 over 28 hours: never more than one hundredth an hour
+            EXPECT_EQ(g.value, 1); // 10 over 28 hours: never more than one hundredth an hour
             spreadTotal += g.value;
             ++wetHours;
         }
     }
     EXPECT_EQ(spreadTotal, 10);
     EXPECT_EQ(wetHours, 10);
-    EXPECT_EQ(days[0].groups[0].value, 3);  // values outside the period stay
+    EXPECT_EQ(days[0].groups[0].value, 3); // values outside the period stay
 }
 
 TEST(NdcRecordFile, LeavesAPeriodWithoutAClosingTotalAndSpreadsWithinADay) {
@@ -112,5 +111,5 @@ TEST(NdcRecordFile, WritesCrLfLinesAndReadsTheYearsOfTheFirstAndLastRecord) {
     EXPECT_FALSE(NdcRecordFile::Years(dir.filePath("missing.ndc")).has_value());
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

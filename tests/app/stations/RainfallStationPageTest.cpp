@@ -111,4 +111,4 @@ TEST_F(RainfallPage, UsUnitsShowTheElevationHeaderInFeet) {
     EXPECT_EQ(page->grid()->horizontalHeaderItem(4)->text(), "Elev (ft)");
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 // Real NOAA record files of every layout the importer accepts, turned into the fixed-column records the
 // installation stores, and the check report's figures against the sources' own totals (data/SOURCES.md).
-#include "stations/RecordCheck.h"
 #include "stations/RecordImporter.h"
+#include "stations/RecordCheck.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -31,11 +31,12 @@ RecordImport Import(const char* name) {
 
 QMap<int, int> Totals(const RecordCheck& check) {
     QMap<int, int> totals;
-    for (auto it = check.yearTotals.cbegin(); it != check.yearTotals.cend(); ++it) totals[it.key()] = qRound(it.value());
+    for (auto it = check.yearTotals.cbegin(); it != check.yearTotals.cend(); ++it)
+        totals[it.key()] = qRound(it.value());
     return totals;
 }
 
-}  // namespace
+} // namespace
 
 // Each source converts into the fixed-column file that was made from it independently and checked
 // against the source's yearly totals.
@@ -45,11 +46,21 @@ TEST(RecordImporter, ConvertsEveryLayoutIntoTheFixedColumnsOfItsCheckedConversio
         RecordLayout layout;
         const char* converted;
         const char* stationNumber;
-        QMap<int, int> totals;  // hundredths of an inch
+        QMap<int, int> totals; // hundredths of an inch
         int days;
     } cases[] = {
-        {"sta310301.dat", RecordLayout::SpaceDelimited, "310301.ndc", "0301", {{1998, 3548}, {1999, 3029}, {2000, 257}}, 261},
-        {"8591312066066.dat", RecordLayout::SpaceDelimited, "366889_2008-2009.ndc", "6889", {{2008, 4033}, {2009, 882}}, 238},
+        {"sta310301.dat",
+         RecordLayout::SpaceDelimited,
+         "310301.ndc",
+         "0301",
+         {{1998, 3548}, {1999, 3029}, {2000, 257}},
+         261},
+        {"8591312066066.dat",
+         RecordLayout::SpaceDelimited,
+         "366889_2008-2009.ndc",
+         "6889",
+         {{2008, 4033}, {2009, 882}},
+         238},
         {"ncdc_format_old.dat", RecordLayout::CdoHourly, "134101.ndc", "4101", {{2013, 2780}}, 57},
         {"ncdc_format_new.dat", RecordLayout::CdoHourly, "134101.ndc", "4101", {{2013, 2780}}, 57},
     };
@@ -79,16 +90,17 @@ TEST(RecordImporter, KeepsAFixedColumnFileOfOneStationByteForByte) {
 TEST(RecordImporter, SplitsAMultiStationFileAndDropsTheGaugeReadings) {
     const RecordImport import = Import("ca_2011-01.txt");
     EXPECT_EQ(import.stations.size(), 128);
-    EXPECT_EQ(import.droppedRecords, 1049);  // the file's QGAG records
+    EXPECT_EQ(import.droppedRecords, 1049); // the file's QGAG records
     qsizetype days = 0;
     for (const ImportedStation& s : import.stations) {
         days += s.days.size();
         EXPECT_EQ(s.recordType(), "15M");
         for (const NdcDay& d : s.days) EXPECT_EQ(d.heading.mid(11, 4), "QPCP");
     }
-    EXPECT_EQ(days, 583);  // every QPCP record
+    EXPECT_EQ(days, 583); // every QPCP record
     EXPECT_EQ(import.stations[0].station, "04016102");
-    EXPECT_EQ(import.stations[0].description(), "040161 02 (" + QString::number(import.stations[0].days.size()) + " days)");
+    EXPECT_EQ(import.stations[0].description(),
+              "040161 02 (" + QString::number(import.stations[0].days.size()) + " days)");
     // The chosen station alone, converted (the source holds other stations and elements).
     const QList<QByteArray> lines = import.content(0).split('\n');
     EXPECT_TRUE(lines.front().startsWith("15M04016102QPCPHT201101"));

@@ -20,7 +20,7 @@ TEST_F(StationCatalogueTest, ListsNamedStationsOfTheFilterSortedByStateThenIdent
               (QStringList{"Alberta/7", "Alberta/12", "Ontario/5", "Ontario/42", "Yukon/11"}));
     EXPECT_EQ(Ids(catalogue.Listed("Ontario")), (QStringList{"Ontario/5", "Ontario/42"}));
     EXPECT_TRUE(catalogue.Listed("ontario").isEmpty());
-    EXPECT_TRUE(catalogue.Listed("").isEmpty());  // an empty state/province is never listed
+    EXPECT_TRUE(catalogue.Listed("").isEmpty()); // an empty state/province is never listed
 }
 
 TEST_F(StationCatalogueTest, TheStateListPassesOverTheFirstRow) {
@@ -40,5 +40,5 @@ TEST_F(StationCatalogueTest, FindsTheFirstRowOfAnIdentifier) {
     EXPECT_FALSE(catalogue.FindById("42 OR 1=1").has_value());
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

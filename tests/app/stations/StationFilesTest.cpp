@@ -14,7 +14,7 @@ TEST(StationFiles, NamesTheRecordFileKeyAndRainfallFileName) {
         {"NC", "301", "NC0301", "NC301", "NC301.NDC"},
         {"CO", "3005", "CO3005", "CO3005", "CO3005.NDC"},
         {"on", "42", "on0042", "ON42", "ON42.NDC"},
-        {"", " 7", "0007", "7", "7.NDC"},      // leading blanks removed from the key
+        {"", " 7", "0007", "7", "7.NDC"}, // leading blanks removed from the key
         {"TX", "12345", "TX12345", "TX12345", "TX12345.NDC"},
     };
     for (const auto& c : cases) {
@@ -43,5 +43,5 @@ TEST(StationFiles, ANameThatWouldLeaveTheRainfallFolderIsRefused) {
         EXPECT_TRUE(StationFiles::IsSafeFileStem(QString::fromLatin1(stem))) << stem;
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

@@ -22,4 +22,4 @@ protected:
     InstallationDatabase database;
 };
 
-}  // namespace tarnsize
+} // namespace tarnsize

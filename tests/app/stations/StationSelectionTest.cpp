@@ -6,7 +6,7 @@
 namespace tarnsize {
 namespace {
 
-constexpr float kFeetTolerance = 1e-3f;  // ft
+constexpr float kFeetTolerance = 1e-3f; // ft
 const QString kInstall = QStringLiteral("/opt/tarnsize");
 
 class StationSelectionTest : public StationFixture {
@@ -77,8 +77,8 @@ TEST_F(StationSelectionTest, GridShowsNumbersAsWholeNumbersAndMetricElevationInM
     const StationCatalogue catalogue(database);
     const auto toronto = catalogue.FindById("42");
     ASSERT_TRUE(toronto.has_value());
-    EXPECT_EQ(StationGridCells(*toronto, "US"),
-              (QStringList{"Ontario", "42", "TORONTO", "30", "1234", "43°40'0\"N , 79°23'0\"W", "60", "ON", "1970", "1999"}));
+    EXPECT_EQ(StationGridCells(*toronto, "US"), (QStringList{"Ontario", "42", "TORONTO", "30", "1234",
+                                                             "43°40'0\"N , 79°23'0\"W", "60", "ON", "1970", "1999"}));
     EXPECT_EQ(StationGridCells(*toronto, "Metric").at(kColumnElevation), "376");
     EXPECT_EQ(StationGridCells(*catalogue.FindById("11"), "US").at(kColumnElevation), "2300");
 }
@@ -88,9 +88,9 @@ TEST_F(StationSelectionTest, RefusesWithoutChangingTheProject) {
     const struct {
         const char *distributor, *id, *mentions;
     } cases[] = {
-        {"Dostra", "5", "../../../etc/passwd"},  // a "filename" that leaves the Rainfall folder
-        {"Brennex", "12", "year"},               // no first year
-        {"Brennex", "404", "404"},               // not in the catalogue
+        {"Dostra", "5", "../../../etc/passwd"}, // a "filename" that leaves the Rainfall folder
+        {"Brennex", "12", "year"},              // no first year
+        {"Brennex", "404", "404"},              // not in the catalogue
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -118,7 +118,7 @@ TEST_F(StationSelectionTest, ClearsResultsOnlyWhenTheStationChanges) {
     Project p = NewStationProject("Brennex", "US");
     ASSERT_TRUE(SelectStationById(p, catalogue, "42").resultsCleared);
     p.ModelRemoval[0] = 80.0f;
-    p.StationState = "ONTARIO";  // compared without regard to case
+    p.StationState = "ONTARIO"; // compared without regard to case
     EXPECT_FALSE(SelectStationById(p, catalogue, "42").resultsCleared);
     EXPECT_EQ(p.ModelRemoval[0], 80.0f);
     EXPECT_TRUE(SelectStationById(p, catalogue, "7").resultsCleared);
@@ -133,5 +133,5 @@ TEST(FillCode, TakesTheCodeOfAnExactlyMatchingNameElseKeepsIt) {
     EXPECT_EQ(FillCode(states, "Yukon", "QQ"), "QQ");
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

@@ -1,7 +1,7 @@
 // Station rows and their record files change together or not at all; typed text is stored as typed.
+#include "stations/StationStore.h"
 #include "stations/StationCatalogue.h"
 #include "stations/StationCoordinates.h"
-#include "stations/StationStore.h"
 
 #include "StationFixture.h"
 
@@ -75,7 +75,8 @@ TEST_F(StationStoreTest, AFailedInsertLeavesNoNewFileAndAFailedCopyLeavesNoRow) 
     const QList<StationRecord> before = rows();
 
     QSqlQuery(database.connection())
-        .exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON rainfall BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        .exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON rainfall BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const auto insertFailure = store.Save(std::nullopt, Fields(), rainfall("ON0301.ndc"), QByteArray("x"));
     ASSERT_TRUE(insertFailure.has_value());
     EXPECT_TRUE(insertFailure->text.contains("refused"));
@@ -89,7 +90,8 @@ TEST_F(StationStoreTest, AFailedInsertLeavesNoNewFileAndAFailedCopyLeavesNoRow) 
     EXPECT_EQ(copyFailure->title, "Error saving rainfall station");
     EXPECT_EQ(rows().size(), before.size());
     EXPECT_FALSE(StationCatalogue(database).FindById("301").has_value());
-    EXPECT_EQ(QDir(dir.path() + "/Rainfall").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"ON0301.ndc"});
+    EXPECT_EQ(QDir(dir.path() + "/Rainfall").entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{"ON0301.ndc"});
 }
 
 TEST_F(StationStoreTest, AnInstallationThatCannotBeWrittenIsNamedBeforeAnythingIsWritten) {
@@ -103,7 +105,8 @@ TEST_F(StationStoreTest, AnInstallationThatCannotBeWrittenIsNamedBeforeAnythingI
     const auto refusal = store.CheckWritable(true);
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->title, "Installation not writable");
-    EXPECT_TRUE(refusal->text.contains("the folder " + dir.path() + "/Rainfall cannot be written")) << refusal->text.toStdString();
+    EXPECT_TRUE(refusal->text.contains("the folder " + dir.path() + "/Rainfall cannot be written"))
+        << refusal->text.toStdString();
     EXPECT_FALSE(store.CheckWritable(false).has_value()) << "deleting needs only the database";
 }
 
@@ -128,13 +131,13 @@ TEST(StationCoordinates, FormatPreviewSplitAndFilterKeysAsTheEditorDoes) {
     EXPECT_EQ(b, (CoordinateParts{"W", "79", "23", "0"}));
     EXPECT_EQ(StationCoordinates::Split("").first, CoordinateParts{});
 
-    EXPECT_FALSE(StationCoordinates::AcceptsDigit("9", '9', kLatitudeDegrees));  // 99 > 90
-    EXPECT_TRUE(StationCoordinates::AcceptsDigit("5", '6', kMinutesOrSeconds));   // 56
+    EXPECT_FALSE(StationCoordinates::AcceptsDigit("9", '9', kLatitudeDegrees)); // 99 > 90
+    EXPECT_TRUE(StationCoordinates::AcceptsDigit("5", '6', kMinutesOrSeconds)); // 56
     EXPECT_FALSE(StationCoordinates::AcceptsDigit("6", '1', kMinutesOrSeconds));
     EXPECT_TRUE(StationCoordinates::AcceptsDigit("36", '0', kLongitudeDegrees));
     EXPECT_FALSE(StationCoordinates::AcceptsDigit("36", '1', kLongitudeDegrees));
     EXPECT_FALSE(StationCoordinates::AcceptsDigit("5.", '1', kMinutesOrSeconds));
 }
 
-}  // namespace
-}  // namespace tarnsize
+} // namespace
+} // namespace tarnsize

@@ -159,7 +159,8 @@ TEST_F(StationWindows, AddsARealRecordThatIsThenListedSelectedAndRun) {
     EditArea(project, QStringLiteral("1"));
     EditImperviousness(project, QStringLiteral("70"));
     window->runSimulation();
-    EXPECT_TRUE(project.ResultsAvailable) << (recorded().isEmpty() ? std::string() : recorded().back().text.toStdString());
+    EXPECT_TRUE(project.ResultsAvailable)
+        << (recorded().isEmpty() ? std::string() : recorded().back().text.toStdString());
 }
 
 TEST_F(StationWindows, ModifiesTheSelectedStationAndKeepsItsFile) {
@@ -203,14 +204,22 @@ TEST_F(StationWindows, EditorShowsEachMessageOfItsChecksAndStaysOpen) {
         std::function<void(StationWindows&, QWidget*)> act;
         QString title, text;
     } cases[] = {
-        {"Done without a file", [](StationWindows&, QWidget* d) { click(d, "done"); },
-         "Error - Missing Rainfall File", "The rainfall file does not exist"},
+        {"Done without a file", [](StationWindows&, QWidget* d) { click(d, "done"); }, "Error - Missing Rainfall File",
+         "The rainfall file does not exist"},
         {"a record type other than HPD or 15M",
-         [](StationWindows& t, QWidget* d) { t.chooser().answers = {t.folder() + "/bad.ndc"}; click(d, "select"); },
+         [](StationWindows& t, QWidget* d) {
+             t.chooser().answers = {t.folder() + "/bad.ndc"};
+             click(d, "select");
+         },
          "Error reading NCDC file", "Error: NCDC file does not use a valid time resolution (15M, or HPD)"},
         {"a record outside the layout",
-         [](StationWindows& t, QWidget* d) { t.chooser().answers = {t.folder() + "/broken.ndc"}; click(d, "select"); },
-         "Error reading NCDC file", "Error: " + QString(installPath() + "/broken.ndc") + ", line 2: record shorter than its heading is not in the NCDC layout"},
+         [](StationWindows& t, QWidget* d) {
+             t.chooser().answers = {t.folder() + "/broken.ndc"};
+             click(d, "select");
+         },
+         "Error reading NCDC file",
+         "Error: " + QString(installPath() + "/broken.ndc") +
+             ", line 2: record shorter than its heading is not in the NCDC layout"},
         {"a year that is not a number",
          [](StationWindows& t, QWidget* d) {
              t.chooser().answers = {Data("134101.ndc")};
@@ -259,8 +268,12 @@ TEST_F(StationWindows, CoordinateBoxesFilterKeysAsTyped) {
     dialog->show();
     files.answers = {Data("134101.ndc")};
     click(dialog.get(), "select");
-    const struct { const char* box; const char* typed; const char* shown; } cases[] = {
-        {"latitudeDegrees", "99", "9"},  {"latitudeMinutes", "56", "56"}, {"latitudeSeconds", "61", "6"},
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"latitudeDegrees", "99", "9"},      {"latitudeMinutes", "56", "56"},  {"latitudeSeconds", "61", "6"},
         {"longitudeDegrees", "3601", "360"}, {"latitudeDirection", "xs", "S"}, {"longitudeDirection", "e", "E"},
         {"longitudeMinutes", "a1b2", "12"},
     };
@@ -284,7 +297,8 @@ TEST_F(StationWindows, AMultiStationFileAsksWhichStationAndDropsTheGaugeReadings
     click(dialog.get(), "select");
     ASSERT_EQ(offered.size(), 128);
     EXPECT_EQ(field(dialog.get(), "resolution")->text(), "15");
-    EXPECT_TRUE(dialog->recordCheckText().contains("Records of other elements skipped (not precipitation, such as QGAG): 1049"));
+    EXPECT_TRUE(dialog->recordCheckText().contains(
+        "Records of other elements skipped (not precipitation, such as QGAG): 1049"));
     typeCombo(dialog.get(), "stateName", "California");
     type(dialog.get(), "abbreviation", "CA");
     const QString id = field(dialog.get(), "stationId")->text();
@@ -425,7 +439,7 @@ TEST_F(StationDeletion, CancelChangesNothingButTheCommandsWaitForTheNextClick) {
 
 TEST_F(StationDeletion, AStationNoLongerInTheCatalogueIsNotRemoved) {
     StationDeleteDialog* dialog = openDeletion("6889");
-    page->grid()->item(page->grid()->currentRow(), 1)->setText("7777");  // as after the grid was refilled
+    page->grid()->item(page->grid()->currentRow(), 1)->setText("7777"); // as after the grid was refilled
     click(dialog, "moveFileToTrash");
     EXPECT_TRUE(dialog->isVisible()) << "Move File to Trash stays open";
     click(dialog, "keepFile");
@@ -433,4 +447,4 @@ TEST_F(StationDeletion, AStationNoLongerInTheCatalogueIsNotRemoved) {
     EXPECT_EQ(rows(), 7);
 }
 
-}  // namespace
+} // namespace

@@ -1,11 +1,11 @@
 // Step 9 after a real run of the bundled sample: the recommended row's colours, the other rows', the
 // runoff column rule, the explanation by whether the result files exist, and a graph failure shown
 // as a message.
+#include "wizard/DesignSummaryPage.h"
 #include "graphctl/SGraphCtl.h"
 #include "project/Project.h"
 #include "project/ProjectOperations.h"
 #include "support/WizardFixture.h"
-#include "wizard/DesignSummaryPage.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -39,7 +39,7 @@ protected:
     QString explanation() const { return page()->explanation()->text(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DesignSummary, TheRecommendedRowIsDarkBlueWithWhiteTextAndTheOthersTheReverse) {
     runSample();
@@ -54,8 +54,10 @@ TEST_F(DesignSummary, TheRecommendedRowIsDarkBlueWithWhiteTextAndTheOthersTheRev
         for (int c = 0; c < 3; ++c) {
             const QTableWidgetItem* cell = table->item(r, c);
             ASSERT_NE(cell, nullptr);
-            EXPECT_EQ(cell->background().color(), recommended ? QColor(15, 80, 139) : QColor(Qt::white)) << r << "," << c;
-            EXPECT_EQ(cell->foreground().color(), recommended ? QColor(Qt::white) : QColor(15, 80, 139)) << r << "," << c;
+            EXPECT_EQ(cell->background().color(), recommended ? QColor(15, 80, 139) : QColor(Qt::white))
+                << r << "," << c;
+            EXPECT_EQ(cell->foreground().color(), recommended ? QColor(Qt::white) : QColor(15, 80, 139))
+                << r << "," << c;
         }
     }
     EXPECT_EQ(table->item(project.RecommendedModel - 1, 0)->text(), project.ModelNames[project.RecommendedModel - 1]);
@@ -86,12 +88,12 @@ TEST_F(DesignSummary, WithoutTheResultFilesTheExplanationAsksForARunAndTheTables
 
     runSample();
     ASSERT_TRUE(explanation().startsWith(kS0));
-    QFile::remove(window->runGraphFile());  // one of the three files gone
+    QFile::remove(window->runGraphFile()); // one of the three files gone
     window->refreshCurrentPage();
     EXPECT_EQ(explanation(), kS2);
 
     runSample();
-    window->clearResults();  // an input changed
+    window->clearResults(); // an input changed
     window->refreshCurrentPage();
     EXPECT_EQ(explanation(), kS2);
     EXPECT_EQ(page()->mainTable()->rowCount(), 0);

@@ -49,11 +49,12 @@ bool WriteBrennexProject(const QString& path) {
 // A help file with the topics 0 to 3.
 QByteArray HelpFile() {
     QByteArray html = "<html><head><title>Help</title></head><body>";
-    for (int topic = 0; topic < 4; ++topic) html += "<h1><a name=\"topic-" + QByteArray::number(topic) + "\"></a>T</h1>";
+    for (int topic = 0; topic < 4; ++topic)
+        html += "<h1><a name=\"topic-" + QByteArray::number(topic) + "\"></a>T</h1>";
     return html + "</body></html>";
 }
 
-}  // namespace
+} // namespace
 
 class SidePanel : public WizardFixture {
 protected:
@@ -66,7 +67,8 @@ protected:
 };
 
 TEST_F(SidePanel, EveryLinkOpensItsPageDocumentOrHelpTopicForDostra) {
-    for (const char* document : {"Manual.pdf", "TSS Worksheet.pdf", "Quote.pdf", "Technical Manual.pdf", "Specification.pdf"}) {
+    for (const char* document :
+         {"Manual.pdf", "TSS Worksheet.pdf", "Quote.pdf", "Technical Manual.pdf", "Specification.pdf"}) {
         ASSERT_TRUE(WriteFile(installPath() + QLatin1Char('/') + QLatin1String(document), "x"));
     }
     ASSERT_TRUE(WriteFile(session->edition().HelpFile, HelpFile()));
@@ -76,8 +78,8 @@ TEST_F(SidePanel, EveryLinkOpensItsPageDocumentOrHelpTopicForDostra) {
     };
     struct Case {
         const char* caption;
-        QUrl opened;    // empty: a help topic
-        int helpTopic;  // -1: not help
+        QUrl opened;   // empty: a help topic
+        int helpTopic; // -1: not help
     };
     const Case cases[] = {
         {"Applications", {}, 1},
@@ -98,7 +100,8 @@ TEST_F(SidePanel, EveryLinkOpensItsPageDocumentOrHelpTopicForDostra) {
         if (c.helpTopic >= 0) {
             EXPECT_TRUE(opened.isEmpty()) << c.caption;
             EXPECT_TRUE(window->helpWindow()->isVisible()) << c.caption;
-            EXPECT_EQ(window->helpWindow()->browser()->source().fragment(), QStringLiteral("topic-%1").arg(c.helpTopic)) << c.caption;
+            EXPECT_EQ(window->helpWindow()->browser()->source().fragment(), QStringLiteral("topic-%1").arg(c.helpTopic))
+                << c.caption;
         } else {
             ASSERT_EQ(opened.size(), 1) << c.caption;
             EXPECT_EQ(opened[0], c.opened) << c.caption;
@@ -172,7 +175,8 @@ TEST_F(HomePageCommands, ShowTheBrandAndDistributionAndLeadIntoTheWizard) {
     EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("welcome"))->text().contains(QStringLiteral("Kavelint")));
     EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("description"))->text().contains(QStringLiteral("Kavelint")));
     EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("partners"))->text().contains(QStringLiteral("Kavelint")));
-    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("distribution"))->text(), QStringLiteral("Australian Distribution"));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("distribution"))->text(),
+              QStringLiteral("Australian Distribution"));
 
     ASSERT_TRUE(WriteFile(session->edition().HelpFile, HelpFile()));
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("disclaimer")), Qt::LeftButton);
@@ -204,7 +208,7 @@ TEST_F(ProjectCommands, SaveReplacesTheLastExtensionWithBzp) {
     }
     EXPECT_FALSE(QFile::exists(installPath() + QStringLiteral("/plan.txt")));
     EXPECT_EQ(files.titles, QStringList(3, QStringLiteral("Save Project")));
-    window->saveProject();  // cancelled: nothing, no message
+    window->saveProject(); // cancelled: nothing, no message
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
@@ -213,7 +217,7 @@ TEST_F(ProjectCommands, OpeningABrennexProjectSwitchesCaptionAndSkipsFromFiveToE
     ASSERT_TRUE(WriteBrennexProject(installPath() + QStringLiteral("/brennex.bzp")));
     const QString reportFile = session->userDataFolder() + QStringLiteral("/temp001.pdf");
     ASSERT_TRUE(WriteFile(reportFile, "x"));
-    files.answers << file;  // the chosen name's extension is replaced by ".bzp"
+    files.answers << file; // the chosen name's extension is replaced by ".bzp"
     window->openProject();
     EXPECT_TRUE(messages.messages.isEmpty());
     EXPECT_FALSE(QFile::exists(reportFile)) << "report files deleted on Open";

@@ -1,10 +1,10 @@
 // The desktop window over the real engine: the bundled sample opened and run in a copy of the
 // installation (so that no other test's working files are touched).
+#include "wizard/MainWindow.h"
 #include "graphctl/SGraphCtl.h"
 #include "project/Project.h"
 #include "startup/InstallFolder.h"
 #include "startup/StartupSession.h"
-#include "wizard/MainWindow.h"
 #include "support/WizardFixture.h"
 
 #include <QLabel>
@@ -31,7 +31,7 @@ bool MakeInstallation(const QString& folder) {
            QFile::copy(kBin + QStringLiteral("/Rainfall/CO3005.ndc"), folder + QStringLiteral("/Rainfall/CO3005.ndc"));
 }
 
-}  // namespace
+} // namespace
 
 TEST(MainWindow, RunsTheSampleAndHighlightsTheRecommendedModel) {
     QTemporaryDir install;
@@ -70,14 +70,15 @@ using tarnsize::testing::WizardFixture;
 
 class WizardFrame : public WizardFixture {};
 
-}  // namespace
+} // namespace
 
 TEST_F(WizardFrame, StartsOnTheHomePageWithDostraNumberingAndStepSevenHidden) {
     EXPECT_EQ(window->currentStep(), kHomeStep);
     EXPECT_FALSE(window->backButton()->isVisibleTo(window.get()));
     EXPECT_FALSE(window->stepLabel(kRoadSandingStep)->isVisibleTo(window.get()));
     EXPECT_EQ(window->stepLabel(kSimulateStep)->property("stepText").toString(), QStringLiteral("7. Simulate"));
-    EXPECT_EQ(window->stepLabel(kDesignSummaryStep)->property("stepText").toString(), QStringLiteral("8. Design summary"));
+    EXPECT_EQ(window->stepLabel(kDesignSummaryStep)->property("stepText").toString(),
+              QStringLiteral("8. Design summary"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnvale for Kavelint"));
 }
 

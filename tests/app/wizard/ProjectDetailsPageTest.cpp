@@ -1,8 +1,8 @@
 // Step 1 driven as a user would: typing writes the project, the key filter, and the two objective
 // checks with their texts, focus and selection.
+#include "wizard/ProjectDetailsPage.h"
 #include "project/ProjectFile.h"
 #include "support/WizardFixture.h"
-#include "wizard/ProjectDetailsPage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,8 +17,8 @@ using namespace tarnsize;
 namespace {
 
 const QString kObjectiveTitle = QStringLiteral("Water Quality Objective Error");
-const QString kE1 = QStringLiteral(
-    "The Annual volume of runoff captured (%) must be a number between 0 and 100.(or left blank for no target runoff).");
+const QString kE1 = QStringLiteral("The Annual volume of runoff captured (%) must be a number between 0 and 100.(or "
+                                   "left blank for no target runoff).");
 const QString kE2 = QStringLiteral("The TSS removal (%) must be a number between 1 and 100");
 
 class ProjectDetailsPageTest : public tarnsize::testing::WizardFixture {
@@ -45,7 +45,7 @@ protected:
     ProjectDetailsPage* page = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ProjectDetailsPageTest, ANewProjectShowsAnEmptyTargetAndRefusesToLeaveUntilOneIsTyped) {
     EXPECT_TRUE(page->targetBox()->text().isEmpty());
@@ -74,7 +74,8 @@ TEST_F(ProjectDetailsPageTest, ANewProjectShowsAnEmptyTargetAndRefusesToLeaveUnt
 }
 
 TEST_F(ProjectDetailsPageTest, TargetsOutsideOneToHundredOrNotNumbersGiveE2WithTheTextSelected) {
-    for (const QString& typed : {QStringLiteral("0.5"), QStringLiteral("150"), QStringLiteral("n"), QStringLiteral("1,2,3")}) {
+    for (const QString& typed :
+         {QStringLiteral("0.5"), QStringLiteral("150"), QStringLiteral("n"), QStringLiteral("1,2,3")}) {
         SCOPED_TRACE(typed.toStdString());
         messages.messages.clear();
         retype(page->targetBox(), typed);

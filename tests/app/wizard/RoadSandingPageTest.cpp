@@ -1,8 +1,8 @@
 // Step 7: the sand load box with its unit in either system; typing stores the load and clears the
 // results.
+#include "wizard/RoadSandingPage.h"
 #include "project/ProjectOperations.h"
 #include "support/WizardFixture.h"
-#include "wizard/RoadSandingPage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +12,7 @@ using namespace tarnsize;
 
 namespace {
 class RoadSandingPageTest : public tarnsize::testing::WizardFixture {};
-}  // namespace
+} // namespace
 
 TEST_F(RoadSandingPageTest, ShowsTheLoadUnitAndStoresTheLoad) {
     ASSERT_TRUE(window->showTab(kRoadSandingStep));
@@ -26,5 +26,5 @@ TEST_F(RoadSandingPageTest, ShowsTheLoadUnitAndStoresTheLoad) {
     ChangeUnits(project, QStringLiteral("US"));
     ASSERT_TRUE(window->showTab(kRoadSandingStep));
     EXPECT_EQ(page->loadCaption()->text(), QStringLiteral("Average winter sand load (ton/ac)"));
-    EXPECT_EQ(page->loadBox()->text(), QStringLiteral("1"));  // 2.5 / 1.016 / 2.471 = 0.996 ton/ac
+    EXPECT_EQ(page->loadBox()->text(), QStringLiteral("1")); // 2.5 / 1.016 / 2.471 = 0.996 ton/ac
 }

@@ -30,15 +30,13 @@ TEST(ReportProgressWindow, StepsOnlyForwardBelow99AndClosesAt99OrMore) {
 
     struct Step {
         double fraction;
-        int value;     // the bar afterwards
-        bool visible;  // the window afterwards
+        int value;    // the bar afterwards
+        bool visible; // the window afterwards
     };
     const Step steps[] = {
-        {0.409, 40, true},  // integer part of 40.9
-        {0.30, 40, true},   // never back
-        {0.40, 40, true},
-        {0.985, 98, true},
-        {0.995, 98, false},  // 99 closes
+        {0.409, 40, true},                                        // integer part of 40.9
+        {0.30, 40, true},                                         // never back
+        {0.40, 40, true},  {0.985, 98, true}, {0.995, 98, false}, // 99 closes
     };
     for (const Step& step : steps) {
         progress.stepProgress(step.fraction);
@@ -82,7 +80,8 @@ TEST(HelpWindow, OpensTheFileAtTheTopicAnchor) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     QByteArray html = "<html><head><title>Help for Kavelint</title></head><body>";
     for (int topic = 0; topic < 4; ++topic) {
-        html += "<h1><a name=\"topic-" + QByteArray::number(topic) + "\"></a>Topic " + QByteArray::number(topic) + "</h1>";
+        html +=
+            "<h1><a name=\"topic-" + QByteArray::number(topic) + "\"></a>Topic " + QByteArray::number(topic) + "</h1>";
         html += QByteArray("<p>text</p>").repeated(80);
     }
     out.write(html + "</body></html>");
@@ -109,8 +108,10 @@ TEST_F(AboutBox, ShowsTheTitleVersionAndContactOfTheCurrentDistributor) {
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("aboutTitle"))->text(), QStringLiteral("Tarnvale for Kavelint"));
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("aboutVersion"))->text(),
               QStringLiteral("Version 1.0 (Build ") + StartupSession::ProgramVersionText() + QStringLiteral(")"));
-    EXPECT_TRUE(about.findChild<QLabel*>(QStringLiteral("aboutDescription"))->text().contains(QStringLiteral("Kavelint")));
+    EXPECT_TRUE(
+        about.findChild<QLabel*>(QStringLiteral("aboutDescription"))->text().contains(QStringLiteral("Kavelint")));
     QString contact = session->edition().ContactBlock;
     ASSERT_FALSE(contact.isEmpty());
-    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("aboutContact"))->text(), contact.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("aboutContact"))->text(),
+              contact.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }

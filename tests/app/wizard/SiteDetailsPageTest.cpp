@@ -1,9 +1,9 @@
 // Step 2 driven as a user would: unit captions in both systems, the area and imperviousness boxes
 // writing the project and clearing the results, and the checks E3 and E4.
+#include "wizard/SiteDetailsPage.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectOperations.h"
 #include "support/WizardFixture.h"
-#include "wizard/SiteDetailsPage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,7 +24,8 @@ protected:
         window->activateWindow();
         window->newProject();
         project.TargetTss = 80.0f;
-        static_cast<QLineEdit*>(window->page(kProjectDetailsStep)->findChild<QLineEdit*>(QStringLiteral("targetTss")))->setText(QStringLiteral("80"));
+        static_cast<QLineEdit*>(window->page(kProjectDetailsStep)->findChild<QLineEdit*>(QStringLiteral("targetTss")))
+            ->setText(QStringLiteral("80"));
         ASSERT_TRUE(window->showTab(kSiteDetailsStep));
         page = static_cast<SiteDetailsPage*>(window->page(kSiteDetailsStep));
     }
@@ -37,7 +38,7 @@ protected:
     SiteDetailsPage* page = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SiteDetailsPageTest, CaptionsCarryTheUnitsOfEitherSystem) {
     struct Case {
@@ -49,17 +50,19 @@ TEST_F(SiteDetailsPageTest, CaptionsCarryTheUnitsOfEitherSystem) {
         const char* evaporation;
         const char* flow;
     };
-    for (const Case& c : {Case{"Metric", "Total area (ha)", "Width (m)", "Impervious depression storage (mm)",
-                               "Max. infiltration rate (mm/h)", "Daily evaporation rate (mm/day)", "Dry weather flow (L/s)"},
-                          Case{"US", "Total area (ac)", "Width (ft)", "Impervious depression storage (in.)",
-                               "Max. infiltration rate (in/hr)", "Daily evaporation rate (in./day)", "Dry weather flow (cfs)"}}) {
+    for (const Case& c :
+         {Case{"Metric", "Total area (ha)", "Width (m)", "Impervious depression storage (mm)",
+               "Max. infiltration rate (mm/h)", "Daily evaporation rate (mm/day)", "Dry weather flow (L/s)"},
+          Case{"US", "Total area (ac)", "Width (ft)", "Impervious depression storage (in.)",
+               "Max. infiltration rate (in/hr)", "Daily evaporation rate (in./day)", "Dry weather flow (cfs)"}}) {
         SCOPED_TRACE(c.units);
         ChangeUnits(project, QLatin1String(c.units));
         ASSERT_TRUE(window->showTab(kSiteDetailsStep));
         EXPECT_EQ(page->areaCaption()->text(), QLatin1String(c.area));
         EXPECT_EQ(caption("width"), QLatin1String(c.width));
         EXPECT_EQ(caption("impDepressionStorage"), QLatin1String(c.depth));
-        EXPECT_EQ(caption("pervDepressionStorage"), QString::fromLatin1(c.depth).replace(QStringLiteral("Impervious"), QStringLiteral("Pervious")));
+        EXPECT_EQ(caption("pervDepressionStorage"),
+                  QString::fromLatin1(c.depth).replace(QStringLiteral("Impervious"), QStringLiteral("Pervious")));
         EXPECT_EQ(caption("maxInfiltration"), QLatin1String(c.infiltration));
         EXPECT_EQ(caption("evaporation"), QLatin1String(c.evaporation));
         EXPECT_EQ(caption("dryWeatherFlow"), QLatin1String(c.flow));
@@ -153,8 +156,10 @@ TEST_F(SiteDetailsPageTest, AnOpenedProjectShowsItsAreaAndImperviousnessAndPasse
 TEST_F(SiteDetailsPageTest, TheNoteNamesTheBrand) {
     const QLabel* note = page->findChild<QLabel*>(QStringLiteral("siteNote"));
     ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->text(), QStringLiteral("Site parameters below are defaulted to represent common Kavelint\u00AE System applications.  "
-                                           "For specific parameters, contact a local representative for assistance."));
+    EXPECT_EQ(
+        note->text(),
+        QStringLiteral("Site parameters below are defaulted to represent common Kavelint\u00AE System applications.  "
+                       "For specific parameters, contact a local representative for assistance."));
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("instruction"))->text(),
               QStringLiteral("Enter catchment area to be treated and impervious %."));
 }

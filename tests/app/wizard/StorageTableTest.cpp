@@ -1,8 +1,8 @@
 // The storage-discharge table's commands, count box, check and storing, without windows.
+#include "wizard/StorageTable.h"
 #include "project/NumberFormat.h"
 #include "project/Project.h"
 #include "project/Units.h"
-#include "wizard/StorageTable.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ Project metricProject(const QString& region = QStringLiteral("Canada")) {
     return p;
 }
 
-}  // namespace
+} // namespace
 
 TEST(StorageTable, InsertDeleteSortAndClearWorkOnTheCurrentRow) {
     StorageTable t = tableOf({{"0", "0"}, {"5", "2"}, {"3", "1"}});
@@ -87,10 +87,11 @@ TEST(StorageTable, TheCountBoxIgnoresWhatIsNoNewCountAndStopsAtTwenty) {
         StorageTable::Outcome outcome;
         int count;
     };
-    for (const Case& c : {Case{"", StorageTable::Outcome::Ignored, 3}, Case{"x", StorageTable::Outcome::Ignored, 3},
-                          Case{"1", StorageTable::Outcome::Ignored, 3}, Case{"-4", StorageTable::Outcome::Ignored, 3},
-                          Case{"3", StorageTable::Outcome::Ignored, 3}, Case{"5", StorageTable::Outcome::Done, 5},
-                          Case{"2.4", StorageTable::Outcome::Done, 2}, Case{"25", StorageTable::Outcome::LimitReached, 20}}) {
+    for (const Case& c :
+         {Case{"", StorageTable::Outcome::Ignored, 3}, Case{"x", StorageTable::Outcome::Ignored, 3},
+          Case{"1", StorageTable::Outcome::Ignored, 3}, Case{"-4", StorageTable::Outcome::Ignored, 3},
+          Case{"3", StorageTable::Outcome::Ignored, 3}, Case{"5", StorageTable::Outcome::Done, 5},
+          Case{"2.4", StorageTable::Outcome::Done, 2}, Case{"25", StorageTable::Outcome::LimitReached, 20}}) {
         SCOPED_TRACE(c.text);
         StorageTable t = tableOf({{"0", "0"}, {"1", "1"}, {"2", "2"}});
         EXPECT_EQ(t.setCountText(QLatin1String(c.text)), c.outcome);
@@ -105,7 +106,7 @@ TEST(StorageTable, TheCountBoxIgnoresWhatIsNoNewCountAndStopsAtTwenty) {
 TEST(StorageTable, TheCheckWantsAnExactZeroPointFirstAndNonZeroNumbersAfter) {
     struct Case {
         Rows rows;
-        const char* text;  // "" = passes
+        const char* text; // "" = passes
         int row;
         int column;
     };
@@ -139,7 +140,8 @@ TEST(StorageTable, TheCheckWantsAnExactZeroPointFirstAndNonZeroNumbersAfter) {
     // E5 names the units of the project.
     Project us = metricProject();
     us.Units = QStringLiteral("US");
-    EXPECT_EQ(tableOf({{"1", "0"}}).check(us)->message.text, QStringLiteral("The first storage-discharge entry must be 0 ac-ft and 0 cfs."));
+    EXPECT_EQ(tableOf({{"1", "0"}}).check(us)->message.text,
+              QStringLiteral("The first storage-discharge entry must be 0 ac-ft and 0 cfs."));
     EXPECT_EQ(tableOf({{"1", "0"}}).check(metricProject(QStringLiteral("Australia")))->message.text,
               QStringLiteral("The first storage-discharge entry must be 0 cu-m and 0 L/s."));
 }
@@ -148,7 +150,7 @@ TEST(StorageTable, StoringConvertsTheShownFlowAndLeavesUntouchedPointsAsTheyWere
     Project p = metricProject();
     p.StoragePointCount = 2;
     p.Storage[1] = 0.3f;
-    p.Discharge[1] = 0.0123457f;  // m3/s: 12.3457 L/s does not come back to the same float
+    p.Discharge[1] = 0.0123457f; // m3/s: 12.3457 L/s does not come back to the same float
     StorageTable t;
     t.load(p);
     EXPECT_EQ(rowsOf(t), (Rows{{"0", "0"}, {"0.3", ShortestText(FlowUnitsToExternal(p, 0.0123457f))}}));

@@ -1,7 +1,7 @@
 // Step 6 driven as a user would: the loading options show their frames, the boxes show and store the
 // parameters, and "Default" puts the constants back; changes clear the results.
-#include "support/WizardFixture.h"
 #include "wizard/TssLoadingPage.h"
+#include "support/WizardFixture.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -27,12 +27,14 @@ protected:
     }
     QLineEdit* box(const char* name) const { return page->parameterBox(QLatin1String(name)); }
     // A radio button takes clicks on its circle and text only (not the blank rest of its width).
-    void clickOption(int method) { QTest::mouseClick(page->option(method), Qt::LeftButton, {}, QPoint(8, page->option(method)->height() / 2)); }
+    void clickOption(int method) {
+        QTest::mouseClick(page->option(method), Qt::LeftButton, {}, QPoint(8, page->option(method)->height() / 2));
+    }
     bool shows(const char* frame) const { return page->frame(QLatin1String(frame))->isVisibleTo(page); }
     TssLoadingPage* page = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TssLoadingPageTest, EachOptionShowsTheFramesOfItsMethod) {
     EXPECT_TRUE(page->option(0)->isChecked());
@@ -41,8 +43,8 @@ TEST_F(TssLoadingPageTest, EachOptionShowsTheFramesOfItsMethod) {
         int method;
         bool buildup, availability, emc, power;
     };
-    for (const Case& c : {Case{1, false, false, true, false}, Case{2, false, true, false, true},
-                          Case{0, true, true, false, false}}) {
+    for (const Case& c :
+         {Case{1, false, false, true, false}, Case{2, false, true, false, true}, Case{0, true, true, false, false}}) {
         SCOPED_TRACE(c.method);
         project.ResultsAvailable = true;
         clickOption(c.method);

@@ -1,8 +1,8 @@
 // Step 3 driven as a user would: the floating edit box (click, type on the grid, Enter and Tab), the
 // count box and its limit, the commands, the unit headers and the check on leaving the step.
+#include "wizard/UpstreamStoragePage.h"
 #include "project/ProjectOperations.h"
 #include "support/WizardFixture.h"
-#include "wizard/UpstreamStoragePage.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -40,7 +40,7 @@ protected:
     UpstreamStoragePage* page = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(UpstreamStoragePageTest, TheEditBoxOpensOverTheCellAndEnterAndTabMoveOn) {
     typeCount(QStringLiteral("3"));
@@ -141,7 +141,8 @@ TEST_F(UpstreamStoragePageTest, LeavingWithABadCellShowsTheMessageAndOpensTheBox
     EXPECT_EQ(window->currentStep(), kStorageStep);
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("Error entering storage-discharge values"));
-    EXPECT_EQ(messages.messages[0].text, QStringLiteral("Only non-zero numeric entries are possible in the storage table."));
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("Only non-zero numeric entries are possible in the storage table."));
     EXPECT_TRUE(page->editBox()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), page->editBox());
     EXPECT_EQ(page->grid()->currentRow(), 2);
@@ -164,7 +165,8 @@ TEST_F(UpstreamStoragePageTest, HeadersCarryTheUnitsOfEitherSystem) {
     EXPECT_EQ(header(0), QStringLiteral("Storage (cu-m)"));
     EXPECT_EQ(header(1), QStringLiteral("Flow (L/s)"));
     EXPECT_GE(page->grid()->columnWidth(0), UpstreamStoragePage::kStorageColumnWidthPx);
-    EXPECT_GE(page->grid()->columnWidth(0), page->grid()->fontMetrics().horizontalAdvance(header(0))) << "the heading fits";
+    EXPECT_GE(page->grid()->columnWidth(0), page->grid()->fontMetrics().horizontalAdvance(header(0)))
+        << "the heading fits";
     ChangeUnits(project, QStringLiteral("US"));
     ASSERT_TRUE(window->showTab(kRainfallStep));
     ASSERT_TRUE(window->showTab(kStorageStep));

@@ -56,7 +56,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Walkthrough, DostraFromHomeToTheRecommendedModelWithStepSevenSkipped) {
     ASSERT_EQ(window->currentStep(), kHomeStep);
@@ -108,8 +108,8 @@ TEST_F(Walkthrough, ABrennexProjectOpenedSkipsFromParticleSizeToSimulateAndShows
     QFile in(kSample);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QList<QByteArray> lines = in.readAll().split('\n');
-    lines[2] = "Brennex\r";  // distributor
-    lines[5] = "Canada\r";   // region
+    lines[2] = "Brennex\r"; // distributor
+    lines[5] = "Canada\r";  // region
     const QString file = installPath() + QStringLiteral("/brennex.bzp");
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));

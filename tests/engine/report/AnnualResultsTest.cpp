@@ -22,8 +22,8 @@ TEST(AnnualResults, DifferencesTheRunningTotalsAtEachYearEnd) {
     EXPECT_EQ(first.year, 1990);
     EXPECT_NEAR(first.runoffTreatedPercent[0], 100.0, kPercentTolerance);
     EXPECT_NEAR(first.runoffTreatedPercent[1], 50.0, kPercentTolerance);
-    EXPECT_NEAR(first.tssRemovalPercent[0], 40.0, kPercentTolerance);  // (80 - 40) / 100
-    EXPECT_NEAR(first.tssRemovalPercent[1], 10.0, kPercentTolerance);  // (40 - 30) / 100
+    EXPECT_NEAR(first.tssRemovalPercent[0], 40.0, kPercentTolerance); // (80 - 40) / 100
+    EXPECT_NEAR(first.tssRemovalPercent[1], 10.0, kPercentTolerance); // (40 - 30) / 100
 
     const AnnualRow& second = annual.rows()[1];
     EXPECT_EQ(second.year, 1991);

@@ -16,8 +16,7 @@ TEST(DesignTableWriter, WritesTheHeadingAndOneRowPerPassWithCrLf) {
     const std::vector<double> treated = {100.0, 99.996};
     const std::vector<double> removal = {62.345, 7.0};
 
-    EXPECT_EQ(DesignTableWriter::headingLine(names),
-              " AREA,   BRX 300,   BRX 300, BRX 14000, BRX 14000");
+    EXPECT_EQ(DesignTableWriter::headingLine(names), " AREA,   BRX 300,   BRX 300, BRX 14000, BRX 14000");
     EXPECT_EQ(DesignTableWriter::rowLine(7.4, treated, removal), "   7.40,100.00, 62.35,100.00,  7.00");
 
     const auto path = std::filesystem::temp_directory_path() / "design-table-writer-test.tbl";

@@ -18,21 +18,21 @@ struct NumberCase {
 
 TEST(FixedLine, FormatsFwdLikeTheReportLayoutDemands) {
     const NumberCase cases[] = {
-        {0.5, 5, 2, " 0.50"},          // leading zero kept when it fits
-        {0.5, 3, 2, ".50"},            // and dropped when only that makes it fit
-        {2.675, 6, 2, "  2.68"},       // halves of the decimal value round away from zero
+        {0.5, 5, 2, " 0.50"},    // leading zero kept when it fits
+        {0.5, 3, 2, ".50"},      // and dropped when only that makes it fit
+        {2.675, 6, 2, "  2.68"}, // halves of the decimal value round away from zero
         {1.005, 6, 2, "  1.01"},
         {-2.5, 4, 0, " -3."},
         {0.125, 5, 2, " 0.13"},
         {2.674, 6, 2, "  2.67"},
-        {9.9996, 6, 3, "10.000"},      // carry into a new integer digit
-        {-0.0, 5, 1, "  0.0"},         // negative zero prints without sign
-        {-0.004, 6, 2, "  0.00"},      // so does a value that rounds to zero
-        {125.0, 10, 0, "      125."},  // F w.0 keeps the point
+        {9.9996, 6, 3, "10.000"},     // carry into a new integer digit
+        {-0.0, 5, 1, "  0.0"},        // negative zero prints without sign
+        {-0.004, 6, 2, "  0.00"},     // so does a value that rounds to zero
+        {125.0, 10, 0, "      125."}, // F w.0 keeps the point
         {0.3, 5, 0, "   0."},
         {1234.0, 5, 0, "1234."},
-        {12345.0, 5, 0, "*****"},      // too wide: asterisks
-        {-123.4, 5, 1, "*****"},       // the sign counts
+        {12345.0, 5, 0, "*****"}, // too wide: asterisks
+        {-123.4, 5, 1, "*****"},  // the sign counts
         {100.0, 6, 2, "100.00"},
         {209.55, 6, 2, "209.55"},      // 8.25 in x 25.4
         {8.25 * 25.4, 6, 2, "209.55"}, // as computed, not as typed
@@ -55,7 +55,7 @@ TEST(FixedLine, FormatsIntegersAndTextsInTheirWidth) {
     EXPECT_EQ(fixedI(12, 5), "   12");
     EXPECT_EQ(fixedI(-5, 4), "  -5");
     EXPECT_EQ(fixedI(12345, 4), "****");
-    EXPECT_EQ(rightA("BRX 300  ", 10), " BRX 300  ");   // a 9-character name in A10: one leading blank
+    EXPECT_EQ(rightA("BRX 300  ", 10), " BRX 300  "); // a 9-character name in A10: one leading blank
     EXPECT_EQ(rightA("BRX 14000", 10), " BRX 14000");
     EXPECT_EQ(rightA("ABCDEFGHIJKL", 10), "ABCDEFGHIJ"); // cut to its first w characters
     EXPECT_EQ(leftPad("May", 9), "May      ");
@@ -67,7 +67,7 @@ TEST(FixedLine, PlacesTextByColumnAndOverwritesWhenTabbingBack) {
     EXPECT_EQ(FixedLine().tab(5).text("abcdef").tab(7).text("XY").str(), "    abXYef");
     EXPECT_EQ(FixedLine().tab(5).text("Influent Mass").tab(5).text("Total Mass").str(), "    Total Massass");
     EXPECT_EQ(FixedLine().tab(5).text("a").skip(2).text("b").str(), "    a  b");
-    EXPECT_EQ(FixedLine().tab(5).text("a").skip(3).str(), "    a");  // a move alone writes nothing
+    EXPECT_EQ(FixedLine().tab(5).text("a").skip(3).str(), "    a"); // a move alone writes nothing
     EXPECT_EQ(FixedLine().text("x").tab(0).text("y").str(), "y");   // columns below 1 mean column 1
     EXPECT_EQ(FixedLine().tab(3).f(1.5, 5, 1).i(7, 3).a("ab", 4).str(), "    1.5  7  ab");
 }

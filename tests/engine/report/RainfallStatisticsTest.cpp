@@ -55,8 +55,8 @@ TEST(RainfallStatistics, SplitsEventsOnlyAfterMoreThan120DryMinutes) {
 TEST(RainfallStatistics, ReportsAnEventWhenTheFirstValueAfterItsGapArrivesAndAtTheEnd) {
     RainfallStatistics stats;
     EXPECT_FALSE(stats.addValue(at(0), 0.10));
-    EXPECT_FALSE(stats.addValue(at(60), 0.0));   // dry, within the gap
-    EXPECT_FALSE(stats.addValue(at(120), 0.0));  // exactly 120 minutes: still open
+    EXPECT_FALSE(stats.addValue(at(60), 0.0));        // dry, within the gap
+    EXPECT_FALSE(stats.addValue(at(120), 0.0));       // exactly 120 minutes: still open
     const auto closed = stats.addValue(at(135), 0.0); // a dry value past the gap closes it
     ASSERT_TRUE(closed);
     EXPECT_EQ(closed->first.hour, 0);
@@ -74,8 +74,8 @@ TEST(RainfallStatistics, CountsEventDepthsInInclusiveClassesWithAnOpenTopClass) 
     // 25 quarter hours of 0.01 in: exactly 0.25 in only in decimal; it still belongs to the first class.
     std::vector<std::pair<std::int64_t, double>> values;
     for (int i = 0; i < 25; ++i) values.push_back({15 * i, 0.01});
-    values.push_back({10000, 0.26});          // second class
-    values.push_back({20000, 8.25});          // last bounded class, bound inclusive
+    values.push_back({10000, 0.26});                                       // second class
+    values.push_back({20000, 8.25});                                       // last bounded class, bound inclusive
     for (int i = 0; i < 36; ++i) values.push_back({30000 + 15 * i, 0.25}); // 9 in: the top class
     feed(stats, values);
 
@@ -125,8 +125,8 @@ TEST(RainfallStatistics, AveragesTheRainOverTheRecordsRealLengthInMonths) {
         double years; // the record's length
     };
     // 25 months across three calendar years; 109 months across ten; one whole year.
-    for (const Case& c : {Case{2011, 12, 2013, 12, 25.0 / 12}, Case{1988, 12, 1997, 12, 109.0 / 12},
-                          Case{2013, 1, 2013, 12, 1.0}}) {
+    for (const Case& c :
+         {Case{2011, 12, 2013, 12, 25.0 / 12}, Case{1988, 12, 1997, 12, 109.0 / 12}, Case{2013, 1, 2013, 12, 1.0}}) {
         RainfallStatistics stats;
         stats.addDay(c.firstYear, c.firstMonth);
         stats.addValue(at(0, c.firstYear), 10.0);

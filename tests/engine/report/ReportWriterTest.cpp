@@ -17,18 +17,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // Conversions the driver applies for metric display values (as the engine's entry does).
-constexpr double kHaPerAc = 0.40469446;       // ha/ac
-constexpr double kMPerFt = 0.3048;            // m/ft
-constexpr double kMmPerIn = 25.4;             // mm/in
-constexpr double kM3sPerCfs = 0.028;          // m3/s per cfs (display copy factor)
-constexpr double kHaMPerAcFt = 1.0 / 8.130081;// ha-m per ac-ft
-constexpr double kLoadMetricPerUs = 2.510536; // sanding load
-constexpr double kFt3PerM3 = 35.3147;         // ft3/m3
-constexpr double kCfsPerLps = 0.035314;       // cfs per L/s
-constexpr double kM3sPerLps = 0.001;          // m3/s per L/s
+constexpr double kHaPerAc = 0.40469446;        // ha/ac
+constexpr double kMPerFt = 0.3048;             // m/ft
+constexpr double kMmPerIn = 25.4;              // mm/in
+constexpr double kM3sPerCfs = 0.028;           // m3/s per cfs (display copy factor)
+constexpr double kHaMPerAcFt = 1.0 / 8.130081; // ha-m per ac-ft
+constexpr double kLoadMetricPerUs = 2.510536;  // sanding load
+constexpr double kFt3PerM3 = 35.3147;          // ft3/m3
+constexpr double kCfsPerLps = 0.035314;        // cfs per L/s
+constexpr double kM3sPerLps = 0.001;           // m3/s per L/s
 
-const std::vector<std::string> kCanadaModels = {"BRX 300", "BRX 750", "BRX 1000", "BRX 1500",
-                                                "BRX 2000", "BRX 3000", "BRX 4000", "BRX 5000",
+const std::vector<std::string> kCanadaModels = {"BRX 300",  "BRX 750",  "BRX 1000",  "BRX 1500",
+                                                "BRX 2000", "BRX 3000", "BRX 4000",  "BRX 5000",
                                                 "BRX 6000", "BRX 9000", "BRX 10000", "BRX 14000"};
 const std::vector<double> kCanadaRatesLps = {8, 18, 18, 18, 30, 30, 50, 50, 70, 100, 100, 140};
 const std::vector<std::string> kOilModels = {"QLT 300",  "QLT 750",  "QLT 2000", "QLT 4000",
@@ -65,8 +65,8 @@ LineResults sampleLine(UnitSystem units, std::string code, const std::vector<std
     line.markerCode = std::move(code);
     line.averageEmcMgL = 112.3456;
     constexpr int kRates = 30;
-    constexpr double kTotalVolumeM3 = 48250.0;  // m3 of runoff over the record
-    constexpr double kTotalMassKg = 5321.7;     // kg of TSS over the record
+    constexpr double kTotalVolumeM3 = 48250.0; // m3 of runoff over the record
+    constexpr double kTotalMassKg = 5321.7;    // kg of TSS over the record
     for (int i = 1; i <= kRates; ++i) {
         const double q = static_cast<double>(i * i); // L/s
         line.rateFlows.push_back(us ? q * kCfsPerLps : q * kM3sPerLps);
@@ -75,8 +75,8 @@ LineResults sampleLine(UnitSystem units, std::string code, const std::vector<std
         line.hydrology.push_back({kTotalVolumeM3 * share * volumeScale, kTotalVolumeM3 * (1 - share) * volumeScale,
                                   kTotalVolumeM3 * volumeScale});
         const double massShare = 1.0 - std::exp(-q / 60.0);
-        line.pollutograph.push_back({kTotalMassKg * scale * massShare, kTotalMassKg * scale * (1 - massShare),
-                                     kTotalMassKg * scale});
+        line.pollutograph.push_back(
+            {kTotalMassKg * scale * massShare, kTotalMassKg * scale * (1 - massShare), kTotalMassKg * scale});
     }
     for (std::size_t m = 0; m < names.size(); ++m) {
         ModelResult r;
@@ -163,8 +163,11 @@ ReportData sampleReport(UnitSystem units) {
     l.powerWinterStartMonth = 11;
     l.powerWinterEndMonth = 3;
 
-    d.stormwaterParticles = {{20, 20, 2.65, 0.000385},  {60, 20, 2.65, 0.003233}, {150, 20, 2.65, 0.0180},
-                             {400, 20, 2.65, 0.0620},   {2000, 20, 2.65, 0.2200}};
+    d.stormwaterParticles = {{20, 20, 2.65, 0.000385},
+                             {60, 20, 2.65, 0.003233},
+                             {150, 20, 2.65, 0.0180},
+                             {400, 20, 2.65, 0.0620},
+                             {2000, 20, 2.65, 0.2200}};
     d.flocculation = true;
     SandingInputs sand;
     sand.sandLoad = us ? 2.0 : 2.0 * kLoadMetricPerUs;
@@ -177,8 +180,8 @@ ReportData sampleReport(UnitSystem units) {
 
     d.rainfall = sampleRainfall();
     d.waterBalance.totalAreaAc = 2.5;
-    d.waterBalance.evaporationVolumeFt3 = 27225.0;   // 3 in over 2.5 ac
-    d.waterBalance.infiltrationVolumeFt3 = 36300.0;  // 4 in over 2.5 ac
+    d.waterBalance.evaporationVolumeFt3 = 27225.0;  // 3 in over 2.5 ac
+    d.waterBalance.infiltrationVolumeFt3 = 36300.0; // 4 in over 2.5 ac
     d.waterBalance.runoffVolumeLitres = 1.5e6;
 
     d.annualResults = true;
@@ -224,8 +227,10 @@ std::vector<std::string> section(const std::vector<std::string>& lines, const st
 std::vector<std::string> fields(const std::string& row) {
     std::vector<std::string> out(1);
     for (char c : row) {
-        if (c == '\t') out.emplace_back();
-        else out.back() += c;
+        if (c == '\t')
+            out.emplace_back();
+        else
+            out.back() += c;
     }
     return out;
 }
@@ -253,17 +258,24 @@ TEST(ReportWriter, KeepsTheSameLayoutInMetricAndUsUnits) {
     ASSERT_EQ(metric.size(), us.size());
     const UnitWords m = UnitWords::of(UnitSystem::Metric);
     const UnitWords u = UnitWords::of(UnitSystem::US);
-    const std::pair<std::string_view, std::string_view> swaps[] = {
-        {m.intensity, u.intensity}, {m.flow, u.flow},         {m.area, u.area},
-        {m.length, u.length},       {m.depth, u.depth},       {m.volume, u.volume},
-        {m.storage, u.storage},     {m.velocity, u.velocity}, {m.evaporation, u.evaporation},
-        {m.load, u.load}};
+    const std::pair<std::string_view, std::string_view> swaps[] = {{m.intensity, u.intensity},
+                                                                   {m.flow, u.flow},
+                                                                   {m.area, u.area},
+                                                                   {m.length, u.length},
+                                                                   {m.depth, u.depth},
+                                                                   {m.volume, u.volume},
+                                                                   {m.storage, u.storage},
+                                                                   {m.velocity, u.velocity},
+                                                                   {m.evaporation, u.evaporation},
+                                                                   {m.load, u.load}};
     auto mask = [](std::string line) {
         std::string out;
         for (char c : line) {
             const bool numeric = (c >= '0' && c <= '9') || c == '.' || c == '*' || c == ' ';
-            if (!numeric) out += c;
-            else if (out.empty() || out.back() != '#') out += '#';
+            if (!numeric)
+                out += c;
+            else if (out.empty() || out.back() != '#')
+                out += '#';
         }
         return out;
     };
@@ -316,10 +328,10 @@ TEST(ReportWriter, FramesEveryTableTheMainProgramReadsWithExactMarkers) {
     }
     // Percent TSS Treated: a header of FLOW and the names, then the flow and three masses per model.
     const auto treated = section(lines, "Percent TSS Treated Start", "Percent TSS Treated End");
-    EXPECT_EQ(fields(treated.front()), (std::vector<std::string>{"FLOW", " BRX 300  ", " BRX 750  ", " BRX 1000 ",
-                                                                 " BRX 1500 ", " BRX 2000 ", " BRX 3000 ",
-                                                                 " BRX 4000 ", " BRX 5000 ", " BRX 6000 ",
-                                                                 " BRX 9000 ", " BRX 10000", " BRX 14000"}));
+    EXPECT_EQ(fields(treated.front()),
+              (std::vector<std::string>{"FLOW", " BRX 300  ", " BRX 750  ", " BRX 1000 ", " BRX 1500 ", " BRX 2000 ",
+                                        " BRX 3000 ", " BRX 4000 ", " BRX 5000 ", " BRX 6000 ", " BRX 9000 ",
+                                        " BRX 10000", " BRX 14000"}));
     EXPECT_EQ(fields(treated[1]).size(), 1u + 3u * 12u);
     const auto oilTreated = section(lines, "QLT Percent TSS Treated Start", "QLT Percent TSS Treated End");
     EXPECT_EQ(fields(oilTreated[1]).size(), 1u + 3u * 7u);
@@ -343,8 +355,10 @@ TEST(ReportWriter, PrintsTheTopClassWithTheLastBoundInTheRunsDepthUnit) {
         const char* topRow;
         const char* firstRow;
     } cases[] = {
-        {UnitSystem::Metric, "209.55\t         1\t      33.3\t      229.\t      85.3", "  6.35\t         1\t      33.3\t        6.\t       2.4"},
-        {UnitSystem::US, "  8.25\t         1\t      33.3\t        9.\t      85.3", "  0.25\t         1\t      33.3\t        0.\t       2.4"},
+        {UnitSystem::Metric, "209.55\t         1\t      33.3\t      229.\t      85.3",
+         "  6.35\t         1\t      33.3\t        6.\t       2.4"},
+        {UnitSystem::US, "  8.25\t         1\t      33.3\t        9.\t      85.3",
+         "  0.25\t         1\t      33.3\t        0.\t       2.4"},
     };
     for (const auto& c : cases) {
         const auto rows = section(ReportWriter::lines(sampleReport(c.units)), "Rainfall Event Analysis Start",
@@ -385,7 +399,8 @@ TEST(ReportWriter, PrintsTheBlockOfEachLoadingMethod) {
         const char* valueLine;
     } cases[] = {
         {0, "    Buildup / Washoff Loading Chosen", "    Buildup Exponent                             1.500"},
-        {1, "    Event Mean Concentration Loading Chosen", "    All flows will have a TSS concentration of       125. mg/l"},
+        {1, "    Event Mean Concentration Loading Chosen",
+         "    All flows will have a TSS concentration of       125. mg/l"},
         {2, "    Power Washoff Loading Chosen", "    Washoff Factor                               0.500"},
         {3, "    Buildup / Washoff and Power Washoff Loading Chosen",
          "    Power Washoff will be used for months November through March    "},
@@ -420,8 +435,8 @@ TEST(ReportWriter, LeavesOutTheBlocksOfOptionsNotChosen) {
     const auto lines = ReportWriter::lines(d);
     const std::string text = ReportWriter::text(d);
     for (const char* absent : {"Rainfall Intensity Option Chosen", "No Infiltration During Winter Months",
-                               "Dry Weather Flow Chosen", "Flow Splitting", "maintenance cycle",
-                               "Upstream Quantity", "Flocculated", "Winter Sand", "Annual Flow", "QLT"}) {
+                               "Dry Weather Flow Chosen", "Flow Splitting", "maintenance cycle", "Upstream Quantity",
+                               "Flocculated", "Winter Sand", "Annual Flow", "QLT"}) {
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;
     }
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "TSS Removal Start"), 1);

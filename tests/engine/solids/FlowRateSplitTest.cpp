@@ -17,8 +17,8 @@ constexpr double kRelativeTolerance = 1e-9;
 TEST(FlowRateSplit, EqualsTheDirectSumsOverEveryRateIncludingExactSquaresAndTheExtremes) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  std::vector<std::pair<double, double>> steps{{1.0, 2.0}, {4.0, 3.0}, {900.0, 1.0}, {900.5, 5.0},
-                                               {0.01, 1.0}, {0.0, 4.0},  {2500.0, 2.0}, {16.0000001, 1.0}};
+  std::vector<std::pair<double, double>> steps{{1.0, 2.0},  {4.0, 3.0}, {900.0, 1.0},  {900.5, 5.0},
+                                               {0.01, 1.0}, {0.0, 4.0}, {2500.0, 2.0}, {16.0000001, 1.0}};
   for (int i = 0; i < 5000; ++i) steps.push_back({1000.0 * unit(random) * unit(random), unit(random)});
   FlowRateSplit split;
   double upTo[FlowRateSplit::kRateCount] = {}, above[FlowRateSplit::kRateCount] = {};

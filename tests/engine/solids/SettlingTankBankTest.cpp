@@ -10,8 +10,8 @@
 using namespace sedsim::solids;
 
 namespace {
-constexpr double kPercentTolerance = 1.5;    // points of removal
-constexpr double kBalanceTolerance = 1e-9;   // relative
+constexpr double kPercentTolerance = 1.5;  // points of removal
+constexpr double kBalanceTolerance = 1e-9; // relative
 constexpr double kExactTolerance = 1e-12;
 constexpr int kStepsPerDay = 288;
 
@@ -87,7 +87,8 @@ TEST(SettlingTankBank, MixesTwoHandCheckedStepsTheSecondWithTheDepthTheFirstLeft
       const double cin = mass[k] * qt / q * 1000.0 / (qt * 300.0);
       c[k] = c[k] * std::exp(-300.0 * kk) + cin * f / kk * (1.0 - std::exp(-300.0 * kk));
       effluent += qt * 300.0 * c[k] * 0.001;
-      settled += vk * g.settling_area_m2 * c[k] * 300.0 / ((classes[k].specific_gravity * 250.0 + 750.0) * g.settling_area_m2);
+      settled +=
+          vk * g.settling_area_m2 * c[k] * 300.0 / ((classes[k].specific_gravity * 250.0 + 750.0) * g.settling_area_m2);
     }
     h -= settled;
     v -= settled * g.settling_area_m2;
@@ -221,7 +222,8 @@ TEST(SolidsMassBalance, HoldsPerModelInBothLinesAndForEachYear) {
   computeSettlingVelocities(classes, true);
   SettlingTankBank bank(models, classes, 2);
   OilSedimentLine oil;
-  std::vector<double> oilRates(OilSedimentLine::kTreatmentRates_L_per_s.begin(), OilSedimentLine::kTreatmentRates_L_per_s.end());
+  std::vector<double> oilRates(OilSedimentLine::kTreatmentRates_L_per_s.begin(),
+                               OilSedimentLine::kTreatmentRates_L_per_s.end());
 
   std::mt19937 random(20261212);
   std::uniform_real_distribution<double> unit(0.0, 1.0);

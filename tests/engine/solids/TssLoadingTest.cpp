@@ -141,7 +141,8 @@ TEST(TssBuildupWashoff, MatchesAHandCheckedTwoStepEventAndAddsTheResidualOnTop) 
 
   // One computed dry step at k_b, then a jumped day at 0.4 per day over the whole dry time.
   loading.dryStep();
-  EXPECT_NEAR(loading.currentBuildup_kg(), residual + (ceiling - residual) * (1.0 - std::exp(-0.5 * 5.0 / 1440.0)), 1e-12);
+  EXPECT_NEAR(loading.currentBuildup_kg(), residual + (ceiling - residual) * (1.0 - std::exp(-0.5 * 5.0 / 1440.0)),
+              1e-12);
   loading.jumpDry(1.0);
   const double bt2 = residual + (ceiling - residual) * (1.0 - std::exp(-0.4 * (1.0 + 5.0 / 1440.0)));
   EXPECT_NEAR(loading.currentBuildup_kg(), bt2, 1e-12);
@@ -250,7 +251,7 @@ TEST(TssWinterSanding, SandsOnlyInASeasonOverTheNewYearAtTheDefaultThenMeasuredC
   TssLoading loading(p, classes, ai, 8.0, 24);
   const double sand_kg = ai * 0.5 * 908.0;
   const double defaultCs = sand_kg / (ai * 2569809.8); // P_w = 25 in while calibrating
-  constexpr double kRoundedConstant = 1e-6;             // 2569809.8 is 25 x 102792.4 rounded
+  constexpr double kRoundedConstant = 1e-6;            // 2569809.8 is 25 x 102792.4 rounded
   EXPECT_NEAR(loading.sandingConcentration_mg_per_L(), defaultCs * 1e6, defaultCs * 1e6 * kRoundedConstant);
 
   for (int month = 1; month <= 12; ++month) {
