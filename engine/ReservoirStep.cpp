@@ -75,6 +75,30 @@ void solveSideBySide(SubStepSolve* solves, int count) {
         }
     }
 }
+// A Richardson level's progress: the excess its sub-steps have reached and the change so far.
+struct Level {
+    double excess = 0, total = 0;
+};
+
+// Takes `parts` further sub-steps of length `h` for every open problem, their solves side by side, each
+// from the excess its level has reached.
+void advanceOpenLevels(const ReservoirStep::Problem* problems, const bool* open, int count, Level* levels, double h,
+                       int parts, SubStepSolve* lanes) {
+    for (int part = 0; part < parts; ++part) {
+        int lane = 0;
+        for (int i = 0; i < count; ++i)
+            if (open[i])
+                lanes[lane++] = SubStepSolve(problems[i].netRateFtPerS, problems[i].manningW, levels[i].excess, h);
+        solveSideBySide(lanes, lane);
+        lane = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!open[i]) continue;
+            levels[i].excess += lanes[lane].d;
+            levels[i].total += lanes[lane].d;
+            ++lane;
+        }
+    }
+}
 } // namespace
 
 double ReservoirStep::solveSubStep(double n, double w, double x, double h) {
@@ -98,9 +122,6 @@ double ReservoirStep::solveStep(double n, double w, double x, double stepS) {
 void ReservoirStep::solveSteps(const Problem* problems, double* changes, int count, double stepS) {
     const double h1 = stepS / 1, h2 = stepS / 2, h4 = stepS / 4, h8 = stepS / 8;
     SubStepSolve lanes[3 * kMaxProblems] = {};
-    struct Level {
-        double excess = 0, total = 0;
-    };
     Level r2[kMaxProblems], r4[kMaxProblems];
     double r1[kMaxProblems] = {}, e2[kMaxProblems] = {};
     bool open[kMaxProblems] = {};
@@ -149,20 +170,7 @@ void ReservoirStep::solveSteps(const Problem* problems, double* changes, int cou
     if (openCount == 0) return;
 
     // The last two quarter steps of the problems still open.
-    for (int part = 2; part < 4; ++part) {
-        int lane = 0;
-        for (int i = 0; i < count; ++i)
-            if (open[i])
-                lanes[lane++] = SubStepSolve(problems[i].netRateFtPerS, problems[i].manningW, r4[i].excess, h4);
-        solveSideBySide(lanes, lane);
-        lane = 0;
-        for (int i = 0; i < count; ++i) {
-            if (!open[i]) continue;
-            r4[i].excess += lanes[lane].d;
-            r4[i].total += lanes[lane].d;
-            ++lane;
-        }
-    }
+    advanceOpenLevels(problems, open, count, r4, h4, 2, lanes);
     double e3[kMaxProblems] = {}, e4[kMaxProblems] = {};
     Level r8[kMaxProblems];
     openCount = 0;
@@ -178,20 +186,7 @@ void ReservoirStep::solveSteps(const Problem* problems, double* changes, int cou
     if (openCount == 0) return;
 
     // Eighth steps for the problems still open; the last level is always taken.
-    for (int part = 0; part < 8; ++part) {
-        int lane = 0;
-        for (int i = 0; i < count; ++i)
-            if (open[i])
-                lanes[lane++] = SubStepSolve(problems[i].netRateFtPerS, problems[i].manningW, r8[i].excess, h8);
-        solveSideBySide(lanes, lane);
-        lane = 0;
-        for (int i = 0; i < count; ++i) {
-            if (!open[i]) continue;
-            r8[i].excess += lanes[lane].d;
-            r8[i].total += lanes[lane].d;
-            ++lane;
-        }
-    }
+    advanceOpenLevels(problems, open, count, r8, h8, 8, lanes);
     for (int i = 0; i < count; ++i)
         if (open[i]) changes[i] = (((4 * r8[i].total - r4[i].total) * 16 / 3 - e3[i]) * 64 / 15 - e4[i]) / 63;
 }
