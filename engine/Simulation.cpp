@@ -8,6 +8,7 @@
 #include "engine/RainfallRecordReader.h"
 #include "engine/ReportAssembly.h"
 #include "engine/RunoffSurface.h"
+#include "engine/SplitRecord.h"
 #include "engine/StorageRouting.h"
 #include "engine/report/AnnualResults.h"
 #include "engine/report/DesignTableWriter.h"
@@ -111,7 +112,14 @@ public:
         s_.stopAtCalibration = true;
         const PassOutcome o = sim_.runPass(s_, areaAc(k), kFullyImpervious, results_[static_cast<size_t>(k)]);
         s_.stopAtCalibration = false;
-        if (o == PassOutcome::Calibrated) remainders_[static_cast<size_t>(k)].emplace(s_);
+        if (o == PassOutcome::Calibrated) {
+            // The stretch's runoff goes with the remainder; the caller's state records anew next pass.
+            SurfaceReplay replay = std::move(s_.replay);
+            s_.replay = SurfaceReplay{};
+            std::optional<PassState>& remainder = remainders_[static_cast<size_t>(k)];
+            remainder.emplace(s_);
+            remainder->replay = std::move(replay);
+        }
         return o;
     }
     PassOutcome finish(int k, bool callerThread) override {
@@ -173,6 +181,7 @@ SimulationResult Simulation::runUnguarded() {
     result.modelCount = static_cast<int>(catalogue_.models().size());
     result.oilModelCount = static_cast<int>(catalogue_.oilModels().size());
     RunOutputs outputs;
+    std::unique_ptr<const SplitRecord> splitRecord; // a design table's record, split once (outlives s)
     PassState s;
     s.out = &outputs;
     s.designMode = in_.integers.designTableMode == 1;
@@ -182,10 +191,17 @@ SimulationResult Simulation::runUnguarded() {
     if (s.constantIntensity) {
         s.source = std::make_unique<ConstantIntensityRecord>(in_.peakIntensityInPerH);
     } else {
-        s.source = RainfallRecordReader::open(in_.rainfallFilePath);
-        if (!s.source) {
+        std::unique_ptr<RainfallRecordReader> reader = RainfallRecordReader::open(in_.rainfallFilePath);
+        if (!reader) {
             host_.showError(kFileNotFound);
             return result;
+        }
+        // The passes of a design table read the record's days as it was split once.
+        if (s.designMode) {
+            splitRecord = SplitRecord::read(*reader);
+            s.source = std::make_unique<SplitRecordSource>(*splitRecord);
+        } else {
+            s.source = std::move(reader);
         }
     }
 
