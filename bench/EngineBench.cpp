@@ -1,6 +1,8 @@
 // The 31-year hourly record of the installation (Rainfall/CO3005.ndc, 1949-1979) through the whole engine:
 // a normal run (goal: under 1 s) and the design-table mode with its 74 passes on the machine's cores
 // (goal: under 3 s on two idle cores). Run: build/bench/engine_bench (medians of the repetitions).
+// The parts of a pass where a design table spends most of its time are measured on their own in
+// EnginePartsBench.cpp.
 #include "tests/engine/EngineCall.h"
 
 #include <benchmark/benchmark.h>
