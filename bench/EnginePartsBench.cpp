@@ -2,6 +2,7 @@
 // surface of one area through the 31-year record of the installation (Rainfall/CO3005.ndc), and the
 // settling tanks of 12 models over a series of flow steps. Each reports its time per step, which is
 // steadier than the whole table on a shared host. Run: build/bench/engine_bench --benchmark_filter=Of
+#include "engine/Catalogue.h"
 #include "engine/RainfallRecordReader.h"
 #include "engine/RunInputs.h"
 #include "engine/RunoffSurface.h"
@@ -16,9 +17,9 @@
 
 namespace {
 
-// One area's surface as a design-table pass has it (2 ac, fully impervious, width 2 sqrt(area)), stepped
-// much as a pass steps it: every 5-minute step of rain and every step while water is on it, day by day
-// of the record; dry stretches are jumped.
+// One area's surface as a design-table pass has it (the default site of the whole-engine benchmark, 2 ac,
+// fully impervious, width 2 sqrt(area)), stepped much as a pass steps it: every 5-minute step of rain and
+// every step while water is on it, day by day of the record; dry stretches are jumped.
 void BM_SurfaceOfOneAreaThroughTheRecord(benchmark::State& state) {
     const std::unique_ptr<sedsim::RainfallRecordReader> reader =
         sedsim::RainfallRecordReader::open(enginetest::shippedRecord("CO3005.ndc"));
@@ -39,7 +40,7 @@ void BM_SurfaceOfOneAreaThroughTheRecord(benchmark::State& state) {
     site.minInfiltration = 0.4;
     site.decayRatePerS = 0.00055;
     site.regenerationRatePerS = 0.01;
-    site.evaporation = 0.1;
+    site.evaporation = 4.05 / 25.4; // in/day
     site.pervManningN = 0.25;
     site.impManningN = 0.015;
     constexpr double kStepMinutes = 5, kInPerHundredth = 0.01, kQuarterHourS = 900;
@@ -69,18 +70,14 @@ BENCHMARK(BM_SurfaceOfOneAreaThroughTheRecord)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The settling tanks of 12 models and 7 particle classes over 1 M flow steps of varied flow.
+// The settling tanks of the 12 models of the United States catalogue and 7 particle classes over 1 M flow
+// steps of varied flow.
 void BM_SettlingTanksOfTwelveModels(benchmark::State& state) {
     std::vector<sedsim::solids::ModelGeometry> models;
-    for (int i = 0; i < 12; ++i) {
-        sedsim::solids::ModelGeometry g;
-        g.treatment_rate_L_per_s = 5 + 20 * i;
-        g.settling_area_m2 = 1 + 0.8 * i;
-        g.settling_depth_m = 1.2 + 0.1 * i;
-        g.full_depth_m = 0.3;
-        g.chamber_volume_L = g.settling_area_m2 * g.settling_depth_m * 1000;
-        models.push_back(g);
-    }
+    const sedsim::Catalogue catalogue = sedsim::Catalogue::select("United States", "Dostra");
+    for (const sedsim::CatalogueModel& m : catalogue.models())
+        models.push_back(
+            {m.treatmentRateLps, m.settlingAreaM2, m.settlingDepthM, m.sedimentFullDepthM, m.chamberVolumeL});
     std::vector<sedsim::solids::ParticleClass> classes;
     for (double v : {2e-5, 1e-4, 5e-4, 2e-3, 8e-3, 2e-2, 5e-2}) {
         sedsim::solids::ParticleClass c;
