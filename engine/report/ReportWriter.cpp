@@ -346,8 +346,25 @@ private:
         }
     }
 
-    void classRows(const std::array<RainfallClass, RainfallStatistics::kClassCount>& classes, std::int64_t totalCount,
-                   double totalDepthIn) {
+    // A class table of the rainfall analysis: its heading (the classes' upper bounds in `boundUnit`, the
+    // count column named `countWord`), then its rows between the "<marker> Start" and "<marker> End" lines.
+    void classTable(std::string_view boundUnit, std::string_view countWord, const std::string& marker,
+                    const std::array<RainfallClass, RainfallStatistics::kClassCount>& classes, std::int64_t totalCount,
+                    double totalDepthIn) {
+        add(FixedLine()
+                .tab(5)
+                .text("<")
+                .text(boundUnit)
+                .tab(15)
+                .text(countWord)
+                .tab(29)
+                .text("%")
+                .tab(35)
+                .text("Vol")
+                .text(words_.depth)
+                .tab(49)
+                .text("%"));
+        add(marker + " Start");
         for (const RainfallClass& c : classes) {
             std::string row = fixedF(rainDepth(c.upperBound), 6, 2);
             row += kTab + fixedI(c.count, 10);
@@ -356,6 +373,7 @@ private:
             row += kTab + fixedF(percentOf(c.depthIn, totalDepthIn), 10, 1);
             add(std::move(row));
         }
+        add(marker + " End");
     }
 
     void rainfallTables() {
@@ -383,22 +401,8 @@ private:
                 .f(RainfallStatistics::kInterEventHours, 4, 1)
                 .text(" hour inter event time used to determine # of events"));
         blank();
-        add(FixedLine()
-                .tab(5)
-                .text("<")
-                .text(words_.depth)
-                .tab(15)
-                .text("Events")
-                .tab(29)
-                .text("%")
-                .tab(35)
-                .text("Vol")
-                .text(words_.depth)
-                .tab(49)
-                .text("%"));
-        add("Rainfall Event Analysis Start");
-        classRows(r.eventClasses(), r.eventCount(), r.eventDepthIn());
-        add("Rainfall Event Analysis End");
+        classTable(words_.depth, "Events", "Rainfall Event Analysis", r.eventClasses(), r.eventCount(),
+                   r.eventDepthIn());
         blank();
         add(FixedLine().tab(5).text("Total rain").tab(40).f(rainDepth(r.eventDepthIn()), 10, 0).text(words_.depth));
         add(FixedLine().tab(5).text("Number of rain events =").tab(40).i(r.eventCount(), 10));
@@ -413,22 +417,8 @@ private:
                 .skip(1)
                 .text(words_.intensity));
         blank();
-        add(FixedLine()
-                .tab(5)
-                .text("<")
-                .text(words_.intensity)
-                .tab(15)
-                .text("Number")
-                .tab(29)
-                .text("%")
-                .tab(35)
-                .text("Vol")
-                .text(words_.depth)
-                .tab(49)
-                .text("%"));
-        add("Rainfall Intensity Analysis Start");
-        classRows(r.intensityClasses(), r.positiveValueCount(), r.totalRainIn());
-        add("Rainfall Intensity Analysis End");
+        classTable(words_.intensity, "Number", "Rainfall Intensity Analysis", r.intensityClasses(),
+                   r.positiveValueCount(), r.totalRainIn());
 
         const WaterBalance& w = d_.waterBalance;
         blank();
