@@ -4,6 +4,13 @@
 
 namespace tarnsize::cli {
 
+QCommandLineOption InstallDirOption() {
+    return QCommandLineOption(
+        QStringLiteral("install-dir"),
+        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
+        QStringLiteral("DIR"));
+}
+
 std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& arguments, CliContext& context,
                                 const QString& command, const QString& description, int positionalCount) {
     parser.setApplicationDescription(description);

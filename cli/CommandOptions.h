@@ -16,6 +16,9 @@ namespace tarnsize::cli {
 std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& arguments, CliContext& context,
                                 const QString& command, const QString& description, int positionalCount);
 
+// --install-dir DIR, the installation folder a command works on (every command has it).
+QCommandLineOption InstallDirOption();
+
 // A number option: nothing when absent; prints the error and sets `failed` when not a number.
 std::optional<double> NumberOption(const QCommandLineParser& parser, const QString& name, CliContext& context,
                                    const QString& command, bool& failed);

@@ -41,10 +41,7 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
         QStringLiteral("Folder of this run's working files and .tbl file (default: the installation's "
                        "Rainfall folder and the installation folder); give each run beside another its own."),
         QStringLiteral("DIR"));
-    const QCommandLineOption installDir(
-        QStringLiteral("install-dir"),
-        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
-        QStringLiteral("DIR"));
+    const QCommandLineOption installDir = InstallDirOption();
     parser.addOptions({detailed, output, tblOnly, workDir, installDir});
     if (auto done = ParseCommand(
             parser, arguments, context, kCommand,

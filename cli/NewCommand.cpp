@@ -58,10 +58,7 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
         QStringLiteral("Particle size distribution code offered for the region (default: the edition's)."),
         QStringLiteral("CODE"));
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Project name."), QStringLiteral("TEXT"));
-    const QCommandLineOption installDir(
-        QStringLiteral("install-dir"),
-        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
-        QStringLiteral("DIR"));
+    const QCommandLineOption installDir = InstallDirOption();
     parser.addOptions({station, area, imperviousness, target, runoffTarget, units, psd, name, installDir});
     if (auto done =
             ParseCommand(parser, arguments, context, kCommand,

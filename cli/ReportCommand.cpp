@@ -34,10 +34,7 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
         QStringList{QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("The PDF file to write (default: the next free tempNNN.pdf in the user data folder)."),
         QStringLiteral("OUT.pdf"));
-    const QCommandLineOption installDir(
-        QStringLiteral("install-dir"),
-        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
-        QStringLiteral("DIR"));
+    const QCommandLineOption installDir = InstallDirOption();
     const QCommandLineOption workDir(
         QStringLiteral("work-dir"),
         QStringLiteral("Folder for the run's working files (default: the installation's Rainfall "

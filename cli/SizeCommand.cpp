@@ -76,10 +76,7 @@ void PrintTable(QTextStream& out, const QString& title, const DesignSummaryTable
 int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("PROJECT.bzp"), QStringLiteral("The project file to size."));
-    const QCommandLineOption installDir(
-        QStringLiteral("install-dir"),
-        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
-        QStringLiteral("DIR"));
+    const QCommandLineOption installDir = InstallDirOption();
     const QCommandLineOption workDir(
         QStringLiteral("work-dir"),
         QStringLiteral("Folder for the working files temp.out, temp.tsf, rain.tsf and tss.tsf "

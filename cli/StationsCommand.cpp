@@ -41,10 +41,7 @@ QString YearsText(const StationRecord& r) {
 
 namespace {
 
-const QCommandLineOption
-    kInstallDir(QStringLiteral("install-dir"),
-                QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
-                QStringLiteral("DIR"));
+const QCommandLineOption kInstallDir = InstallDirOption();
 const QCommandLineOption kJson(QStringLiteral("json"), QStringLiteral("Prints the result as JSON."));
 const QCommandLineOption kStation(QStringLiteral("station"),
                                   QStringLiteral("The station to take from a file that holds several: its COOP number "
@@ -279,10 +276,7 @@ int RunStationsCommand(const QStringList& arguments, CliContext& context) {
         if (sub == QLatin1String("delete")) return RunDelete(arguments.mid(1), context);
     }
     QCommandLineParser parser;
-    const QCommandLineOption installDir(
-        QStringLiteral("install-dir"),
-        QStringLiteral("Installation folder (default: TARNSIZE_HOME, else the program's folder)."),
-        QStringLiteral("DIR"));
+    const QCommandLineOption installDir = InstallDirOption();
     parser.addOption(installDir);
     if (auto done =
             ParseCommand(parser, arguments, context, kCommand,
