@@ -8,6 +8,7 @@
 #include "engine/RainfallSource.h"
 #include "engine/RunoffSurface.h"
 #include "engine/StorageRouting.h"
+#include "engine/SurfaceGroup.h"
 #include "engine/report/AnnualResults.h"
 #include "engine/report/RainfallStatistics.h"
 #include "engine/solids/FlowRateTables.h"
@@ -46,20 +47,24 @@ private:
 
 struct RunOutputs; // the files of one call (owned by the driver)
 
-// The surface's runoff over a calibration stretch, replayed when the pass runs the same stretch again
-// after its restart: the surface depends on the record alone, so the second time it would compute the
-// same steps to the last bit. At the restart day the surface as it stood at the restart takes over.
+// The surface's runoff replayed instead of computed. Over a calibration stretch: recorded in the stretch
+// and replayed when the pass runs the same stretch again after its restart; the surface depends on the
+// record alone, so the second time it would compute the same steps to the last bit. At the restart day
+// the surface as it stood at the restart takes over. Over the whole record: a recording made before the
+// pass (a design table's areas stepped together), replayed from the start and again after the restart;
+// a step it does not hold is one of a surface without water (no runoff), and at the end of the record
+// the recorded surface takes over.
 struct SurfaceReplay {
-    struct Step {
-        int64_t minute;   // absolute minute of the step's start
-        double runoffLps; // L/s, the surface's runoff in that step
-    };
+    using Step = SurfaceStep;
     bool recording = false; // the stretch records its steps
     bool replaying = false; // the rerun takes them
     std::vector<Step> steps;
+    const RecordedSurface* whole = nullptr;        // the whole record's steps, instead of `steps` (not owned)
     size_t next = 0;                               // next step to replay
     std::optional<RunoffSurface> surfaceAtRestart; // the surface when the stretch ended
     int64_t restartDayStart = -1; // minute of the day at which the stretch ended; -1: at the end of the record
+
+    const std::vector<Step>& taken() const { return whole ? whole->steps : steps; }
 };
 
 struct __attribute__((visibility("hidden"))) PassState {
@@ -81,6 +86,7 @@ struct __attribute__((visibility("hidden"))) PassState {
 
     // Per pass.
     std::optional<RunoffSurface> surface;
+    const RecordedSurface* recordedSurface = nullptr; // the pass's surface, computed beforehand (not owned)
     SurfaceReplay replay;
     std::optional<StorageRouting> routing;
     std::optional<FlowShare> flowShare, oilFlowShare;

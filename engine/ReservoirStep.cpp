@@ -1,6 +1,7 @@
 #include "engine/ReservoirStep.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace sedsim {
 namespace {
@@ -8,73 +9,131 @@ constexpr double kDerivativeFactor = 0.8333333; // d/dD of (x + D/2)^(5/3) = (5/
 constexpr double kNewtonStart = 1e-10;          // ft
 constexpr int kMaxNewtonIterations = 21;
 constexpr double kRelativeTolerance = 0.001;
-// Within this relative change of the base, base^(2/3) follows the last power by the binomial series
-// (1 + r)^(2/3) = 1 + 2/3 r - 1/9 r^2 + 4/81 r^3 - 7/243 r^4 + 14/729 r^5, whose next term stays below
-// 2e-20 relative: the power agrees with exp and log to rounding.
-constexpr double kSeriesRatioLimit = 1e-3;
 
-// One sub-step's Newton iteration on f(D) = D - a - b (x + D/2)^(5/3), a = n h, b = W h.
-struct SubStepSolve {
-    double a, b, x;
-    double d = kNewtonStart;
-    int iterations = 0;
-    bool done = false;
-    double lastBase = 0, lastPower = 0; // the last iteration's x + D/2 and its 2/3 power
+// The Newton iterations of many sub-steps run side by side in vectors of kLanes doubles, each lane one
+// sub-step taking exactly the iterations it would take alone. Every lane's arithmetic is the same IEEE
+// sequence whatever the vector width the processor offers (no contraction into fused operations), so a
+// sub-step gives the same bits alone, beside others, and on any machine. The solve is compiled for
+// three instruction sets and the processor's own is picked at load time: AVX-512 takes a vector in
+// one instruction, AVX2 in two, the x86-64 baseline in four.
+constexpr int kLanes = 8;
+typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
+typedef std::int64_t LaneBits __attribute__((vector_size(kLanes * sizeof(double))));
+constexpr LaneBits kNoLanes = {};
 
-    SubStepSolve() : a(0), b(0), x(0) {}
-    SubStepSolve(double n, double w, double excess, double h) : a(n * h), b(w * h), x(excess) {}
+// The vector helpers are inlined into the solve: no vector crosses a call, whatever the ABI.
+#pragma GCC diagnostic ignored "-Wpsabi"
+inline bool anyLane(LaneBits m) {
+    std::int64_t r = 0;
+    for (int l = 0; l < kLanes; ++l) r |= m[l];
+    return r != 0;
+}
+inline bool allLanes(LaneBits m) {
+    std::int64_t r = -1;
+    for (int l = 0; l < kLanes; ++l) r &= m[l];
+    return r != 0;
+}
+inline Lanes absolute(Lanes v) { return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(v) & 0x7fffffffffffffff); }
 
-    // base^(2/3) through exp and log: one power per iteration (this loop runs for every wet sub-area step
-    // of a multi-decade record); base^(5/3) = base x base^(2/3).
-    static double twoThirdsPower(double base) { return std::exp(std::log(base) * (2.0 / 3.0)); }
+// base^(2/3) for base > 0 as base x base^(-1/3), the inverse cube root by Newton's iteration
+// y <- y (4 - base y^3) / 3 (quadratic, multiplications only) from a seed read off the exponent and
+// mantissa bits: bits(y) ~ (4/3)(1023 - 0.05) 2^52 - bits(base)/3, within 3.5 %. Four iterations bring
+// that to rounding: the power is good to 2 units in the last place over the depths of a surface
+// (1e-12 to 100 ft), where exp(log(base) x 2/3) is off by up to 20.
+constexpr int kCubeRootIterations = 4;
+constexpr double kSeedBitsHigh = 0x1p40 * (4.0 / 3.0) * (1023 - 0.05); // seed bits >> 12, as a number
+inline Lanes twoThirdsPower(Lanes base) {
+    const LaneBits bits = reinterpret_cast<LaneBits>(base);
+    // bits >> 12 fits the mantissa of 2^52: read as a number exactly, and the seed back the same way.
+    const Lanes high = reinterpret_cast<Lanes>((bits >> 12) | 0x4330000000000000) - 0x1p52;
+    const Lanes seedHigh = kSeedBitsHigh - high * (1.0 / 3.0);
+    Lanes y = reinterpret_cast<Lanes>((reinterpret_cast<LaneBits>(seedHigh + 0x1p52) & 0xfffffffffffff) << 12);
+    for (int i = 0; i < kCubeRootIterations; ++i) y = y * (4.0 - base * y * y * y) * (1.0 / 3.0);
+    return base * y;
+}
 
-    // The first iteration's x + D/2, the same for every sub-step length from the same excess.
-    double firstBase() const { return x + kNewtonStart / 2; }
+// Sub-steps solved side by side: a = n h, b = W h, x per lane; d the result.
+struct SubSteps {
+    static constexpr int kCapacity = 3 * ReservoirStep::kMaxProblems;
+    static constexpr int kVectors = (kCapacity + kLanes - 1) / kLanes;
+    alignas(sizeof(Lanes)) double a[kVectors * kLanes], b[kVectors * kLanes], x[kVectors * kLanes],
+        d[kVectors * kLanes];
+    int count = 0;
 
-    // One iteration; `firstPower`, when not negative, is twoThirdsPower(firstBase()) already taken.
-    void iterate(double firstPower = -1) {
-        const double base = x + d / 2;
-        if (base <= 0) {
-            const double ratio = -a / b;
-            d = ratio <= 0 ? -x : (std::pow(ratio, 0.6) - x) * 0.5;
-            done = true;
-            return;
-        }
-        double twoThirds;
-        const double r = iterations > 0 ? (base - lastBase) / lastBase : 1.0;
-        if (std::fabs(r) <= kSeriesRatioLimit) {
-            // Newton's later iterations move D by little: the power follows by the series.
-            twoThirds =
-                lastPower * (1 + r * (2.0 / 3 + r * (-1.0 / 9 + r * (4.0 / 81 + r * (-7.0 / 243 + r * (14.0 / 729))))));
-        } else {
-            twoThirds = iterations == 0 && firstPower >= 0 ? firstPower : twoThirdsPower(base);
-        }
-        lastBase = base;
-        lastPower = twoThirds;
-        const double f = d - a - b * base * twoThirds;
-        const double fPrime = 1 - b * kDerivativeFactor * twoThirds;
-        const double next = d - f / fPrime;
-        const bool converged = iterations > 0 && std::fabs(next - d) <= kRelativeTolerance * std::fabs(d);
-        d = next;
-        ++iterations;
-        done = converged || iterations >= kMaxNewtonIterations;
+    // Adds the sub-step of `h` seconds from `excess` with net rate `n` and Manning constant `w`.
+    void add(double n, double w, double excess, double h) {
+        a[count] = n * h;
+        b[count] = w * h;
+        x[count] = excess;
+        ++count;
     }
 };
 
-// Iterates independent solves side by side until each is done. Each solve takes exactly the steps it
-// would take alone; side by side, the processor overlaps one solve's exp and log with another's.
-void solveSideBySide(SubStepSolve* solves, int count) {
-    bool pending = true;
-    while (pending) {
-        pending = false;
-        for (int k = 0; k < count; ++k) {
-            SubStepSolve& s = solves[k];
-            if (s.done) continue;
-            s.iterate();
-            pending = pending || !s.done;
+// A lane whose x + D/2 is not above 0: the outflow term is taken at the depth the inflow alone would
+// hold, and the solve ends there.
+double depthChangeWithoutBase(double a, double b, double x) {
+    const double ratio = -a / b;
+    return ratio <= 0 ? -x : (std::pow(ratio, 0.6) - x) * 0.5;
+}
+
+// Newton's iteration on f(D) = D - a - b (x + D/2)^(5/3) from D = 1e-10, stopping when
+// |D_new - D| <= 0.001 |D| (never on the first iteration) or after 21 iterations. The vectors take
+// their iterations in turn, so that one vector's chain of operations overlaps the others'.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+void solve(SubSteps& s) {
+    double* const a = s.a;
+    double* const b = s.b;
+    double* const x = s.x;
+    const int count = s.count;
+    constexpr int kVectors = SubSteps::kVectors;
+    const int vectors = (count + kLanes - 1) / kLanes;
+    Lanes d_[kVectors];
+    LaneBits done[kVectors];
+    for (int v = 0; v < vectors; ++v) {
+        d_[v] = Lanes{} + kNewtonStart;
+        done[v] = kNoLanes;
+        for (int l = 0; l < kLanes; ++l) {
+            if (v * kLanes + l < count) continue;
+            // Padding: a finished lane of harmless numbers.
+            a[v * kLanes + l] = b[v * kLanes + l] = 0;
+            x[v * kLanes + l] = 1;
+            done[v][l] = -1;
         }
     }
+    for (int iteration = 0; iteration < kMaxNewtonIterations; ++iteration) {
+        bool pending = false;
+        for (int v = 0; v < vectors; ++v) {
+            if (allLanes(done[v])) continue;
+            Lanes av, bv, xv;
+            __builtin_memcpy(&av, a + v * kLanes, sizeof av);
+            __builtin_memcpy(&bv, b + v * kLanes, sizeof bv);
+            __builtin_memcpy(&xv, x + v * kLanes, sizeof xv);
+            const Lanes dv = d_[v];
+            const Lanes base = xv + dv / 2;
+            Lanes kept = dv;
+            const LaneBits noBase = (base <= 0) & ~done[v];
+            if (anyLane(noBase)) {
+                for (int l = 0; l < kLanes; ++l)
+                    if (noBase[l]) kept[l] = depthChangeWithoutBase(av[l], bv[l], xv[l]);
+                done[v] |= noBase;
+            }
+            const Lanes twoThirds = twoThirdsPower(base);
+            const Lanes f = dv - av - bv * base * twoThirds;
+            const Lanes fPrime = 1 - bv * kDerivativeFactor * twoThirds;
+            const Lanes next = dv - f / fPrime;
+            const LaneBits converged =
+                iteration > 0 ? absolute(next - dv) <= kRelativeTolerance * absolute(dv) : kNoLanes;
+            d_[v] = done[v] ? kept : next;
+            done[v] |= converged;
+            pending = pending || !allLanes(done[v]);
+        }
+        if (!pending) break;
+    }
+    for (int v = 0; v < vectors; ++v) __builtin_memcpy(s.d + v * kLanes, &d_[v], sizeof(Lanes));
 }
+
 // A Richardson level's progress: the excess its sub-steps have reached and the change so far.
 struct Level {
     double excess = 0, total = 0;
@@ -83,18 +142,17 @@ struct Level {
 // Takes `parts` further sub-steps of length `h` for every open problem, their solves side by side, each
 // from the excess its level has reached.
 void advanceOpenLevels(const ReservoirStep::Problem* problems, const bool* open, int count, Level* levels, double h,
-                       int parts, SubStepSolve* lanes) {
+                       int parts) {
     for (int part = 0; part < parts; ++part) {
-        int lane = 0;
+        SubSteps lanes;
         for (int i = 0; i < count; ++i)
-            if (open[i])
-                lanes[lane++] = SubStepSolve(problems[i].netRateFtPerS, problems[i].manningW, levels[i].excess, h);
-        solveSideBySide(lanes, lane);
-        lane = 0;
+            if (open[i]) lanes.add(problems[i].netRateFtPerS, problems[i].manningW, levels[i].excess, h);
+        solve(lanes);
+        int lane = 0;
         for (int i = 0; i < count; ++i) {
             if (!open[i]) continue;
-            levels[i].excess += lanes[lane].d;
-            levels[i].total += lanes[lane].d;
+            levels[i].excess += lanes.d[lane];
+            levels[i].total += lanes.d[lane];
             ++lane;
         }
     }
@@ -102,9 +160,10 @@ void advanceOpenLevels(const ReservoirStep::Problem* problems, const bool* open,
 } // namespace
 
 double ReservoirStep::solveSubStep(double n, double w, double x, double h) {
-    SubStepSolve solve(n, w, x, h);
-    solveSideBySide(&solve, 1);
-    return solve.d;
+    SubSteps lanes;
+    lanes.add(n, w, x, h);
+    solve(lanes);
+    return lanes.d[0];
 }
 
 double ReservoirStep::solveStep(double n, double w, double x, double stepS) {
@@ -121,46 +180,40 @@ double ReservoirStep::solveStep(double n, double w, double x, double stepS) {
 // R4 and, where asked for, R8. Each result is the one the levels alone give.
 void ReservoirStep::solveSteps(const Problem* problems, double* changes, int count, double stepS) {
     const double h1 = stepS / 1, h2 = stepS / 2, h4 = stepS / 4, h8 = stepS / 8;
-    SubStepSolve lanes[3 * kMaxProblems] = {};
     Level r2[kMaxProblems], r4[kMaxProblems];
     double r1[kMaxProblems] = {}, e2[kMaxProblems] = {};
     bool open[kMaxProblems] = {};
 
+    SubSteps first;
     for (int i = 0; i < count; ++i) {
         const Problem& p = problems[i];
-        lanes[3 * i] = SubStepSolve(p.netRateFtPerS, p.manningW, p.excessFt, h1);
-        lanes[3 * i + 1] = SubStepSolve(p.netRateFtPerS, p.manningW, p.excessFt, h2);
-        lanes[3 * i + 2] = SubStepSolve(p.netRateFtPerS, p.manningW, p.excessFt, h4);
+        first.add(p.netRateFtPerS, p.manningW, p.excessFt, h1);
+        first.add(p.netRateFtPerS, p.manningW, p.excessFt, h2);
+        first.add(p.netRateFtPerS, p.manningW, p.excessFt, h4);
     }
-    // The three start from the same excess and the same D: their first iteration takes one power.
-    for (int i = 0; i < count; ++i) {
-        const double base = lanes[3 * i].firstBase();
-        if (!(base > 0)) continue; // the solve's own first iteration deals with it
-        const double power = SubStepSolve::twoThirdsPower(base);
-        for (int j = 3 * i; j < 3 * i + 3; ++j) lanes[j].iterate(power);
-    }
-    solveSideBySide(lanes, 3 * count);
+    solve(first);
     for (int i = 0; i < count; ++i) {
         const Problem& p = problems[i];
-        r1[i] = lanes[3 * i].d;
+        r1[i] = first.d[3 * i];
         r2[i].excess = p.excessFt;
-        r2[i].excess += lanes[3 * i + 1].d;
-        r2[i].total += lanes[3 * i + 1].d;
+        r2[i].excess += first.d[3 * i + 1];
+        r2[i].total += first.d[3 * i + 1];
         r4[i].excess = p.excessFt;
-        r4[i].excess += lanes[3 * i + 2].d;
-        r4[i].total += lanes[3 * i + 2].d;
+        r4[i].excess += first.d[3 * i + 2];
+        r4[i].total += first.d[3 * i + 2];
     }
+    SubSteps second;
     for (int i = 0; i < count; ++i) {
         const Problem& p = problems[i];
-        lanes[2 * i] = SubStepSolve(p.netRateFtPerS, p.manningW, r2[i].excess, h2);
-        lanes[2 * i + 1] = SubStepSolve(p.netRateFtPerS, p.manningW, r4[i].excess, h4);
+        second.add(p.netRateFtPerS, p.manningW, r2[i].excess, h2);
+        second.add(p.netRateFtPerS, p.manningW, r4[i].excess, h4);
     }
-    solveSideBySide(lanes, 2 * count);
+    solve(second);
     int openCount = 0;
     for (int i = 0; i < count; ++i) {
-        r2[i].total += lanes[2 * i].d;
-        r4[i].excess += lanes[2 * i + 1].d;
-        r4[i].total += lanes[2 * i + 1].d;
+        r2[i].total += second.d[2 * i];
+        r4[i].excess += second.d[2 * i + 1];
+        r4[i].total += second.d[2 * i + 1];
         const double e1 = r1[i];
         e2[i] = (4 * r2[i].total - r1[i]) / 3;
         open[i] = !(std::fabs(e2[i] - e1) <= kRelativeTolerance * std::fabs(e1));
@@ -170,7 +223,7 @@ void ReservoirStep::solveSteps(const Problem* problems, double* changes, int cou
     if (openCount == 0) return;
 
     // The last two quarter steps of the problems still open.
-    advanceOpenLevels(problems, open, count, r4, h4, 2, lanes);
+    advanceOpenLevels(problems, open, count, r4, h4, 2);
     double e3[kMaxProblems] = {}, e4[kMaxProblems] = {};
     Level r8[kMaxProblems];
     openCount = 0;
@@ -186,7 +239,7 @@ void ReservoirStep::solveSteps(const Problem* problems, double* changes, int cou
     if (openCount == 0) return;
 
     // Eighth steps for the problems still open; the last level is always taken.
-    advanceOpenLevels(problems, open, count, r8, h8, 8, lanes);
+    advanceOpenLevels(problems, open, count, r8, h8, 8);
     for (int i = 0; i < count; ++i)
         if (open[i]) changes[i] = (((4 * r8[i].total - r4[i].total) * 16 / 3 - e3[i]) * 64 / 15 - e4[i]) / 63;
 }

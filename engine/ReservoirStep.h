@@ -20,7 +20,7 @@ public:
     struct Problem {
         double netRateFtPerS, manningW, excessFt;
     };
-    static constexpr int kMaxProblems = 3; // the sub-areas of a surface
+    static constexpr int kMaxProblems = 24; // the sub-areas of up to 8 surfaces stepped together
     // solveStep for `count` (1 to kMaxProblems) independent problems at once: changes[k] is exactly
     // solveStep of problems[k]; their Newton iterations run side by side.
     static void solveSteps(const Problem* problems, double* changes, int count, double stepS);

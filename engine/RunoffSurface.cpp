@@ -75,23 +75,26 @@ bool RunoffSurface::active() const {
 
 double RunoffSurface::storedFt3() const { return depth_[0] * area_[0] + depth_[1] * area_[1] + depth_[2] * area_[2]; }
 
-double RunoffSurface::step(double i) {
+double RunoffSurface::step(double rainFtPerS) {
+    ReservoirStep::Problem problems[kMostProblems];
+    double changes[kMostProblems];
+    const int count = beginStep(rainFtPerS, problems);
+    if (count > 0) ReservoirStep::solveSteps(problems, changes, count, kStepS);
+    return endStep(changes);
+}
+
+// A sub-area's step in three parts: its state (in sub-area order), the reservoir equation of the wet ones
+// (solved side by side, with other surfaces' when stepped together), then its new depth and volumes (in
+// sub-area order, so that the totals add up in the same order as one sub-area after the other would).
+int RunoffSurface::beginStep(double i, ReservoirStep::Problem* problems) {
     const double dt = kStepS;
     const double e = i > 0 ? 0.0 : evaporationFtPerS_;
-    // A sub-area's step in three parts: its state (in sub-area order), the reservoir equation of the
-    // wet ones (solved side by side), then its new depth and volumes (in sub-area order, so that the
-    // totals add up in the same order as one sub-area after the other would).
-    struct SubAreaStep {
-        bool skipped = true;
-        double depth = 0, loss = 0, n = 0, wetDepth = 0, change = 0;
-        SubAreaState state = SubAreaState::Dr2;
-        int problem = -1; // index of its reservoir equation when wet
-    };
-    std::array<SubAreaStep, 3> steps;
-    std::array<ReservoirStep::Problem, ReservoirStep::kMaxProblems> problems{};
+    rain_ = i;
+    evaporation_ = e;
     int problemCount = 0;
     for (size_t k = 0; k < area_.size(); ++k) {
-        SubAreaStep& sub = steps[k];
+        SubAreaStep& sub = pending_[k];
+        sub = SubAreaStep{};
         const double a = area_[k];
         if (a < kSmallestAreaFt2) continue;
         totals_.rainFt3 += i * a * dt;
@@ -128,15 +131,18 @@ double RunoffSurface::step(double i) {
                 sub.wetDepth = ds;
             }
             sub.problem = problemCount;
-            problems[static_cast<size_t>(problemCount++)] = {wetN, manningW_[k], x};
+            problems[problemCount++] = {wetN, manningW_[k], x};
         }
     }
-    std::array<double, ReservoirStep::kMaxProblems> changes{};
-    if (problemCount > 0) ReservoirStep::solveSteps(problems.data(), changes.data(), problemCount, dt);
+    return problemCount;
+}
 
+double RunoffSurface::endStep(const double* changes) {
+    const double dt = kStepS;
+    const double i = rain_, e = evaporation_;
     double runoffLps = 0;
     for (size_t k = 0; k < area_.size(); ++k) {
-        SubAreaStep& sub = steps[k];
+        SubAreaStep& sub = pending_[k];
         if (sub.skipped) continue;
         const double a = area_[k];
         const double ds = storageFt_[k];
@@ -160,7 +166,7 @@ double RunoffSurface::step(double i) {
         } else if (state == SubAreaState::Dr2) {
             depth = dr2(depth);
         } else {
-            const double newDepth = sub.wetDepth + changes[static_cast<size_t>(sub.problem)];
+            const double newDepth = sub.wetDepth + changes[sub.problem];
             if (newDepth <= ds) {
                 depth = dr2(depth);
                 state = SubAreaState::Dr2;

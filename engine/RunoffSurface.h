@@ -6,6 +6,7 @@
 
 #include "engine/EngineConstants.h"
 #include "engine/HortonInfiltration.h"
+#include "engine/ReservoirStep.h"
 
 #include <array>
 #include <cstddef>
@@ -44,6 +45,14 @@ public:
     // Returns the runoff from the surface, L/s.
     double step(double rainFtPerS);
 
+    // The same step in two halves, so that the reservoir equations of several surfaces can be solved
+    // together: beginStep writes the step's reservoir problems (at most kMostProblems) to `problems`
+    // and returns their count; endStep takes their changes, as ReservoirStep::solveSteps gives them
+    // over kStepS, completes the step and returns its runoff (L/s). Nothing else may come between.
+    static constexpr int kMostProblems = 3; // one per sub-area
+    int beginStep(double rainFtPerS, ReservoirStep::Problem* problems);
+    double endStep(const double* changes);
+
     // True while any sub-area holds water or the infiltration capacity is still recovering.
     bool active() const;
     // Water on the surface now, ft3.
@@ -71,6 +80,16 @@ private:
     HortonInfiltration horton_;
     bool frozen_ = false;
     SurfaceTotals totals_;
+
+    // The step between beginStep and endStep: each sub-area's state and its reservoir problem.
+    struct SubAreaStep {
+        bool skipped = true;
+        double depth = 0, loss = 0, n = 0, wetDepth = 0;
+        SubAreaState state = SubAreaState::Dr2;
+        int problem = -1; // index of its reservoir equation when wet
+    };
+    std::array<SubAreaStep, 3> pending_{};
+    double rain_ = 0, evaporation_ = 0; // ft/s, of the step under way
 };
 
 } // namespace sedsim

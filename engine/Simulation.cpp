@@ -10,6 +10,7 @@
 #include "engine/RunoffSurface.h"
 #include "engine/SplitRecord.h"
 #include "engine/StorageRouting.h"
+#include "engine/SurfaceGroup.h"
 #include "engine/report/AnnualResults.h"
 #include "engine/report/DesignTableWriter.h"
 #include "engine/report/RainfallStatistics.h"
@@ -37,8 +38,6 @@ constexpr int64_t kQuarterHourMinutes = 15; // min
 constexpr int kStepsPerQuarterHour = 3;
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kHundredthsPerInch = 100.0;
-constexpr double kStepsPerHour = 12.0;                         // 5-minute steps per hour
-constexpr double kInPerHToFtPerS = 1.0 / 43200.0;              // (1/12 ft/in) / (3600 s/h)
 constexpr double kLitresPerSecondPerCfs = kLitresPerCubicFoot; // L/s per cfs (dry weather flow)
 constexpr double kLitresPerCubicMetre = 1000.0;                // L/m3 (splitter limit from m3/s)
 constexpr double kCfsPerLitrePerSecond = 0.035314;             // cfs per L/s (time series, rate tables)
@@ -46,6 +45,10 @@ constexpr double kFullyImpervious = 1.0;
 // Steps a calibration stretch records for its replay at most (16 bytes each): a stretch runs at most 60
 // months, about 5 years of steps, unless no flow at all starts it.
 constexpr size_t kMostReplaySteps = 1u << 20;
+// Steps a design table records of one area's surface through the whole record at most (16 bytes each,
+// about 200 years of a wet climate; 8 areas are recorded together); a longer record is computed by
+// each pass itself.
+constexpr size_t kMostRecordedSurfaceSteps = 1u << 21;
 
 const char* const kTitleText = "Calculating Hydrology and TSS Removal";
 const char* const kDesignTitlePrefix = "Generating Lookup Table for Area ";
@@ -101,11 +104,13 @@ struct __attribute__((visibility("hidden"))) RunOutputs {
 class __attribute__((visibility("hidden"))) Simulation::DesignPasses final : public PassSeries {
 public:
     DesignPasses(Simulation& simulation, PassState& s, std::vector<SimulationResult>& results)
-        : sim_(simulation), s_(s), results_(results), remainders_(results.size()) {}
+        : sim_(simulation), s_(s), results_(results), remainders_(results.size()), recorded_(results.size()) {}
 
     PassOutcome runWhole(int k) override {
         prepare(k);
-        return sim_.runPass(s_, areaAc(k), kFullyImpervious, results_[static_cast<size_t>(k)]);
+        const PassOutcome o = sim_.runPass(s_, areaAc(k), kFullyImpervious, results_[static_cast<size_t>(k)]);
+        recorded_[static_cast<size_t>(k)].reset();
+        return o;
     }
     PassOutcome runToCalibration(int k) override {
         prepare(k);
@@ -119,6 +124,8 @@ public:
             std::optional<PassState>& remainder = remainders_[static_cast<size_t>(k)];
             remainder.emplace(s_);
             remainder->replay = std::move(replay);
+        } else {
+            recorded_[static_cast<size_t>(k)].reset();
         }
         return o;
     }
@@ -128,6 +135,7 @@ public:
         const PassOutcome o =
             sim_.runPass(*remainder, areaAc(k), kFullyImpervious, results_[static_cast<size_t>(k)], true);
         remainder.reset();
+        recorded_[static_cast<size_t>(k)].reset(); // only this pass's thread touches its slot now
         return o;
     }
 
@@ -135,6 +143,8 @@ private:
     double areaAc(int k) const { return designTableAreaAc(k + 1, sim_.in_.us); }
     // The area of pass k; a pass after the first starts its loading again from the calibrated build-up.
     void prepare(int k) {
+        if (sim_.runoffReplay_ && k % SurfaceGroup::kMostSurfaces == 0) recordSurfaces(k);
+        s_.recordedSurface = recorded_[static_cast<size_t>(k)].get();
         const double area = areaAc(k);
         s_.progressTitle = kDesignTitlePrefix + f62(designTableAreaDisplay(k + 1, sim_.in_.us));
         s_.loading->setAreas(area, area);
@@ -145,10 +155,32 @@ private:
         }
     }
 
+    // The surfaces of pass `first` and the next ones (as many as are stepped together), through the whole
+    // record: their reservoir equations are solved side by side, each as its pass alone would solve it.
+    void recordSurfaces(int first) {
+        const int last = std::min(first + SurfaceGroup::kMostSurfaces, static_cast<int>(results_.size()));
+        std::vector<RunoffSurface> surfaces;
+        for (int k = first; k < last; ++k) {
+            surfaces.push_back(sim_.passSurface(s_, areaAc(k), kFullyImpervious));
+            if (!SurfaceGroup::canRecord(surfaces.back())) return;
+        }
+        const std::unique_ptr<RainfallSource> source = s_.source->clone();
+        std::optional<std::vector<RecordedSurface>> recorded =
+            SurfaceGroup::record(*source, std::move(surfaces), sim_.in_.integers.frozenStartMonth,
+                                 sim_.in_.integers.frozenEndMonth, kMostRecordedSurfaceSteps);
+        if (!recorded) return; // a record error is met, and reported, by the pass itself
+        for (int k = first; k < last; ++k)
+            recorded_[static_cast<size_t>(k)] =
+                std::make_unique<const RecordedSurface>(std::move((*recorded)[static_cast<size_t>(k - first)]));
+    }
+
     Simulation& sim_;
     PassState& s_;
     std::vector<SimulationResult>& results_;
     std::vector<std::optional<PassState>> remainders_;
+    // Each pass's recorded surface, kept until the pass has run through; a slot is written by the
+    // caller's thread before its pass starts and emptied by the thread that ends the pass.
+    std::vector<std::unique_ptr<const RecordedSurface>> recorded_;
 };
 
 Simulation::Simulation(RunInputs inputs, HostCallbackTable host)
@@ -340,10 +372,14 @@ SimulationResult Simulation::runUnguarded() {
     return result;
 }
 
-void Simulation::resetPass(PassState& s, double areaAc, double fraction) {
+RunoffSurface Simulation::passSurface(const PassState& s, double areaAc, double fraction) const {
     SiteParameters site = in_.site;
     if (s.designMode) site.width = 2 * std::sqrt(areaAc * units::kSquareFeetPerAcre);
-    s.surface.emplace(site, areaAc, fraction);
+    return RunoffSurface(site, areaAc, fraction);
+}
+
+void Simulation::resetPass(PassState& s, double areaAc, double fraction) {
+    s.surface.emplace(passSurface(s, areaAc, fraction));
     s.routing->reset();
     s.flowShare->reset();
     if (s.oilFlowShare) s.oilFlowShare->reset();
@@ -371,7 +407,13 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
     bool restarted = afterRestart;
     if (!afterRestart) {
         s.replay = SurfaceReplay{};
-        s.replay.recording = runoffReplay_ && beforeRestart(s);
+        if (s.recordedSurface) {
+            s.replay.replaying = true;
+            s.replay.whole = s.recordedSurface;
+            s.recordedSurface = nullptr;
+        } else {
+            s.replay.recording = runoffReplay_ && beforeRestart(s);
+        }
     }
     auto restart = [&](int64_t dayStart) {
         s.loading->restartAfterCalibration();
@@ -382,6 +424,8 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
             s.replay.next = 0;
             s.replay.surfaceAtRestart = s.surface;
             s.replay.restartDayStart = dayStart;
+        } else if (s.replay.whole) {
+            s.replay.next = 0; // the whole record again
         }
         resetPass(s, areaAc, fraction);
         restarted = true;
@@ -391,20 +435,20 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
         const ReadStatus status = s.source->next(day);
         if (status == ReadStatus::Error) return PassOutcome::RecordError;
         if (status == ReadStatus::End) {
-            if (s.replay.replaying) takeOverSurface(s); // the stretch was the whole record
             bool calibrated = s.loading->recordEnded();
             if (s.oilLoading && s.oilLoading->recordEnded()) calibrated = true;
             if (calibrated && !restarted) {
                 if (restart(-1)) return PassOutcome::Calibrated;
                 continue;
             }
+            if (s.replay.replaying) takeOverSurface(s); // the stretch was the whole record
             break;
         }
         const int64_t dayStart = Calendar::absoluteMinute(day.year, day.month, day.day, 0);
         s.stats.addDay(day.year, day.month);
         if (!s.started) s.now = dayStart; // the pass starts at its first day, with a clean surface
         advanceTo(s, dayStart);
-        if (s.replay.replaying && dayStart == s.replay.restartDayStart) takeOverSurface(s);
+        if (s.replay.replaying && !s.replay.whole && dayStart == s.replay.restartDayStart) takeOverSurface(s);
         if (!s.started) {
             s.started = true;
             s.year = day.year;
@@ -439,9 +483,8 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
             if (!s.designMode)
                 if (auto event = s.stats.addValue(time, depthIn)) writeEvent(s, *event);
             // Each 15-minute depth falls as three equal 5-minute depths.
-            const double intensityInPerH =
-                v.depthHundredths / kStepsPerQuarterHour / kHundredthsPerInch * kStepsPerHour;
-            for (int k = 0; k < kStepsPerQuarterHour; ++k) computeStep(s, intensityInPerH * kInPerHToFtPerS);
+            const double rainFtPerS = stepRainFtPerS(v.depthHundredths);
+            for (int k = 0; k < kStepsPerQuarterHour; ++k) computeStep(s, rainFtPerS);
         }
     }
     if (auto event = s.stats.finish()) writeEvent(s, *event);
@@ -492,15 +535,20 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
 void Simulation::takeOverSurface(PassState& s) {
     // Every step of the stretch has been taken again, in the same order: anything else is a fault of
     // the driver, and the results would not be the pass's.
-    if (s.replay.next != s.replay.steps.size()) throw std::logic_error("runoff replay out of step at its end");
-    s.surface = std::move(s.replay.surfaceAtRestart);
+    if (s.replay.next != s.replay.taken().size()) throw std::logic_error("runoff replay out of step at its end");
+    if (s.replay.whole) {
+        s.surface = s.replay.whole->atEnd;
+    } else {
+        s.surface = std::move(s.replay.surfaceAtRestart);
+    }
     s.replay = SurfaceReplay{};
 }
 
 bool Simulation::surfaceSteps(const PassState& s) {
     if (!s.replay.replaying) return s.surface->active();
-    // The stretch stepped exactly where the surface was active (or water was stored).
-    return s.replay.next < s.replay.steps.size() && s.replay.steps[s.replay.next].minute == s.now;
+    // The recording stepped exactly where the surface was active (or rain fell, or water was stored).
+    const std::vector<SurfaceReplay::Step>& steps = s.replay.taken();
+    return s.replay.next < steps.size() && steps[s.replay.next].minute == s.now;
 }
 
 void Simulation::advanceTo(PassState& s, int64_t minute) {
@@ -531,9 +579,14 @@ void Simulation::flushIdleSteps(PassState& s) {
 void Simulation::computeStep(PassState& s, double rainFtPerS) {
     double runoffLps;
     if (s.replay.replaying) {
-        if (s.replay.next >= s.replay.steps.size() || s.replay.steps[s.replay.next].minute != s.now)
+        const std::vector<SurfaceReplay::Step>& steps = s.replay.taken();
+        if (s.replay.next < steps.size() && steps[s.replay.next].minute == s.now) {
+            runoffLps = steps[s.replay.next++].runoffLps;
+        } else if (s.replay.whole && (s.replay.next == steps.size() || steps[s.replay.next].minute > s.now)) {
+            runoffLps = 0; // a surface without water or rain, which its step leaves as it is
+        } else {
             throw std::logic_error("runoff replay out of step");
-        runoffLps = s.replay.steps[s.replay.next++].runoffLps;
+        }
     } else {
         runoffLps = s.surface->step(rainFtPerS);
         if (s.replay.recording) {

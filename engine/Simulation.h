@@ -20,6 +20,7 @@
 namespace sedsim {
 
 struct PassState;
+class RunoffSurface;
 
 // Solids totals of one model over the last pass, kg.
 struct ModelMass {
@@ -72,8 +73,9 @@ public:
     // Threads that run design-table passes side by side (default: the machine's cores); 1 runs them one
     // after the other. Results are the same either way.
     void setWorkerThreads(int threads) { workerThreads_ = threads < 1 ? 1 : threads; }
-    // Whether a pass replays its calibration stretch's runoff after the restart (default) or computes
-    // it again. Results are the same either way.
+    // Whether a pass replays its calibration stretch's runoff after the restart, and a design table
+    // records its areas' surfaces together beforehand (default), or each pass computes its own surface
+    // throughout. Results are the same either way.
     void setRunoffReplay(bool replay) { runoffReplay_ = replay; }
 
 private:
@@ -84,6 +86,8 @@ private:
     PassOutcome runPass(PassState& s, double areaAc, double imperviousFraction, SimulationResult& result,
                         bool afterRestart = false);
     void resetPass(PassState& s, double areaAc, double imperviousFraction);
+    // The surface a pass starts with: the site's, over `areaAc`; a design table's width follows the area.
+    RunoffSurface passSurface(const PassState& s, double areaAc, double imperviousFraction) const;
     // Steps (or jumps) from the current time to `minute` without rain.
     void advanceTo(PassState& s, int64_t minute);
     // Whether the surface takes a step now (when replaying: whether the stretch took one).
