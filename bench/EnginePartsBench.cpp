@@ -1,11 +1,13 @@
 // Two parts of a design-table pass on their own, where a table spends most of its time: the runoff
-// surface of one area through the 31-year record of the installation (Rainfall/CO3005.ndc), and the
-// settling tanks of 12 models over a series of flow steps. Each reports its time per step, which is
-// steadier than the whole table on a shared host. Run: build/bench/engine_bench --benchmark_filter=Of
+// surface through the 31-year record of the installation (Rainfall/CO3005.ndc), of one area stepped alone
+// and of areas stepped together as a design table records them, and the settling tanks of 12 models over
+// a series of flow steps. Each reports its time per step, which is steadier than the whole table on a
+// shared host. Run: build/bench/engine_bench --benchmark_filter=Of
 #include "engine/Catalogue.h"
 #include "engine/RainfallRecordReader.h"
 #include "engine/RunInputs.h"
 #include "engine/RunoffSurface.h"
+#include "engine/SurfaceGroup.h"
 #include "engine/solids/SettlingTankBank.h"
 #include "tests/engine/ShippedRecords.h"
 
@@ -16,6 +18,24 @@
 #include <random>
 
 namespace {
+
+// The site of the surface benchmarks: fully impervious, the width following the area.
+sedsim::SiteParameters tableSite(double areaAc) {
+    sedsim::SiteParameters site;
+    site.imperviousnessPercent = 100;
+    site.width = 2 * std::sqrt(areaAc * sedsim::units::kSquareFeetPerAcre);
+    site.impDepressionStorage = 0.02;
+    site.pervDepressionStorage = 0.2;
+    site.slopePercent = 2;
+    site.maxInfiltration = 2.44;
+    site.minInfiltration = 0.4;
+    site.decayRatePerS = 0.00055;
+    site.regenerationRatePerS = 0.01;
+    site.evaporation = 4.05 / 25.4; // in/day
+    site.pervManningN = 0.25;
+    site.impManningN = 0.015;
+    return site;
+}
 
 // One area's surface as a design-table pass has it (the default site of the whole-engine benchmark, 2 ac,
 // fully impervious, width 2 sqrt(area)), stepped much as a pass steps it: every 5-minute step of rain and
@@ -30,19 +50,7 @@ void BM_SurfaceOfOneAreaThroughTheRecord(benchmark::State& state) {
     std::vector<sedsim::RainfallDay> days;
     for (sedsim::RainfallDay day; reader->next(day) == sedsim::ReadStatus::Day;) days.push_back(day);
     const double areaAc = 2.0;
-    sedsim::SiteParameters site;
-    site.imperviousnessPercent = 100;
-    site.width = 2 * std::sqrt(areaAc * sedsim::units::kSquareFeetPerAcre);
-    site.impDepressionStorage = 0.02;
-    site.pervDepressionStorage = 0.2;
-    site.slopePercent = 2;
-    site.maxInfiltration = 2.44;
-    site.minInfiltration = 0.4;
-    site.decayRatePerS = 0.00055;
-    site.regenerationRatePerS = 0.01;
-    site.evaporation = 4.05 / 25.4; // in/day
-    site.pervManningN = 0.25;
-    site.impManningN = 0.015;
+    const sedsim::SiteParameters site = tableSite(areaAc);
     constexpr double kStepMinutes = 5, kInPerHundredth = 0.01, kQuarterHourS = 900;
     int64_t steps = 0;
     double runoff = 0;
@@ -66,6 +74,41 @@ void BM_SurfaceOfOneAreaThroughTheRecord(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SurfaceOfOneAreaThroughTheRecord)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The surfaces of 1 or 8 areas (2 ac, or 0.25 to 2 ac) recorded through the 31-year record as a design
+// table records them: 8 at a time, their reservoir equations solved side by side in full vectors.
+void BM_SurfacesOfAreasSteppedTogether(benchmark::State& state) {
+    const std::unique_ptr<sedsim::RainfallRecordReader> reader =
+        sedsim::RainfallRecordReader::open(enginetest::shippedRecord("CO3005.ndc"));
+    if (!reader) {
+        state.SkipWithError("record not found");
+        return;
+    }
+    const int areas = static_cast<int>(state.range(0));
+    std::vector<sedsim::RunoffSurface> surfaces;
+    for (int j = 1; j <= areas; ++j) {
+        const double areaAc = 2.0 * j / areas;
+        surfaces.emplace_back(tableSite(areaAc), areaAc, 1.0);
+    }
+    int64_t steps = 0;
+    for (auto _ : state) {
+        const auto recorded = sedsim::SurfaceGroup::record(*reader, surfaces, 0, 0, size_t{1} << 22);
+        if (!recorded) {
+            state.SkipWithError("record not recorded");
+            return;
+        }
+        for (const sedsim::RecordedSurface& r : *recorded) steps += static_cast<int64_t>(r.steps.size());
+    }
+    // Seconds per surface step, over all the areas' steps.
+    state.counters["time_per_step"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SurfacesOfAreasSteppedTogether)
+    ->Arg(1)
+    ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -64,10 +64,22 @@ PassOutcome PassScheduler::run(PassSeries& series, int passCount, int workerThre
     try {
         for (int t = 1; t < workerThreads; ++t) helpers.emplace_back(work, false);
         for (int k = 0; k < passCount; ++k) {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (failed) break;
+            bool stop = false;
+            while (!stop) {
+                int waiting = -1; // a remainder the caller's thread takes first
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    stop = failed;
+                    if (!failed && next < produced && series.holdsTooMuch()) waiting = next++;
+                }
+                if (waiting < 0) break;
+                if (remainder[static_cast<size_t>(waiting)] &&
+                    series.finish(waiting, true) == PassOutcome::RecordError) {
+                    fail(nullptr);
+                    stop = true;
+                }
             }
+            if (stop) break;
             const PassOutcome o = series.runToCalibration(k);
             if (o == PassOutcome::RecordError) {
                 fail(nullptr);

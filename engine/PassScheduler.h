@@ -4,7 +4,8 @@
 // the first months of the pass. With one thread the passes run whole, one after the other. With more,
 // the calibration stretches run first, one after the other, on the caller's thread; each pass whose
 // stretch is done is handed to the workers, which run its remainder (the whole record) side by side
-// with the others; once every stretch is made, the caller's thread works through the rest as well.
+// with the others; once every stretch is made, the caller's thread works through the rest as well. While
+// the series holds too much memory, the caller's thread runs waiting remainders before the next stretch.
 // The results are those of the one-thread order.
 //
 // Any pass's record error ends the series, on whichever thread it came: no further pass is started,
@@ -29,6 +30,9 @@ public:
     // Runs the rest of a pass whose runToCalibration gave Calibrated, on any thread; `callerThread`
     // tells whether it may talk to the host. Returns Done or RecordError.
     virtual PassOutcome finish(int k, bool callerThread) = 0;
+    // Whether the passes under way hold so much memory that the caller's thread should run a waiting
+    // remainder before it makes another stretch (any thread may ask).
+    virtual bool holdsTooMuch() const { return false; }
 };
 
 class PassScheduler {

@@ -23,10 +23,12 @@
 #include "engine/solids/TssLoading.h"
 #include "tsf/TsfWriter.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -46,9 +48,13 @@ constexpr double kFullyImpervious = 1.0;
 // months, about 5 years of steps, unless no flow at all starts it.
 constexpr size_t kMostReplaySteps = 1u << 20;
 // Steps a design table records of one area's surface through the whole record at most (16 bytes each,
-// about 200 years of a wet climate; 8 areas are recorded together); a longer record is computed by
-// each pass itself.
-constexpr size_t kMostRecordedSurfaceSteps = 1u << 21;
+// about a century of a wet climate; a few groups of 8 areas are held at a time); a longer record is
+// computed by each pass itself.
+constexpr size_t kMostRecordedSurfaceSteps = 1u << 20;
+// Recorded steps held at once by the passes under way, at most (512 MB): beyond that the caller's thread
+// runs waiting passes before it records more. A 31-year table (74 areas of about 270,000 steps) stays
+// below it: its passes are recorded ahead of the workers.
+constexpr size_t kMostRecordedStepsHeld = 1u << 25;
 
 const char* const kTitleText = "Calculating Hydrology and TSS Removal";
 const char* const kDesignTitlePrefix = "Generating Lookup Table for Area ";
@@ -109,7 +115,7 @@ public:
     PassOutcome runWhole(int k) override {
         prepare(k);
         const PassOutcome o = sim_.runPass(s_, areaAc(k), kFullyImpervious, results_[static_cast<size_t>(k)]);
-        recorded_[static_cast<size_t>(k)].reset();
+        releaseSurface(k);
         return o;
     }
     PassOutcome runToCalibration(int k) override {
@@ -125,17 +131,18 @@ public:
             remainder.emplace(s_);
             remainder->replay = std::move(replay);
         } else {
-            recorded_[static_cast<size_t>(k)].reset();
+            releaseSurface(k);
         }
         return o;
     }
+    bool holdsTooMuch() const override { return stepsHeld_ > kMostRecordedStepsHeld; }
     PassOutcome finish(int k, bool callerThread) override {
         std::optional<PassState>& remainder = remainders_[static_cast<size_t>(k)];
         remainder->showProgress = callerThread;
         const PassOutcome o =
             sim_.runPass(*remainder, areaAc(k), kFullyImpervious, results_[static_cast<size_t>(k)], true);
         remainder.reset();
-        recorded_[static_cast<size_t>(k)].reset(); // only this pass's thread touches its slot now
+        releaseSurface(k);
         return o;
     }
 
@@ -165,13 +172,30 @@ private:
             if (!SurfaceGroup::canRecord(surfaces.back())) return;
         }
         const std::unique_ptr<RainfallSource> source = s_.source->clone();
+        std::vector<std::vector<SurfaceStep>> storage;
+        {
+            const std::lock_guard<std::mutex> lock(spareMutex_);
+            storage = std::move(spare_);
+            spare_.clear();
+        }
         std::optional<std::vector<RecordedSurface>> recorded =
             SurfaceGroup::record(*source, std::move(surfaces), sim_.in_.integers.frozenStartMonth,
-                                 sim_.in_.integers.frozenEndMonth, kMostRecordedSurfaceSteps);
+                                 sim_.in_.integers.frozenEndMonth, kMostRecordedSurfaceSteps, std::move(storage));
         if (!recorded) return; // a record error is met, and reported, by the pass itself
-        for (int k = first; k < last; ++k)
-            recorded_[static_cast<size_t>(k)] =
-                std::make_unique<const RecordedSurface>(std::move((*recorded)[static_cast<size_t>(k - first)]));
+        for (int k = first; k < last; ++k) {
+            std::unique_ptr<RecordedSurface>& slot = recorded_[static_cast<size_t>(k)];
+            slot = std::make_unique<RecordedSurface>(std::move((*recorded)[static_cast<size_t>(k - first)]));
+            stepsHeld_ += slot->steps.capacity();
+        }
+    }
+    // Pass k has run through (or stopped): its recording is let go, its steps' memory kept for the
+    // next group (a whole record's steps of 8 areas, written once more instead of allocated again).
+    void releaseSurface(int k) {
+        std::unique_ptr<RecordedSurface> done = std::move(recorded_[static_cast<size_t>(k)]);
+        if (!done) return;
+        stepsHeld_ -= done->steps.capacity();
+        const std::lock_guard<std::mutex> lock(spareMutex_);
+        if (spare_.size() < static_cast<size_t>(SurfaceGroup::kMostSurfaces)) spare_.push_back(std::move(done->steps));
     }
 
     Simulation& sim_;
@@ -180,7 +204,10 @@ private:
     std::vector<std::optional<PassState>> remainders_;
     // Each pass's recorded surface, kept until the pass has run through; a slot is written by the
     // caller's thread before its pass starts and emptied by the thread that ends the pass.
-    std::vector<std::unique_ptr<const RecordedSurface>> recorded_;
+    std::vector<std::unique_ptr<RecordedSurface>> recorded_;
+    std::atomic<size_t> stepsHeld_{0}; // steps the recordings in recorded_ have room for
+    std::mutex spareMutex_;
+    std::vector<std::vector<SurfaceStep>> spare_; // step lists of finished passes, for the next group
 };
 
 Simulation::Simulation(RunInputs inputs, HostCallbackTable host)

@@ -99,8 +99,9 @@ TEST(ReservoirStep, ProblemsSolvedSideBySideGetExactlyWhatEachLevelAfterTheOther
         for (double n : {-1e-4, -1e-6, 0.0, 1e-5, 1e-4, 2e-3})
             for (double w : {-0.05, -2.0, -60.0}) problems.push_back({n, w, x});
     std::set<int> levels;
-    // In threes, twos and alone: every lane's result is the plain algorithm's, to the last bit.
-    for (int group : {3, 2, 1}) {
+    // As many as a group of surfaces gives, in threes, twos and alone: every lane's result is the plain
+    // algorithm's, to the last bit.
+    for (int group : {ReservoirStep::kMaxProblems, 7, 3, 2, 1}) {
         for (size_t start = 0; start + static_cast<size_t>(group) <= problems.size();
              start += static_cast<size_t>(group)) {
             double changes[ReservoirStep::kMaxProblems] = {};

@@ -1,0 +1,58 @@
+// The design-table scheduler: every pass runs its stretch in order and its remainder once, and a series
+// that holds too much memory has the caller's thread work off waiting remainders first.
+#include "engine/PassScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace sedsim;
+
+namespace {
+// Passes whose stretches are instant and whose remainders take a while on the workers.
+class RecordedSeries final : public PassSeries {
+public:
+    RecordedSeries(int passes, bool tooMuch) : finished_(static_cast<size_t>(passes)), tooMuch_(tooMuch) {}
+
+    PassOutcome runWhole(int) override { return PassOutcome::Done; }
+    PassOutcome runToCalibration(int k) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stretches_.push_back(k);
+        return PassOutcome::Calibrated;
+    }
+    PassOutcome finish(int k, bool callerThread) override {
+        if (!callerThread) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++finished_[static_cast<size_t>(k)];
+        // A remainder the caller's thread ran while stretches were still to be made.
+        if (callerThread && stretches_.size() < finished_.size()) ++callerBeforeLastStretch_;
+        return PassOutcome::Done;
+    }
+    bool holdsTooMuch() const override { return tooMuch_; }
+
+    std::mutex mutex_;
+    std::vector<int> stretches_, finished_;
+    int callerBeforeLastStretch_ = 0;
+    bool tooMuch_;
+};
+} // namespace
+
+TEST(PassScheduler, WhileTheSeriesHoldsTooMuchTheCallersThreadRunsWaitingRemaindersBeforeTheNextStretch) {
+    constexpr int kPasses = 6;
+    for (bool tooMuch : {false, true}) {
+        SCOPED_TRACE(tooMuch);
+        RecordedSeries series(kPasses, tooMuch);
+        ASSERT_EQ(PassScheduler::run(series, kPasses, 2), PassOutcome::Done);
+        EXPECT_EQ(series.stretches_, (std::vector<int>{0, 1, 2, 3, 4, 5})); // in order, each once
+        EXPECT_EQ(series.finished_, std::vector<int>(kPasses, 1));          // every remainder once
+        if (tooMuch) {
+            EXPECT_GT(series.callerBeforeLastStretch_, 0);
+        } else {
+            EXPECT_EQ(series.callerBeforeLastStretch_, 0); // the stretches come first
+        }
+    }
+}
