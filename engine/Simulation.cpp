@@ -150,7 +150,7 @@ private:
     double areaAc(int k) const { return designTableAreaAc(k + 1, sim_.in_.us); }
     // The area of pass k; a pass after the first starts its loading again from the calibrated build-up.
     void prepare(int k) {
-        if (sim_.runoffReplay_ && k % SurfaceGroup::kMostSurfaces == 0) recordSurfaces(k);
+        if (sim_.runoffReplay_ && groupStart(k)) recordSurfaces(k);
         s_.recordedSurface = recorded_[static_cast<size_t>(k)].get();
         const double area = areaAc(k);
         s_.progressTitle = kDesignTitlePrefix + f62(designTableAreaDisplay(k + 1, sim_.in_.us));
@@ -162,6 +162,13 @@ private:
         }
     }
 
+    // Groups of passes whose surfaces are recorded together, eight at a time. The first passes compute
+    // their own surfaces: the workers start on them at once, while the caller's thread records the first
+    // group (recording takes about as long as three passes of the smallest areas).
+    static constexpr int kUnrecordedPasses = 3;
+    static bool groupStart(int k) {
+        return k >= kUnrecordedPasses && (k - kUnrecordedPasses) % SurfaceGroup::kMostSurfaces == 0;
+    }
     // The surfaces of pass `first` and the next ones (as many as are stepped together), through the whole
     // record: their reservoir equations are solved side by side, each as its pass alone would solve it.
     void recordSurfaces(int first) {
