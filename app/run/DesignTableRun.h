@@ -27,11 +27,11 @@ enum class DesignTableKind {
 QString DesignTableTemplateName(DesignTableKind kind);
 
 // The engine's time for one year of record in design-table mode (74 passes over that year), in
-// seconds: the 31-year design table of the shipped record CO3005 takes 5.9 to 6.8 s on a 2-core machine
-// (engine_bench BM_ThirtyOneYearDesignTable, median 5.9 to 6.5 s; the command line's table of a metric
-// project 6.7 to 6.8 s), that is 0.22 s per year of record. Step 8 tells the user how long the chosen
+// seconds: the 31-year design table of the shipped record CO3005 takes 4.2 to 4.6 s on a 2-core machine
+// (engine_bench BM_ThirtyOneYearDesignTable, median 4.25 to 4.56 s; the command line's table of a metric
+// project 4.2 to 4.7 s), that is 0.15 s per year of record. Step 8 tells the user how long the chosen
 // station's record takes from it; update it with the benchmark's median when the engine's speed changes.
-constexpr double kDesignTableSecondsPerRecordYear = 0.22;
+constexpr double kDesignTableSecondsPerRecordYear = 0.15;
 
 // Seconds a design table of a record of `years` years takes (at least 1).
 int DesignTableSeconds(int years);
