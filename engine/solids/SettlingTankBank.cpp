@@ -6,6 +6,65 @@
 namespace sedsim::solids {
 
 namespace {
+// The mixed step runs on vectors of kLanes doubles, each lane one model with the arithmetic it has
+// alone: the same bits on every vector width (the file is compiled without fused multiply-adds).
+typedef double Lanes __attribute__((vector_size(SettlingTankBank::kLanes * sizeof(double))));
+typedef std::int64_t LaneBits __attribute__((vector_size(SettlingTankBank::kLanes * sizeof(double))));
+#pragma GCC diagnostic ignored "-Wpsabi" // the helpers are inlined: no vector crosses a call
+inline Lanes loadLanes(const double* p) {
+  Lanes v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void storeLanes(double* p, Lanes v) { __builtin_memcpy(p, &v, sizeof v); }
+
+// The arrays of one mixed step (per model rows of `stride` doubles, per class rows of the classes).
+struct MixedStep {
+  const double *depth, *f, *fd, *shift;
+  const std::int64_t* mixed;
+  const double *stepFall, *velocity, *sedimentPerConcentration, *inflowConcentration;
+  double *settling, *c, *suspended, *sediment;
+  std::size_t stride, classes;
+};
+
+// kLanes models at a time (the padding's numbers are harmless and not kept), class by class, so that
+// each model's sums run over the classes in class order: the settling factor follows the depth by its
+// series (x 1 exactly where the shift is 0), then the concentration of a mixed model and the sums.
+// Compiled for three instruction sets, the processor's own picked at load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+void mixModels(const MixedStep& s) {
+  constexpr std::size_t kLanes = SettlingTankBank::kLanes;
+  for (std::size_t first = 0; first < s.stride; first += kLanes) {
+    const Lanes depth = loadLanes(s.depth + first);
+    const Lanes f = loadLanes(s.f + first);
+    const Lanes fd = loadLanes(s.fd + first);
+    const Lanes shift = loadLanes(s.shift + first);
+    LaneBits mixed;
+    __builtin_memcpy(&mixed, s.mixed + first, sizeof mixed);
+    Lanes suspended = {}, sediment = {};
+    for (std::size_t k = 0; k < s.classes; ++k) {
+      double* const settlingAt = s.settling + k * s.stride + first;
+      double* const cAt = s.c + k * s.stride + first;
+      const Lanes a = s.stepFall[k] * shift;
+      const Lanes factor = 1.0 - a * (1.0 - a / 2.0 * (1.0 - a / 3.0 * (1.0 - a / 4.0)));
+      const Lanes settling = loadLanes(settlingAt) * factor;
+      storeLanes(settlingAt, settling);
+      const Lanes removal_per_s = s.velocity[k] / depth + f;
+      const Lanes decay = settling * fd;
+      const Lanes gain = f / removal_per_s * (1.0 - decay);
+      const Lanes c0 = loadLanes(cAt);
+      const Lanes c = mixed ? c0 * decay + s.inflowConcentration[k] * gain : c0;
+      storeLanes(cAt, c);
+      suspended += c;
+      sediment += s.sedimentPerConcentration[k] * c;
+    }
+    storeLanes(s.suspended + first, suspended);
+    storeLanes(s.sediment + first, sediment);
+  }
+}
+
 constexpr double kLitresPerCubicMetre = 1000.0; // L/m3
 // Bulk density of settled sediment: SG x 250 + 750 kg/m3.
 constexpr double kSedimentDensityPerSg = 250.0; // kg/m3 per unit of specific gravity
@@ -28,9 +87,11 @@ SettlingTankBank::SettlingTankBank(std::vector<ModelGeometry> models, std::vecto
     stepFall_m_.push_back(c.settling_velocity_m_per_s * kStepSeconds);
     largestStepFall_m_ = std::max(largestStepFall_m_, c.settling_velocity_m_per_s * kStepSeconds);
   }
-  const std::size_t m = models_.size(), cells = m * classes_.size();
+  const std::size_t m = models_.size();
+  stride_ = (m + kLanes - 1) / kLanes * kLanes;
+  const std::size_t cells = stride_ * classes_.size(), padded = stride_;
   ledgers_.resize(m);
-  depth_m_.assign(m, 0.0);
+  depth_m_.assign(padded, 1.0); // the padding's depth stays 1 m: its numbers stay finite
   volume_m3_.assign(m, 0.0);
   still_.assign(m, 0);
   settlingFactorsDepth_m_.assign(m, -1.0);
@@ -39,15 +100,15 @@ SettlingTankBank::SettlingTankBank(std::vector<ModelGeometry> models, std::vecto
   settlingDepth_.assign(cells, 0.0);
   settlingDecay_.assign(cells, 0.0);
   mixed_.assign(m, 0);
-  shift_per_m_.assign(m, 0.0);
-  flushing_per_s_.assign(m, 0.0);
-  flushingDecay_.assign(m, 1.0);
+  mixedMask_.assign(padded, 0);
+  shift_per_m_.assign(padded, 0.0);
+  flushing_per_s_.assign(padded, 0.0);
+  flushingDecay_.assign(padded, 1.0);
   treatedFlow_.assign(m, 0.0);
-  suspended_.assign(m, 0.0);
-  sediment_m_.assign(m, 0.0);
+  suspended_.assign(padded, 0.0);
+  sediment_m_.assign(padded, 0.0);
   effluent_kg_.assign(m, 0.0);
-  decay_.assign(cells, 0.0);
-  gain_.assign(cells, 0.0);
+  inflowConcentration_.assign(classes_.size(), 0.0);
   startPass();
 }
 
@@ -111,7 +172,6 @@ void SettlingTankBank::idleSteps(int64_t steps) {
 
 void SettlingTankBank::followDepths() {
   const std::size_t models = models_.size(), n = classes_.size();
-  bool anySeries = false;
   for (std::size_t m = 0; m < models; ++m) {
     shift_per_m_[m] = 0.0;
     if (!mixed_[m]) continue;
@@ -129,20 +189,8 @@ void SettlingTankBank::followDepths() {
     } else {
       shift_per_m_[m] = shift_per_m;
       ++seriesUpdates_[m];
-      anySeries = true;
     }
     settlingFactorsDepth_m_[m] = depth_m;
-  }
-  if (!anySeries) return;
-  const double* __restrict shift = shift_per_m_.data();
-  for (std::size_t k = 0; k < n; ++k) {
-    double* __restrict decay = settlingDecay_.data() + k * models;
-    const double fall = stepFall_m_[k];
-    for (std::size_t m = 0; m < models; ++m) {
-      const double a = fall * shift[m];
-      const double factor = 1.0 - a * (1.0 - a / 2.0 * (1.0 - a / 3.0 * (1.0 - a / 4.0)));
-      decay[m] *= factor; // 1 exactly where the shift is 0
-    }
   }
 }
 
@@ -167,41 +215,13 @@ void SettlingTankBank::mixedSteps(double q_L_per_s, std::span<const double> clas
   // that is m / (q dt) (kg/m3).
   const double concentrationPerKg = kLitresPerCubicMetre / (q_L_per_s * kStepSeconds);
   const std::size_t withMass = std::min(class_mass_kg.size(), n);
-  const double* __restrict depth = depth_m_.data();
-  const double* __restrict f = flushing_per_s_.data();
-  const double* __restrict fd = flushingDecay_.data();
-  const char* __restrict mixed = mixed_.data();
-  double* __restrict suspended = suspended_.data();
-  double* __restrict sediment = sediment_m_.data();
-  for (std::size_t m = 0; m < models; ++m) suspended[m] = sediment[m] = 0.0;
-  // Almost always every model mixes (any flow reaches them all); otherwise the others keep their c.
-  bool allMixed = true;
-  for (std::size_t m = 0; m < models; ++m) allMixed = allMixed && mixed_[m];
-  for (std::size_t k = 0; k < n; ++k) {
-    const double v = velocity_m_per_s_[k];
-    const double cin_kg_per_m3 = k < withMass ? class_mass_kg[k] * concentrationPerKg : 0.0;
-    const double sedimentPerConcentration = sedimentPerConcentration_m_[k];
-    const double* __restrict settling = settlingDecay_.data() + k * models;
-    double* __restrict decay = decay_.data() + k * models;
-    double* __restrict gain = gain_.data() + k * models;
-    double* __restrict c = concentration_.data() + k * models;
-    for (std::size_t m = 0; m < models; ++m) {
-      const double removal_per_s = v / depth[m] + f[m];
-      decay[m] = settling[m] * fd[m];
-      gain[m] = f[m] / removal_per_s * (1.0 - decay[m]);
-    }
-    if (allMixed) {
-      for (std::size_t m = 0; m < models; ++m) c[m] = c[m] * decay[m] + cin_kg_per_m3 * gain[m];
-    } else {
-      for (std::size_t m = 0; m < models; ++m)
-        if (mixed[m]) c[m] = c[m] * decay[m] + cin_kg_per_m3 * gain[m];
-    }
-    // Each model's sums over the classes in class order.
-    for (std::size_t m = 0; m < models; ++m) {
-      suspended[m] += c[m];
-      sediment[m] += sedimentPerConcentration * c[m];
-    }
-  }
+  for (std::size_t m = 0; m < models; ++m) mixedMask_[m] = mixed_[m] ? -1 : 0;
+  for (std::size_t k = 0; k < n; ++k)
+    inflowConcentration_[k] = k < withMass ? class_mass_kg[k] * concentrationPerKg : 0.0;
+  mixModels({depth_m_.data(), flushing_per_s_.data(), flushingDecay_.data(), shift_per_m_.data(), mixedMask_.data(),
+             stepFall_m_.data(), velocity_m_per_s_.data(), sedimentPerConcentration_m_.data(),
+             inflowConcentration_.data(), settlingDecay_.data(), concentration_.data(), suspended_.data(),
+             sediment_m_.data(), stride_, n});
   for (std::size_t m = 0; m < models; ++m) {
     if (!mixed_[m]) continue;
     depth_m_[m] -= sediment_m_[m];

@@ -29,6 +29,7 @@ namespace sedsim::solids {
 // inputs are not limited.
 class SettlingTankBank {
 public:
+  static constexpr std::size_t kLanes = 8;                     // models taken together by a mixed step
   static constexpr double kStepSeconds = sedsim::kStepSeconds; // s
 
   // models: geometry per model; classes: all particle classes with their settling velocities (m/s)
@@ -60,20 +61,20 @@ public:
 
 private:
   // The tanks are kept by quantity, not by model: a per-class quantity of model m and class k is at
-  // [k x models + m]. A step works on every mixed model at once, class by class, so the models'
-  // independent sums and updates run side by side while each model's arithmetic stays what it is
-  // alone (its sums over the classes in class order).
-  std::size_t at(std::size_t model, std::size_t particle_class) const {
-    return particle_class * models_.size() + model;
-  }
+  // [k x stride_ + m], the rows padded to whole vectors of kLanes models. A step works on kLanes models
+  // at once, class by class, so the models' independent sums and updates run side by side in vectors
+  // while each model's arithmetic stays what it is alone (its sums over the classes in class order).
+  std::size_t at(std::size_t model, std::size_t particle_class) const { return particle_class * stride_ + model; }
   void resetTank(std::size_t model);
   void stillSteps(std::size_t model, int64_t steps);
-  // Brings each mixed model's settling factors e^(-v dt/H) to its current depth.
+  // Brings each mixed model's settling factors e^(-v dt/H) to its current depth: outright, or by the
+  // shift 1/H' - 1/H whose series the mixed step applies class by class.
   void followDepths();
   // Completely mixed step of the models marked in mixed_; fills effluent_kg_ of those.
   void mixedSteps(double q_L_per_s, std::span<const double> class_mass_kg);
 
   std::vector<ModelGeometry> models_;
+  std::size_t stride_ = 0; // models rounded up to whole vectors of kLanes: per-model rows are this long
   std::vector<ParticleClass> classes_;
   // Sediment depth laid down per step per unit of tank concentration, v dt / (SG x 250 + 750)
   // (m per kg/m3), per class.
@@ -100,6 +101,7 @@ private:
   std::vector<double> settlingDecay_; // e^(-v dt / H)
   // Scratch of one step.
   std::vector<char> mixed_;            // per model: takes a mixed step
+  std::vector<std::int64_t> mixedMask_; // per model (and padding): -1 where it takes a mixed step, else 0
   std::vector<double> shift_per_m_;    // per model: 1/H' - 1/H where the series updates, else 0
   std::vector<double> flushing_per_s_; // per model: f
   std::vector<double> flushingDecay_;  // per model: e^(-f dt)
@@ -107,7 +109,7 @@ private:
   std::vector<double> suspended_;      // per model: sum of c over the classes
   std::vector<double> sediment_m_;     // per model: sediment laid down in the step (m)
   std::vector<double> effluent_kg_;    // per model
-  std::vector<double> decay_, gain_;   // per model and class
+  std::vector<double> inflowConcentration_; // per class: c_in (kg/m3)
 };
 
 } // namespace sedsim::solids
