@@ -11,16 +11,40 @@ namespace {
 typedef double Lanes __attribute__((vector_size(SettlingTankBank::kLanes * sizeof(double))));
 typedef std::int64_t LaneBits __attribute__((vector_size(SettlingTankBank::kLanes * sizeof(double))));
 #pragma GCC diagnostic ignored "-Wpsabi" // the helpers are inlined: no vector crosses a call
-inline Lanes loadLanes(const double* p) {
+[[gnu::always_inline]] inline Lanes loadLanes(const double* p) {
   Lanes v;
   __builtin_memcpy(&v, p, sizeof v);
   return v;
 }
-inline void storeLanes(double* p, Lanes v) { __builtin_memcpy(p, &v, sizeof v); }
+[[gnu::always_inline]] inline void storeLanes(double* p, Lanes v) { __builtin_memcpy(p, &v, sizeof v); }
+
+// e^x for x <= 0 (a decay factor): x = n ln 2 + r with n the nearest integer (added to 1.5 x 2^52, whose
+// last place is 1) and |r| <= ln 2 / 2 (ln 2 in two parts, so that n ln 2 loses nothing); e^r by its
+// Taylor polynomial to r^13 (the rest below 4e-18 relative), times 2^n made in the exponent bits. Good
+// to 0.8 units in the last place; 0 below e^-708.39, where 2^n would leave the normal numbers; e^0 = 1.
+[[gnu::always_inline]] inline Lanes exponential(Lanes x) {
+  constexpr double kInverseLn2 = 1.4426950408889634;
+  constexpr double kLn2High = 6.93147180369123816490e-01; // 32 significant bits: n x kLn2High is exact
+  constexpr double kLn2Low = 1.90821492927058770002e-10;
+  constexpr double kLeastExponent = -708.39;
+  constexpr double kRoundingShift = 0x1.8p52;
+  constexpr int kTerms = 14;
+  constexpr double kTaylor[kTerms] = {
+      1.0,        1.0,         1.0 / 2,      1.0 / 6,       1.0 / 24,       1.0 / 120,       1.0 / 720,
+      1.0 / 5040, 1.0 / 40320, 1.0 / 362880, 1.0 / 3628800, 1.0 / 39916800, 1.0 / 479001600, 1.0 / 6227020800.0};
+  const Lanes shifted = x * kInverseLn2 + kRoundingShift;
+  const Lanes n = shifted - kRoundingShift;
+  const Lanes r = (x - n * kLn2High) - n * kLn2Low;
+  Lanes p = Lanes{} + kTaylor[kTerms - 1];
+  for (int k = kTerms - 2; k >= 0; --k) p = p * r + kTaylor[k];
+  const LaneBits exponent = reinterpret_cast<LaneBits>(shifted) - reinterpret_cast<LaneBits>(Lanes{} + kRoundingShift);
+  const Lanes scale = reinterpret_cast<Lanes>((exponent + 1023) << 52);
+  return x < kLeastExponent ? Lanes{} : p * scale;
+}
 
 // The arrays of one mixed step (per model rows of `stride` doubles, per class rows of the classes).
 struct MixedStep {
-  const double *depth, *f, *fd, *shift;
+  const double *depth, *f, *shift;
   const std::int64_t* mixed;
   const double *stepFall, *velocity, *sedimentPerConcentration, *inflowConcentration;
   double *settling, *c, *suspended, *sediment;
@@ -39,7 +63,7 @@ void mixModels(const MixedStep& s) {
   for (std::size_t first = 0; first < s.stride; first += kLanes) {
     const Lanes depth = loadLanes(s.depth + first);
     const Lanes f = loadLanes(s.f + first);
-    const Lanes fd = loadLanes(s.fd + first);
+    const Lanes fd = exponential(-kStepSeconds * f); // e^(-f dt), 1 where f = 0
     const Lanes shift = loadLanes(s.shift + first);
     LaneBits mixed;
     __builtin_memcpy(&mixed, s.mixed + first, sizeof mixed);
@@ -103,7 +127,6 @@ SettlingTankBank::SettlingTankBank(std::vector<ModelGeometry> models, std::vecto
   mixedMask_.assign(padded, 0);
   shift_per_m_.assign(padded, 0.0);
   flushing_per_s_.assign(padded, 0.0);
-  flushingDecay_.assign(padded, 1.0);
   treatedFlow_.assign(m, 0.0);
   suspended_.assign(padded, 0.0);
   sediment_m_.assign(padded, 0.0);
@@ -203,12 +226,10 @@ void SettlingTankBank::mixedSteps(double q_L_per_s, std::span<const double> clas
   for (std::size_t m = 0; m < models; ++m) {
     if (!mixed_[m]) {
       flushing_per_s_[m] = 0.0;
-      flushingDecay_[m] = 1.0;
       continue;
     }
     still_[m] = 0;
     flushing_per_s_[m] = treatedFlow_[m] / (volume_m3_[m] * kLitresPerCubicMetre);
-    flushingDecay_[m] = std::exp(-kStepSeconds * flushing_per_s_[m]);
   }
   followDepths();
   // Inflow concentration is the same for every model: the treated share m Q_t/q in the volume Q_t dt,
@@ -218,10 +239,9 @@ void SettlingTankBank::mixedSteps(double q_L_per_s, std::span<const double> clas
   for (std::size_t m = 0; m < models; ++m) mixedMask_[m] = mixed_[m] ? -1 : 0;
   for (std::size_t k = 0; k < n; ++k)
     inflowConcentration_[k] = k < withMass ? class_mass_kg[k] * concentrationPerKg : 0.0;
-  mixModels({depth_m_.data(), flushing_per_s_.data(), flushingDecay_.data(), shift_per_m_.data(), mixedMask_.data(),
-             stepFall_m_.data(), velocity_m_per_s_.data(), sedimentPerConcentration_m_.data(),
-             inflowConcentration_.data(), settlingDecay_.data(), concentration_.data(), suspended_.data(),
-             sediment_m_.data(), stride_, n});
+  mixModels({depth_m_.data(), flushing_per_s_.data(), shift_per_m_.data(), mixedMask_.data(), stepFall_m_.data(),
+             velocity_m_per_s_.data(), sedimentPerConcentration_m_.data(), inflowConcentration_.data(),
+             settlingDecay_.data(), concentration_.data(), suspended_.data(), sediment_m_.data(), stride_, n});
   for (std::size_t m = 0; m < models; ++m) {
     if (!mixed_[m]) continue;
     depth_m_[m] -= sediment_m_[m];

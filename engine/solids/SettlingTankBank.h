@@ -104,7 +104,6 @@ private:
   std::vector<std::int64_t> mixedMask_; // per model (and padding): -1 where it takes a mixed step, else 0
   std::vector<double> shift_per_m_;    // per model: 1/H' - 1/H where the series updates, else 0
   std::vector<double> flushing_per_s_; // per model: f
-  std::vector<double> flushingDecay_;  // per model: e^(-f dt)
   std::vector<double> treatedFlow_;    // per model: Q_t (L/s)
   std::vector<double> suspended_;      // per model: sum of c over the classes
   std::vector<double> sediment_m_;     // per model: sediment laid down in the step (m)
