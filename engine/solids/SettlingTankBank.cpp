@@ -2,10 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace sedsim::solids {
 
 namespace {
+constexpr double kLitresPerCubicMetre = 1000.0; // L/m3
+// Bulk density of settled sediment: SG x 250 + 750 kg/m3.
+constexpr double kSedimentDensityPerSg = 250.0; // kg/m3 per unit of specific gravity
+constexpr double kSedimentDensityBase = 750.0;  // kg/m3
+// Settling factors follow a rising floor by e^(-a) = 1 - a(1 - a/2(1 - a/3(1 - a/4))) for a change of
+// exponent a up to this bound (the series' error, a^5/120, stays below 1e-17 relative) ...
+constexpr double kSeriesExponentLimit = 1e-3;
+// ... and are computed outright again after this many updates, so rounding cannot build up.
+constexpr int kMaxSeriesUpdates = 64;
+
 // The mixed step runs on vectors of kLanes doubles, each lane one model with the arithmetic it has
 // alone: the same bits on every vector width (the file is compiled without fused multiply-adds).
 typedef double Lanes __attribute__((vector_size(SettlingTankBank::kLanes * sizeof(double))));
@@ -17,6 +28,14 @@ typedef std::int64_t LaneBits __attribute__((vector_size(SettlingTankBank::kLane
   return v;
 }
 [[gnu::always_inline]] inline void storeLanes(double* p, Lanes v) { __builtin_memcpy(p, &v, sizeof v); }
+[[gnu::always_inline]] inline Lanes absolute(Lanes v) {
+  return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(v) & 0x7fffffffffffffff);
+}
+[[gnu::always_inline]] inline bool anyLane(LaneBits m) {
+  std::int64_t r = 0;
+  for (std::size_t l = 0; l < SettlingTankBank::kLanes; ++l) r |= m[l];
+  return r != 0;
+}
 
 // e^x for x <= 0 (a decay factor): x = n ln 2 + r with n the nearest integer (added to 1.5 x 2^52, whose
 // last place is 1) and |r| <= ln 2 / 2 (ln 2 in two parts, so that n ln 2 loses nothing); e^r by its
@@ -44,8 +63,11 @@ typedef std::int64_t LaneBits __attribute__((vector_size(SettlingTankBank::kLane
 
 // The arrays of one mixed step (per model rows of `stride` doubles, per class rows of the classes).
 struct MixedStep {
-  const double *depth, *f, *shift;
+  const double *depth, *f;
   const std::int64_t* mixed;
+  double* factorsDepth;        // the depth the settling factors are for (m)
+  std::int64_t* seriesUpdates; // series updates since the factors were computed outright
+  double largestStepFall;      // m
   const double *stepFall, *velocity, *sedimentPerConcentration, *inflowConcentration;
   double *settling, *c, *suspended, *sediment;
   std::size_t stride, classes;
@@ -64,9 +86,29 @@ void mixModels(const MixedStep& s) {
     const Lanes depth = loadLanes(s.depth + first);
     const Lanes f = loadLanes(s.f + first);
     const Lanes fd = exponential(-kStepSeconds * f); // e^(-f dt), 1 where f = 0
-    const Lanes shift = loadLanes(s.shift + first);
-    LaneBits mixed;
+    LaneBits mixed, updates;
     __builtin_memcpy(&mixed, s.mixed + first, sizeof mixed);
+    __builtin_memcpy(&updates, s.seriesUpdates + first, sizeof updates);
+    // The settling factors follow a new depth H' of a mixed model: e^(-v dt/H') = e^(-v dt/H) e^(-a) with
+    // a = v dt (1/H' - 1/H), by the series below while the largest a (the fastest class's; rounding keeps
+    // the order of the products) stays small and for at most kMaxSeriesUpdates steps, else outright.
+    const Lanes factorsDepth = loadLanes(s.factorsDepth + first);
+    const LaneBits changed = mixed & (depth != factorsDepth);
+    const Lanes newShift = 1.0 / depth - 1.0 / factorsDepth;
+    const LaneBits outright = changed & (~(factorsDepth > 0.0) | (updates >= kMaxSeriesUpdates) |
+                                         ~(absolute(s.largestStepFall * newShift) <= kSeriesExponentLimit));
+    const LaneBits series = changed & ~outright;
+    const Lanes shift = series ? newShift : Lanes{};
+    updates = series ? updates + 1 : (outright ? LaneBits{} : updates);
+    __builtin_memcpy(s.seriesUpdates + first, &updates, sizeof updates);
+    storeLanes(s.factorsDepth + first, changed ? depth : factorsDepth);
+    if (anyLane(outright)) {
+      for (std::size_t l = 0; l < kLanes; ++l) {
+        if (!outright[l]) continue;
+        for (std::size_t k = 0; k < s.classes; ++k)
+          s.settling[k * s.stride + first + l] = std::exp(-kStepSeconds * (s.velocity[k] / depth[l]));
+      }
+    }
     Lanes suspended = {}, sediment = {};
     for (std::size_t k = 0; k < s.classes; ++k) {
       double* const settlingAt = s.settling + k * s.stride + first;
@@ -89,15 +131,6 @@ void mixModels(const MixedStep& s) {
   }
 }
 
-constexpr double kLitresPerCubicMetre = 1000.0; // L/m3
-// Bulk density of settled sediment: SG x 250 + 750 kg/m3.
-constexpr double kSedimentDensityPerSg = 250.0; // kg/m3 per unit of specific gravity
-constexpr double kSedimentDensityBase = 750.0;  // kg/m3
-// Settling factors follow a rising floor by e^(-a) = 1 - a(1 - a/2(1 - a/3(1 - a/4))) for a change of
-// exponent a up to this bound (the series' error, a^5/120, stays below 1e-17 relative) ...
-constexpr double kSeriesExponentLimit = 1e-3;
-// ... and are computed outright again after this many updates, so rounding cannot build up.
-constexpr int kMaxSeriesUpdates = 64;
 } // namespace
 
 SettlingTankBank::SettlingTankBank(std::vector<ModelGeometry> models, std::vector<ParticleClass> classes,
@@ -118,14 +151,13 @@ SettlingTankBank::SettlingTankBank(std::vector<ModelGeometry> models, std::vecto
   depth_m_.assign(padded, 1.0); // the padding's depth stays 1 m: its numbers stay finite
   volume_m3_.assign(m, 0.0);
   still_.assign(m, 0);
-  settlingFactorsDepth_m_.assign(m, -1.0);
-  seriesUpdates_.assign(m, 0);
+  settlingFactorsDepth_m_.assign(padded, 1.0); // the padding's stays at its depth: never changes
+  seriesUpdates_.assign(padded, 0);
   concentration_.assign(cells, 0.0);
   settlingDepth_.assign(cells, 0.0);
   settlingDecay_.assign(cells, 0.0);
   mixed_.assign(m, 0);
   mixedMask_.assign(padded, 0);
-  shift_per_m_.assign(padded, 0.0);
   flushing_per_s_.assign(padded, 0.0);
   treatedFlow_.assign(m, 0.0);
   suspended_.assign(padded, 0.0);
@@ -193,30 +225,6 @@ void SettlingTankBank::idleSteps(int64_t steps) {
   for (std::size_t m = 0; m < models_.size(); ++m) stillSteps(m, steps);
 }
 
-void SettlingTankBank::followDepths() {
-  const std::size_t models = models_.size(), n = classes_.size();
-  for (std::size_t m = 0; m < models; ++m) {
-    shift_per_m_[m] = 0.0;
-    if (!mixed_[m]) continue;
-    const double depth_m = depth_m_[m];
-    if (depth_m == settlingFactorsDepth_m_[m]) continue;
-    // e^(-v dt/H') = e^(-v dt/H) e^(-a) with a = v dt (1/H' - 1/H). The largest a is the fastest
-    // class's (rounding keeps the order of the products), so it alone decides whether the series holds.
-    const double shift_per_m = 1.0 / depth_m - 1.0 / settlingFactorsDepth_m_[m];
-    const bool outright = !(settlingFactorsDepth_m_[m] > 0.0) || seriesUpdates_[m] >= kMaxSeriesUpdates ||
-                          !(std::fabs(largestStepFall_m_ * shift_per_m) <= kSeriesExponentLimit);
-    if (outright) {
-      for (std::size_t k = 0; k < n; ++k)
-        settlingDecay_[at(m, k)] = std::exp(-kStepSeconds * (velocity_m_per_s_[k] / depth_m));
-      seriesUpdates_[m] = 0;
-    } else {
-      shift_per_m_[m] = shift_per_m;
-      ++seriesUpdates_[m];
-    }
-    settlingFactorsDepth_m_[m] = depth_m;
-  }
-}
-
 // Completely mixed tank over one step, per class: dc/dt = f (c_in - c) - (v/H) c with f = Q_t/V, solved
 // exactly for a constant inflow: c = c0 e^(-K dt) + (c_in f / K)(1 - e^(-K dt)), K = v/H + f, where
 // e^(-K dt) = e^(-v dt/H) e^(-f dt): the settling factor per class and one flushing factor per model.
@@ -231,7 +239,6 @@ void SettlingTankBank::mixedSteps(double q_L_per_s, std::span<const double> clas
     still_[m] = 0;
     flushing_per_s_[m] = treatedFlow_[m] / (volume_m3_[m] * kLitresPerCubicMetre);
   }
-  followDepths();
   // Inflow concentration is the same for every model: the treated share m Q_t/q in the volume Q_t dt,
   // that is m / (q dt) (kg/m3).
   const double concentrationPerKg = kLitresPerCubicMetre / (q_L_per_s * kStepSeconds);
@@ -239,9 +246,10 @@ void SettlingTankBank::mixedSteps(double q_L_per_s, std::span<const double> clas
   for (std::size_t m = 0; m < models; ++m) mixedMask_[m] = mixed_[m] ? -1 : 0;
   for (std::size_t k = 0; k < n; ++k)
     inflowConcentration_[k] = k < withMass ? class_mass_kg[k] * concentrationPerKg : 0.0;
-  mixModels({depth_m_.data(), flushing_per_s_.data(), shift_per_m_.data(), mixedMask_.data(), stepFall_m_.data(),
-             velocity_m_per_s_.data(), sedimentPerConcentration_m_.data(), inflowConcentration_.data(),
-             settlingDecay_.data(), concentration_.data(), suspended_.data(), sediment_m_.data(), stride_, n});
+  mixModels({depth_m_.data(), flushing_per_s_.data(), mixedMask_.data(), settlingFactorsDepth_m_.data(),
+             seriesUpdates_.data(), largestStepFall_m_, stepFall_m_.data(), velocity_m_per_s_.data(),
+             sedimentPerConcentration_m_.data(), inflowConcentration_.data(), settlingDecay_.data(),
+             concentration_.data(), suspended_.data(), sediment_m_.data(), stride_, n});
   for (std::size_t m = 0; m < models; ++m) {
     if (!mixed_[m]) continue;
     depth_m_[m] -= sediment_m_[m];

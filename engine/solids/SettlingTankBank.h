@@ -67,9 +67,6 @@ private:
   std::size_t at(std::size_t model, std::size_t particle_class) const { return particle_class * stride_ + model; }
   void resetTank(std::size_t model);
   void stillSteps(std::size_t model, int64_t steps);
-  // Brings each mixed model's settling factors e^(-v dt/H) to its current depth: outright, or by the
-  // shift 1/H' - 1/H whose series the mixed step applies class by class.
-  void followDepths();
   // Completely mixed step of the models marked in mixed_; fills effluent_kg_ of those.
   void mixedSteps(double q_L_per_s, std::span<const double> class_mass_kg);
 
@@ -92,9 +89,9 @@ private:
   std::vector<char> still_;       // no flow in the last step
   // Settling share of the decay, e^(-v dt / H), is kept for the depth settlingFactorsDepth_m_. The
   // floor rises by a hair each mixed step, so the factors follow H by a short series instead of a
-  // new exponential per class and step (see followDepths).
+  // new exponential per class and step (see the mixed step).
   std::vector<double> settlingFactorsDepth_m_;
-  std::vector<int> seriesUpdates_; // series updates since the factors were last computed outright
+  std::vector<std::int64_t> seriesUpdates_; // series updates since the factors were last computed outright
   // Per model and class, at at(m, k).
   std::vector<double> concentration_; // c (kg/m3)
   std::vector<double> settlingDepth_; // z while still (m)
@@ -102,7 +99,6 @@ private:
   // Scratch of one step.
   std::vector<char> mixed_;            // per model: takes a mixed step
   std::vector<std::int64_t> mixedMask_; // per model (and padding): -1 where it takes a mixed step, else 0
-  std::vector<double> shift_per_m_;    // per model: 1/H' - 1/H where the series updates, else 0
   std::vector<double> flushing_per_s_; // per model: f
   std::vector<double> treatedFlow_;    // per model: Q_t (L/s)
   std::vector<double> suspended_;      // per model: sum of c over the classes
