@@ -37,16 +37,20 @@ sedsim::SiteParameters tableSite(double areaAc) {
     return site;
 }
 
+// The 31-year record of the surface benchmarks; null (the benchmark skipped) when it is missing.
+std::unique_ptr<sedsim::RainfallRecordReader> openRecord(benchmark::State& state) {
+    std::unique_ptr<sedsim::RainfallRecordReader> reader =
+        sedsim::RainfallRecordReader::open(enginetest::shippedRecord("CO3005.ndc"));
+    if (!reader) state.SkipWithError("record not found");
+    return reader;
+}
+
 // One area's surface as a design-table pass has it (the default site of the whole-engine benchmark, 2 ac,
 // fully impervious, width 2 sqrt(area)), stepped much as a pass steps it: every 5-minute step of rain and
 // every step while water is on it, day by day of the record; dry stretches are jumped.
 void BM_SurfaceOfOneAreaThroughTheRecord(benchmark::State& state) {
-    const std::unique_ptr<sedsim::RainfallRecordReader> reader =
-        sedsim::RainfallRecordReader::open(enginetest::shippedRecord("CO3005.ndc"));
-    if (!reader) {
-        state.SkipWithError("record not found");
-        return;
-    }
+    const std::unique_ptr<sedsim::RainfallRecordReader> reader = openRecord(state);
+    if (!reader) return;
     std::vector<sedsim::RainfallDay> days;
     for (sedsim::RainfallDay day; reader->next(day) == sedsim::ReadStatus::Day;) days.push_back(day);
     const double areaAc = 2.0;
@@ -81,12 +85,8 @@ BENCHMARK(BM_SurfaceOfOneAreaThroughTheRecord)
 // The surfaces of 1 or 8 areas (2 ac, or 0.25 to 2 ac) recorded through the 31-year record as a design
 // table records them: 8 at a time, their reservoir equations solved side by side in full vectors.
 void BM_SurfacesOfAreasSteppedTogether(benchmark::State& state) {
-    const std::unique_ptr<sedsim::RainfallRecordReader> reader =
-        sedsim::RainfallRecordReader::open(enginetest::shippedRecord("CO3005.ndc"));
-    if (!reader) {
-        state.SkipWithError("record not found");
-        return;
-    }
+    const std::unique_ptr<sedsim::RainfallRecordReader> reader = openRecord(state);
+    if (!reader) return;
     const int areas = static_cast<int>(state.range(0));
     std::vector<sedsim::RunoffSurface> surfaces;
     for (int j = 1; j <= areas; ++j) {
