@@ -48,8 +48,7 @@ constexpr double kFullyImpervious = 1.0;
 // months, about 5 years of steps, unless no flow at all starts it.
 constexpr size_t kMostReplaySteps = 1u << 20;
 // Steps a design table records of one area's surface through the whole record at most (16 bytes each,
-// about a century of a wet climate; a few groups of 8 areas are held at a time); a longer record is
-// computed by each pass itself.
+// about a century of record); the surfaces of a longer record are computed by each pass itself.
 constexpr size_t kMostRecordedSurfaceSteps = 1u << 20;
 // Recorded steps held at once by the passes under way, at most (512 MB): beyond that the caller's thread
 // runs waiting passes before it records more. A 31-year table (74 areas of about 270,000 steps) stays

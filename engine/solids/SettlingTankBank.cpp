@@ -91,7 +91,8 @@ void mixModels(const MixedStep& s) {
     __builtin_memcpy(&updates, s.seriesUpdates + first, sizeof updates);
     // The settling factors follow a new depth H' of a mixed model: e^(-v dt/H') = e^(-v dt/H) e^(-a) with
     // a = v dt (1/H' - 1/H), by the series below while the largest a (the fastest class's; rounding keeps
-    // the order of the products) stays small and for at most kMaxSeriesUpdates steps, else outright.
+    // the order of the products) stays small and for at most kMaxSeriesUpdates steps, else outright
+    // (rarely: by the library's exp, one model at a time).
     const Lanes factorsDepth = loadLanes(s.factorsDepth + first);
     const LaneBits changed = mixed & (depth != factorsDepth);
     const Lanes newShift = 1.0 / depth - 1.0 / factorsDepth;
