@@ -1,4 +1,5 @@
 #include "engine/ReservoirStep.h"
+#include "engine/ProcessorDispatch.h"
 
 #include <cmath>
 #include <cstdint>
@@ -79,9 +80,7 @@ double depthChangeWithoutBase(double a, double b, double x) {
 // Newton's iteration on f(D) = D - a - b (x + D/2)^(5/3) from D = 1e-10, stopping when
 // |D_new - D| <= 0.001 |D| (never on the first iteration) or after 21 iterations. The vectors take
 // their iterations in turn, so that one vector's chain of operations overlaps the others'.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#endif
+SEDSIM_PER_PROCESSOR
 void solve(SubSteps& s) {
     double* const a = s.a;
     double* const b = s.b;

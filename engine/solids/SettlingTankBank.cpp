@@ -1,4 +1,5 @@
 #include "engine/solids/SettlingTankBank.h"
+#include "engine/ProcessorDispatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,9 +78,7 @@ struct MixedStep {
 // each model's sums run over the classes in class order: the settling factor follows the depth by its
 // series (x 1 exactly where the shift is 0), then the concentration of a mixed model and the sums.
 // Compiled for three instruction sets, the processor's own picked at load time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#endif
+SEDSIM_PER_PROCESSOR
 void mixModels(const MixedStep& s) {
   constexpr std::size_t kLanes = SettlingTankBank::kLanes;
   for (std::size_t first = 0; first < s.stride; first += kLanes) {
