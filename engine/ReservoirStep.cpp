@@ -1,5 +1,5 @@
 #include "engine/ReservoirStep.h"
-#include "engine/ProcessorDispatch.h"
+#include "engine/VectorLanes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,30 +11,10 @@ constexpr double kNewtonStart = 1e-10;          // ft
 constexpr int kMaxNewtonIterations = 21;
 constexpr double kRelativeTolerance = 0.001;
 
-// The Newton iterations of many sub-steps run side by side in vectors of kLanes doubles, each lane one
-// sub-step taking exactly the iterations it would take alone. Every lane's arithmetic is the same IEEE
-// sequence whatever the vector width the processor offers (no contraction into fused operations), so a
-// sub-step gives the same bits alone, beside others, and on any machine. The solve is compiled for
-// three instruction sets and the processor's own is picked at load time: AVX-512 takes a vector in
-// one instruction, AVX2 in two, the x86-64 baseline in four.
-constexpr int kLanes = 8;
-typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
-typedef std::int64_t LaneBits __attribute__((vector_size(kLanes * sizeof(double))));
-constexpr LaneBits kNoLanes = {};
-
-// The vector helpers are inlined into the solve: no vector crosses a call, whatever the ABI.
-#pragma GCC diagnostic ignored "-Wpsabi"
-inline bool anyLane(LaneBits m) {
-    std::int64_t r = 0;
-    for (int l = 0; l < kLanes; ++l) r |= m[l];
-    return r != 0;
-}
-inline bool allLanes(LaneBits m) {
-    std::int64_t r = -1;
-    for (int l = 0; l < kLanes; ++l) r &= m[l];
-    return r != 0;
-}
-inline Lanes absolute(Lanes v) { return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(v) & 0x7fffffffffffffff); }
+// The Newton iterations of many sub-steps run side by side in vectors (VectorLanes.h), each lane one
+// sub-step taking exactly the iterations it would take alone, so a sub-step gives the same bits alone,
+// beside others, and on any machine.
+using namespace lanes;
 
 // base^(2/3) for base > 0 as base x base^(-1/3), the inverse cube root by Newton's iteration
 // y <- y (4 - base y^3) / 3 (quadratic, multiplications only) from a seed read off the exponent and
@@ -43,7 +23,7 @@ inline Lanes absolute(Lanes v) { return reinterpret_cast<Lanes>(reinterpret_cast
 // (1e-12 to 100 ft), where exp(log(base) x 2/3) is off by up to 20.
 constexpr int kCubeRootIterations = 4;
 constexpr double kSeedBitsHigh = 0x1p40 * (4.0 / 3.0) * (1023 - 0.05); // seed bits >> 12, as a number
-inline Lanes twoThirdsPower(Lanes base) {
+[[gnu::always_inline]] inline Lanes twoThirdsPower(Lanes base) {
     const LaneBits bits = reinterpret_cast<LaneBits>(base);
     // bits >> 12 fits the mantissa of 2^52: read as a number exactly, and the seed back the same way.
     const Lanes high = reinterpret_cast<Lanes>((bits >> 12) | 0x4330000000000000) - 0x1p52;
@@ -105,10 +85,7 @@ void solve(SubSteps& s) {
         bool pending = false;
         for (int v = 0; v < vectors; ++v) {
             if (allLanes(done[v])) continue;
-            Lanes av, bv, xv;
-            __builtin_memcpy(&av, a + v * kLanes, sizeof av);
-            __builtin_memcpy(&bv, b + v * kLanes, sizeof bv);
-            __builtin_memcpy(&xv, x + v * kLanes, sizeof xv);
+            const Lanes av = load(a + v * kLanes), bv = load(b + v * kLanes), xv = load(x + v * kLanes);
             const Lanes dv = d_[v];
             const Lanes base = xv + dv / 2;
             Lanes kept = dv;
@@ -130,7 +107,7 @@ void solve(SubSteps& s) {
         }
         if (!pending) break;
     }
-    for (int v = 0; v < vectors; ++v) __builtin_memcpy(s.d + v * kLanes, &d_[v], sizeof(Lanes));
+    for (int v = 0; v < vectors; ++v) store(s.d + v * kLanes, d_[v]);
 }
 
 // A Richardson level's progress: the excess its sub-steps have reached and the change so far.

@@ -1,5 +1,5 @@
 #include "engine/solids/SettlingTankBank.h"
-#include "engine/ProcessorDispatch.h"
+#include "engine/VectorLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,25 +18,12 @@ constexpr double kSeriesExponentLimit = 1e-3;
 // ... and are computed outright again after this many updates, so rounding cannot build up.
 constexpr int kMaxSeriesUpdates = 64;
 
-// The mixed step runs on vectors of kLanes doubles, each lane one model with the arithmetic it has
-// alone: the same bits on every vector width (the file is compiled without fused multiply-adds).
-typedef double Lanes __attribute__((vector_size(SettlingTankBank::kLanes * sizeof(double))));
-typedef std::int64_t LaneBits __attribute__((vector_size(SettlingTankBank::kLanes * sizeof(double))));
-#pragma GCC diagnostic ignored "-Wpsabi" // the helpers are inlined: no vector crosses a call
-[[gnu::always_inline]] inline Lanes loadLanes(const double* p) {
-  Lanes v;
-  __builtin_memcpy(&v, p, sizeof v);
-  return v;
-}
-[[gnu::always_inline]] inline void storeLanes(double* p, Lanes v) { __builtin_memcpy(p, &v, sizeof v); }
-[[gnu::always_inline]] inline Lanes absolute(Lanes v) {
-  return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(v) & 0x7fffffffffffffff);
-}
-[[gnu::always_inline]] inline bool anyLane(LaneBits m) {
-  std::int64_t r = 0;
-  for (std::size_t l = 0; l < SettlingTankBank::kLanes; ++l) r |= m[l];
-  return r != 0;
-}
+// The mixed step runs on vectors (VectorLanes.h), each lane one model with the arithmetic it has alone.
+using lanes::kLanes;
+using lanes::LaneBits;
+using lanes::Lanes;
+using lanes::load;
+using lanes::store;
 
 // e^x for x <= 0 (a decay factor): x = n ln 2 + r with n the nearest integer (added to 1.5 x 2^52, whose
 // last place is 1) and |r| <= ln 2 / 2 (ln 2 in two parts, so that n ln 2 loses nothing); e^r by its
@@ -80,10 +67,9 @@ struct MixedStep {
 // Compiled for three instruction sets, the processor's own picked at load time.
 SEDSIM_PER_PROCESSOR
 void mixModels(const MixedStep& s) {
-  constexpr std::size_t kLanes = SettlingTankBank::kLanes;
-  for (std::size_t first = 0; first < s.stride; first += kLanes) {
-    const Lanes depth = loadLanes(s.depth + first);
-    const Lanes f = loadLanes(s.f + first);
+  for (std::size_t first = 0; first < s.stride; first += static_cast<std::size_t>(kLanes)) {
+    const Lanes depth = load(s.depth + first);
+    const Lanes f = load(s.f + first);
     const Lanes fd = exponential(-kStepSeconds * f); // e^(-f dt), 1 where f = 0
     LaneBits mixed, updates;
     __builtin_memcpy(&mixed, s.mixed + first, sizeof mixed);
@@ -92,21 +78,22 @@ void mixModels(const MixedStep& s) {
     // a = v dt (1/H' - 1/H), by the series below while the largest a (the fastest class's; rounding keeps
     // the order of the products) stays small and for at most kMaxSeriesUpdates steps, else outright
     // (rarely: by the library's exp, one model at a time).
-    const Lanes factorsDepth = loadLanes(s.factorsDepth + first);
+    const Lanes factorsDepth = load(s.factorsDepth + first);
     const LaneBits changed = mixed & (depth != factorsDepth);
     const Lanes newShift = 1.0 / depth - 1.0 / factorsDepth;
     const LaneBits outright = changed & (~(factorsDepth > 0.0) | (updates >= kMaxSeriesUpdates) |
-                                         ~(absolute(s.largestStepFall * newShift) <= kSeriesExponentLimit));
+                                         ~(lanes::absolute(s.largestStepFall * newShift) <= kSeriesExponentLimit));
     const LaneBits series = changed & ~outright;
     const Lanes shift = series ? newShift : Lanes{};
     updates = series ? updates + 1 : (outright ? LaneBits{} : updates);
     __builtin_memcpy(s.seriesUpdates + first, &updates, sizeof updates);
-    storeLanes(s.factorsDepth + first, changed ? depth : factorsDepth);
-    if (anyLane(outright)) {
-      for (std::size_t l = 0; l < kLanes; ++l) {
+    store(s.factorsDepth + first, changed ? depth : factorsDepth);
+    if (lanes::anyLane(outright)) {
+      for (int l = 0; l < kLanes; ++l) {
         if (!outright[l]) continue;
         for (std::size_t k = 0; k < s.classes; ++k)
-          s.settling[k * s.stride + first + l] = std::exp(-kStepSeconds * (s.velocity[k] / depth[l]));
+          s.settling[k * s.stride + first + static_cast<std::size_t>(l)] =
+              std::exp(-kStepSeconds * (s.velocity[k] / depth[l]));
       }
     }
     Lanes suspended = {}, sediment = {};
@@ -115,19 +102,19 @@ void mixModels(const MixedStep& s) {
       double* const cAt = s.c + k * s.stride + first;
       const Lanes a = s.stepFall[k] * shift;
       const Lanes factor = 1.0 - a * (1.0 - a / 2.0 * (1.0 - a / 3.0 * (1.0 - a / 4.0)));
-      const Lanes settling = loadLanes(settlingAt) * factor;
-      storeLanes(settlingAt, settling);
+      const Lanes settling = load(settlingAt) * factor;
+      store(settlingAt, settling);
       const Lanes removal_per_s = s.velocity[k] / depth + f;
       const Lanes decay = settling * fd;
       const Lanes gain = f / removal_per_s * (1.0 - decay);
-      const Lanes c0 = loadLanes(cAt);
+      const Lanes c0 = load(cAt);
       const Lanes c = mixed ? c0 * decay + s.inflowConcentration[k] * gain : c0;
-      storeLanes(cAt, c);
+      store(cAt, c);
       suspended += c;
       sediment += s.sedimentPerConcentration[k] * c;
     }
-    storeLanes(s.suspended + first, suspended);
-    storeLanes(s.sediment + first, sediment);
+    store(s.suspended + first, suspended);
+    store(s.sediment + first, sediment);
   }
 }
 
@@ -145,7 +132,8 @@ SettlingTankBank::SettlingTankBank(std::vector<ModelGeometry> models, std::vecto
     largestStepFall_m_ = std::max(largestStepFall_m_, c.settling_velocity_m_per_s * kStepSeconds);
   }
   const std::size_t m = models_.size();
-  stride_ = (m + kLanes - 1) / kLanes * kLanes;
+  const std::size_t width = static_cast<std::size_t>(kLanes);
+  stride_ = (m + width - 1) / width * width;
   const std::size_t cells = stride_ * classes_.size(), padded = stride_;
   ledgers_.resize(m);
   depth_m_.assign(padded, 1.0); // the padding's depth stays 1 m: its numbers stay finite
