@@ -9,7 +9,6 @@
 
 namespace sedsim {
 namespace {
-constexpr double kInPerHToFtPerS = 1.0 / 43200.0;  // (1/12 ft/in) / (3600 s/h)
 constexpr double kInPerDayToFtPerS = 9.645062e-07; // (1/12 ft/in) / (86400 s/day)
 constexpr double kManningConstantUs = 1.486;       // Manning's equation in US units
 constexpr double kInchesPerFoot = 12.0;
@@ -68,6 +67,8 @@ void RunoffSurface::setFrozen(bool frozen) {
     frozen_ = frozen;
     splitArea();
 }
+
+bool RunoffSurface::hasPerviousArea() const { return !(area_[kPervious] < kSmallestAreaFt2); }
 
 bool RunoffSurface::active() const {
     return depth_[0] > 0 || depth_[1] > 0 || depth_[2] > 0 || horton_.equivalentTimeS() > 0;

@@ -53,6 +53,8 @@ public:
     int beginStep(double rainFtPerS, ReservoirStep::Problem* problems);
     double endStep(const double* changes);
 
+    // True when the pervious sub-area takes part in a step (it is not smaller than the skipped size).
+    bool hasPerviousArea() const;
     // True while any sub-area holds water or the infiltration capacity is still recovering.
     bool active() const;
     // Water on the surface now, ft3.

@@ -37,9 +37,7 @@ namespace sedsim {
 namespace {
 
 constexpr int64_t kQuarterHourMinutes = 15; // min
-constexpr int kStepsPerQuarterHour = 3;
 constexpr double kMinutesPerDay = 1440.0;
-constexpr double kHundredthsPerInch = 100.0;
 constexpr double kLitresPerSecondPerCfs = kLitresPerCubicFoot; // L/s per cfs (dry weather flow)
 constexpr double kLitresPerCubicMetre = 1000.0;                // L/m3 (splitter limit from m3/s)
 constexpr double kCfsPerLitrePerSecond = 0.035314;             // cfs per L/s (time series, rate tables)

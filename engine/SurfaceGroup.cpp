@@ -7,14 +7,6 @@
 #include <limits>
 
 namespace sedsim {
-namespace {
-constexpr int kStepsPerQuarterHour = 3;
-constexpr double kHundredthsPerInch = 100.0;
-constexpr double kStepsPerHour = 12.0;            // 5-minute steps per hour
-constexpr double kInPerHToFtPerS = 1.0 / 43200.0; // (1/12 ft/in) / (3600 s/h)
-constexpr double kSmallestAreaFt2 = 0.01;         // ft2: smaller sub-areas are skipped by a step
-constexpr int kPerviousSubArea = 1;
-} // namespace
 
 double stepRainFtPerS(double depthHundredths) {
     const double intensityInPerH = depthHundredths / kStepsPerQuarterHour / kHundredthsPerInch * kStepsPerHour;
@@ -22,8 +14,7 @@ double stepRainFtPerS(double depthHundredths) {
 }
 
 bool SurfaceGroup::canRecord(const RunoffSurface& surface) {
-    // Frozen ground only ever makes a surface more impervious.
-    return surface.areaFt2(kPerviousSubArea) < kSmallestAreaFt2;
+    return !surface.hasPerviousArea(); // frozen ground only ever makes a surface more impervious
 }
 
 std::optional<std::vector<RecordedSurface>>

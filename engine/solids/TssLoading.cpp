@@ -10,7 +10,6 @@ namespace sedsim::solids {
 namespace {
 constexpr double kDaysPerStep = 5.0 / 1440.0; // one 5-minute step (days)
 constexpr double kSecondsPerHour = 3600.0;    // s/h
-constexpr double kStepsPerHour = 12.0;        // 5-minute steps per hour
 constexpr double kKgPerMg = 1e-6;             // concentration mg/L to kg/L
 constexpr double kPercent = 0.01;             // percent to fraction
 constexpr double kMonthsPerYear = 12.0;

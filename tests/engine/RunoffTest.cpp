@@ -16,7 +16,6 @@ using namespace sedsim;
 namespace {
 constexpr double kRelativeTolerance = 1e-3;
 constexpr double kStepS = 300.0;
-constexpr double kInPerHToFtPerS = 1.0 / 43200.0;
 
 SiteParameters defaultSite(double widthFt) {
     SiteParameters s;
