@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -176,15 +175,9 @@ private:
             if (!SurfaceGroup::canRecord(surfaces.back())) return;
         }
         const std::unique_ptr<RainfallSource> source = s_.source->clone();
-        std::vector<std::vector<SurfaceStep>> storage;
-        {
-            const std::lock_guard<std::mutex> lock(spareMutex_);
-            storage = std::move(spare_);
-            spare_.clear();
-        }
         std::optional<std::vector<RecordedSurface>> recorded =
             SurfaceGroup::record(*source, std::move(surfaces), sim_.in_.integers.frozenStartMonth,
-                                 sim_.in_.integers.frozenEndMonth, kMostRecordedSurfaceSteps, std::move(storage));
+                                 sim_.in_.integers.frozenEndMonth, kMostRecordedSurfaceSteps);
         if (!recorded) return; // a record error is met, and reported, by the pass itself
         for (int k = first; k < last; ++k) {
             std::unique_ptr<RecordedSurface>& slot = recorded_[static_cast<size_t>(k)];
@@ -192,14 +185,10 @@ private:
             stepsHeld_ += slot->steps.capacity();
         }
     }
-    // Pass k has run through (or stopped): its recording is let go, its steps' memory kept for the
-    // next group (a whole record's steps of 8 areas, written once more instead of allocated again).
+    // Pass k has run through (or stopped): its recording is let go.
     void releaseSurface(int k) {
         std::unique_ptr<RecordedSurface> done = std::move(recorded_[static_cast<size_t>(k)]);
-        if (!done) return;
-        stepsHeld_ -= done->steps.capacity();
-        const std::lock_guard<std::mutex> lock(spareMutex_);
-        if (spare_.size() < static_cast<size_t>(SurfaceGroup::kMostSurfaces)) spare_.push_back(std::move(done->steps));
+        if (done) stepsHeld_ -= done->steps.capacity();
     }
 
     Simulation& sim_;
@@ -210,8 +199,6 @@ private:
     // caller's thread before its pass starts and emptied by the thread that ends the pass.
     std::vector<std::unique_ptr<RecordedSurface>> recorded_;
     std::atomic<size_t> stepsHeld_{0}; // steps the recordings in recorded_ have room for
-    std::mutex spareMutex_;
-    std::vector<std::vector<SurfaceStep>> spare_; // step lists of finished passes, for the next group
 };
 
 Simulation::Simulation(RunInputs inputs, HostCallbackTable host)

@@ -19,13 +19,9 @@ bool SurfaceGroup::canRecord(const RunoffSurface& surface) {
 
 std::optional<std::vector<RecordedSurface>>
 SurfaceGroup::record(RainfallSource& source, std::vector<RunoffSurface> surfaces, int frozenStartMonth,
-                     int frozenEndMonth, size_t mostSteps, std::vector<std::vector<SurfaceStep>> storage) {
+                     int frozenEndMonth, size_t mostSteps) {
     const size_t count = surfaces.size();
     std::vector<RecordedSurface> recorded(count);
-    for (size_t j = 0; j < count && j < storage.size(); ++j) {
-        recorded[j].steps = std::move(storage[j]);
-        recorded[j].steps.clear();
-    }
     std::vector<int64_t> now(count, 0); // each surface's own clock, as its pass keeps it
     bool tooLong = false;
 

@@ -46,11 +46,9 @@ public:
     // each day (`frozenStartMonth`, `frozenEndMonth` as RunoffSurface::isFrozenMonth). Returns one
     // recording per surface, or nothing when the record does not read to its end or a surface takes more
     // than `mostSteps` steps (the passes then compute their own surfaces). `source` is rewound first.
-    // `storage`: emptied step lists of earlier recordings, whose memory the new ones take over.
     static std::optional<std::vector<RecordedSurface>> record(RainfallSource& source,
                                                               std::vector<RunoffSurface> surfaces, int frozenStartMonth,
-                                                              int frozenEndMonth, size_t mostSteps,
-                                                              std::vector<std::vector<SurfaceStep>> storage = {});
+                                                              int frozenEndMonth, size_t mostSteps);
 };
 
 } // namespace sedsim
