@@ -17,9 +17,10 @@ bool SurfaceGroup::canRecord(const RunoffSurface& surface) {
     return !surface.hasPerviousArea(); // frozen ground only ever makes a surface more impervious
 }
 
-std::optional<std::vector<RecordedSurface>>
-SurfaceGroup::record(RainfallSource& source, std::vector<RunoffSurface> surfaces, int frozenStartMonth,
-                     int frozenEndMonth, size_t mostSteps) {
+std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource& source,
+                                                                 std::vector<RunoffSurface> surfaces,
+                                                                 int frozenStartMonth, int frozenEndMonth,
+                                                                 size_t mostSteps) {
     const size_t count = surfaces.size();
     std::vector<RecordedSurface> recorded(count);
     std::vector<int64_t> now(count, 0); // each surface's own clock, as its pass keeps it
