@@ -76,8 +76,7 @@ void mixModels(const MixedStep& s) {
     __builtin_memcpy(&updates, s.seriesUpdates + first, sizeof updates);
     // The settling factors follow a new depth H' of a mixed model: e^(-v dt/H') = e^(-v dt/H) e^(-a) with
     // a = v dt (1/H' - 1/H), by the series below while the largest a (the fastest class's; rounding keeps
-    // the order of the products) stays small and for at most kMaxSeriesUpdates steps, else outright
-    // (rarely: by the library's exp, one model at a time).
+    // the order of the products) stays small and for at most kMaxSeriesUpdates steps, else outright.
     const Lanes factorsDepth = load(s.factorsDepth + first);
     const LaneBits changed = mixed & (depth != factorsDepth);
     const Lanes newShift = 1.0 / depth - 1.0 / factorsDepth;
@@ -89,11 +88,10 @@ void mixModels(const MixedStep& s) {
     __builtin_memcpy(s.seriesUpdates + first, &updates, sizeof updates);
     store(s.factorsDepth + first, changed ? depth : factorsDepth);
     if (lanes::anyLane(outright)) {
-      for (int l = 0; l < kLanes; ++l) {
-        if (!outright[l]) continue;
-        for (std::size_t k = 0; k < s.classes; ++k)
-          s.settling[k * s.stride + first + static_cast<std::size_t>(l)] =
-              std::exp(-kStepSeconds * (s.velocity[k] / depth[l]));
+      for (std::size_t k = 0; k < s.classes; ++k) {
+        double* const settlingAt = s.settling + k * s.stride + first;
+        const Lanes outrightFactor = exponential(-kStepSeconds * (s.velocity[k] / depth));
+        store(settlingAt, outright ? outrightFactor : load(settlingAt));
       }
     }
     Lanes suspended = {}, sediment = {};
