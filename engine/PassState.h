@@ -55,16 +55,15 @@ struct RunOutputs; // the files of one call (owned by the driver)
 // a step it does not hold is one of a surface without water (no runoff), and at the end of the record
 // the recorded surface takes over.
 struct SurfaceReplay {
-    using Step = SurfaceStep;
     bool recording = false; // the stretch records its steps
     bool replaying = false; // the rerun takes them
-    std::vector<Step> steps;
+    SurfaceSteps steps;
     const RecordedSurface* whole = nullptr;        // the whole record's steps, instead of `steps` (not owned)
-    size_t next = 0;                               // next step to replay
+    SurfaceSteps::Position next;                   // next step to replay
     std::optional<RunoffSurface> surfaceAtRestart; // the surface when the stretch ended
     int64_t restartDayStart = -1; // minute of the day at which the stretch ended; -1: at the end of the record
 
-    const std::vector<Step>& taken() const { return whole ? whole->steps : steps; }
+    const SurfaceSteps& taken() const { return whole ? whole->steps : steps; }
 };
 
 struct __attribute__((visibility("hidden"))) PassState {

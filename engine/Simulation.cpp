@@ -41,16 +41,16 @@ constexpr double kLitresPerSecondPerCfs = kLitresPerCubicFoot; // L/s per cfs (d
 constexpr double kLitresPerCubicMetre = 1000.0;                // L/m3 (splitter limit from m3/s)
 constexpr double kCfsPerLitrePerSecond = 0.035314;             // cfs per L/s (time series, rate tables)
 constexpr double kFullyImpervious = 1.0;
-// Steps a calibration stretch records for its replay at most (16 bytes each): a stretch runs at most 60
-// months, about 5 years of steps, unless no flow at all starts it.
+// Steps a calibration stretch records for its replay at most (about 8 bytes each): a stretch runs at
+// most 60 months, about 5 years of steps, unless no flow at all starts it.
 constexpr size_t kMostReplaySteps = 1u << 20;
-// Steps a design table records of one area's surface through the whole record at most (16 bytes each,
-// about a century of record); the surfaces of a longer record are computed by each pass itself.
+// Steps a design table records of one area's surface through the whole record at most (about 8 bytes
+// each, about a century of record); the surfaces of a longer record are computed by each pass itself.
 constexpr size_t kMostRecordedSurfaceSteps = 1u << 20;
-// Recorded steps held at once by the passes under way, at most (512 MB): beyond that the caller's thread
-// runs waiting passes before it records more. A 31-year table (74 areas of about 270,000 steps) stays
-// below it: its passes are recorded ahead of the workers.
-constexpr size_t kMostRecordedStepsHeld = 1u << 25;
+// Bytes of recorded steps held at once by the passes under way, at most (512 MB): beyond that the
+// caller's thread runs waiting passes before it records more. A 31-year table (74 areas of about 270,000
+// steps) stays far below it: its passes are recorded ahead of the workers.
+constexpr size_t kMostRecordedBytesHeld = size_t{1} << 29;
 
 const char* const kTitleText = "Calculating Hydrology and TSS Removal";
 const char* const kDesignTitlePrefix = "Generating Lookup Table for Area ";
@@ -131,7 +131,7 @@ public:
         }
         return o;
     }
-    bool holdsTooMuch() const override { return stepsHeld_ > kMostRecordedStepsHeld; }
+    bool holdsTooMuch() const override { return bytesHeld_ > kMostRecordedBytesHeld; }
     PassOutcome finish(int k, bool callerThread) override {
         std::optional<PassState>& remainder = remainders_[static_cast<size_t>(k)];
         remainder->showProgress = callerThread;
@@ -182,13 +182,13 @@ private:
         for (int k = first; k < last; ++k) {
             std::unique_ptr<RecordedSurface>& slot = recorded_[static_cast<size_t>(k)];
             slot = std::make_unique<RecordedSurface>(std::move((*recorded)[static_cast<size_t>(k - first)]));
-            stepsHeld_ += slot->steps.capacity();
+            bytesHeld_ += slot->steps.bytes();
         }
     }
     // Pass k has run through (or stopped): its recording is let go.
     void releaseSurface(int k) {
         std::unique_ptr<RecordedSurface> done = std::move(recorded_[static_cast<size_t>(k)]);
-        if (done) stepsHeld_ -= done->steps.capacity();
+        if (done) bytesHeld_ -= done->steps.bytes();
     }
 
     Simulation& sim_;
@@ -198,7 +198,7 @@ private:
     // Each pass's recorded surface, kept until the pass has run through; a slot is written by the
     // caller's thread before its pass starts and emptied by the thread that ends the pass.
     std::vector<std::unique_ptr<RecordedSurface>> recorded_;
-    std::atomic<size_t> stepsHeld_{0}; // steps the recordings in recorded_ have room for
+    std::atomic<size_t> bytesHeld_{0}; // bytes the recordings in recorded_ hold
 };
 
 Simulation::Simulation(RunInputs inputs, HostCallbackTable host)
@@ -439,11 +439,11 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
         if (s.replay.recording) {
             s.replay.recording = false;
             s.replay.replaying = true;
-            s.replay.next = 0;
+            s.replay.next = {};
             s.replay.surfaceAtRestart = s.surface;
             s.replay.restartDayStart = dayStart;
         } else if (s.replay.whole) {
-            s.replay.next = 0; // the whole record again
+            s.replay.next = {}; // the whole record again
         }
         resetPass(s, areaAc, fraction);
         restarted = true;
@@ -553,7 +553,7 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
 void Simulation::takeOverSurface(PassState& s) {
     // Every step of the stretch has been taken again, in the same order: anything else is a fault of
     // the driver, and the results would not be the pass's.
-    if (s.replay.next != s.replay.taken().size()) throw std::logic_error("runoff replay out of step at its end");
+    if (!s.replay.taken().ended(s.replay.next)) throw std::logic_error("runoff replay out of step at its end");
     if (s.replay.whole) {
         s.surface = s.replay.whole->atEnd;
     } else {
@@ -565,8 +565,8 @@ void Simulation::takeOverSurface(PassState& s) {
 bool Simulation::surfaceSteps(const PassState& s) {
     if (!s.replay.replaying) return s.surface->active();
     // The recording stepped exactly where the surface was active (or rain fell, or water was stored).
-    const std::vector<SurfaceReplay::Step>& steps = s.replay.taken();
-    return s.replay.next < steps.size() && steps[s.replay.next].minute == s.now;
+    const SurfaceSteps& steps = s.replay.taken();
+    return !steps.ended(s.replay.next) && steps.minute(s.replay.next) == s.now;
 }
 
 void Simulation::advanceTo(PassState& s, int64_t minute) {
@@ -597,10 +597,11 @@ void Simulation::flushIdleSteps(PassState& s) {
 void Simulation::computeStep(PassState& s, double rainFtPerS) {
     double runoffLps;
     if (s.replay.replaying) {
-        const std::vector<SurfaceReplay::Step>& steps = s.replay.taken();
-        if (s.replay.next < steps.size() && steps[s.replay.next].minute == s.now) {
-            runoffLps = steps[s.replay.next++].runoffLps;
-        } else if (s.replay.whole && (s.replay.next == steps.size() || steps[s.replay.next].minute > s.now)) {
+        const SurfaceSteps& steps = s.replay.taken();
+        const bool held = !steps.ended(s.replay.next);
+        if (held && steps.minute(s.replay.next) == s.now) {
+            runoffLps = steps.take(s.replay.next);
+        } else if (s.replay.whole && (!held || steps.minute(s.replay.next) > s.now)) {
             runoffLps = 0; // a surface without water or rain, which its step leaves as it is
         } else {
             throw std::logic_error("runoff replay out of step");
@@ -609,7 +610,7 @@ void Simulation::computeStep(PassState& s, double rainFtPerS) {
         runoffLps = s.surface->step(rainFtPerS);
         if (s.replay.recording) {
             if (s.replay.steps.size() < kMostReplaySteps) {
-                s.replay.steps.push_back({s.now, runoffLps});
+                s.replay.steps.add(s.now, runoffLps);
             } else {
                 s.replay = SurfaceReplay{}; // a stretch this long is computed again instead
             }

@@ -45,7 +45,7 @@ std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource&
             if (problemCount > 0) ReservoirStep::solveSteps(problems, changes, problemCount, RunoffSurface::kStepS);
             for (size_t b = 0; b < batch.size(); ++b) {
                 const size_t j = batch[b];
-                recorded[j].steps.push_back({now[j], surfaces[j].endStep(changes + offsets[b])});
+                recorded[j].steps.add(now[j], surfaces[j].endStep(changes + offsets[b]));
                 now[j] += kStepMinutes;
                 tooLong = tooLong || recorded[j].steps.size() > mostSteps;
             }

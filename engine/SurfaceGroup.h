@@ -7,6 +7,7 @@
 #include "engine/RainfallSource.h"
 #include "engine/ReservoirStep.h"
 #include "engine/RunoffSurface.h"
+#include "engine/SurfaceSteps.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,15 +16,9 @@
 
 namespace sedsim {
 
-// One step a surface took: its start and its runoff.
-struct SurfaceStep {
-    int64_t minute;   // absolute minute of the step's start
-    double runoffLps; // L/s, the surface's runoff in that step
-};
-
 // A surface through the whole record: every step it took, in order, and the surface at the end.
 struct RecordedSurface {
-    std::vector<SurfaceStep> steps;
+    SurfaceSteps steps;
     std::optional<RunoffSurface> atEnd;
 };
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 using namespace sedsim;
@@ -32,6 +33,16 @@ RunoffSurface tableSurface(double areaAc, double imperviousFraction = 1.0) {
     site.regenerationRatePerS = 0.01;
     site.evaporation = 0.1; // in/day
     return RunoffSurface(site, areaAc, imperviousFraction);
+}
+
+// Every step of a recording: its minute and its runoff.
+std::vector<std::pair<int64_t, double>> stepsOf(const SurfaceSteps& steps) {
+    std::vector<std::pair<int64_t, double>> all;
+    for (SurfaceSteps::Position p; !steps.ended(p);) {
+        const int64_t minute = steps.minute(p);
+        all.emplace_back(minute, steps.take(p));
+    }
+    return all;
 }
 
 std::optional<std::vector<RecordedSurface>> recordTogether(const std::vector<RunoffSurface>& surfaces,
@@ -58,9 +69,10 @@ TEST(SurfaceGroup, RecordsEveryAreaToTheBitAsItIsRecordedAlone) {
         const RecordedSurface& a = alone->front();
         const RecordedSurface& t = (*together)[j];
         ASSERT_EQ(t.steps.size(), a.steps.size());
-        for (size_t i = 0; i < a.steps.size(); ++i) {
-            ASSERT_EQ(t.steps[i].minute, a.steps[i].minute) << i;
-            ASSERT_EQ(t.steps[i].runoffLps, a.steps[i].runoffLps) << i;
+        const std::vector<std::pair<int64_t, double>> stepsAlone = stepsOf(a.steps), stepsTogether = stepsOf(t.steps);
+        for (size_t i = 0; i < stepsAlone.size(); ++i) {
+            ASSERT_EQ(stepsTogether[i].first, stepsAlone[i].first) << i;
+            ASSERT_EQ(stepsTogether[i].second, stepsAlone[i].second) << i;
         }
         ASSERT_TRUE(t.atEnd && a.atEnd);
         EXPECT_EQ(t.atEnd->totals().runoffFt3, a.atEnd->totals().runoffFt3);
