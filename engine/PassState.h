@@ -66,7 +66,9 @@ struct SurfaceReplay {
     const SurfaceSteps& taken() const { return whole ? whole->steps : steps; }
 };
 
-struct __attribute__((visibility("hidden"))) PassState {
+// Aligned to whole cache lines: the states of passes that run side by side (a vector of them) share no
+// line, so that a step written by one thread does not evict what the other reads.
+struct __attribute__((visibility("hidden"), aligned(64))) PassState {
     // Call-wide.
     SourceHandle source;
     RunOutputs* out = nullptr;
