@@ -3,8 +3,10 @@
 #ifndef SEDSIM_FLOW_SHARE_H
 #define SEDSIM_FLOW_SHARE_H
 
+#include "engine/CacheLineVector.h"
 #include "engine/EngineConstants.h"
 
+#include <span>
 #include <vector>
 
 namespace sedsim {
@@ -29,8 +31,8 @@ public:
     // The flow passed on to the device by the splitter, L/s.
     double conveyedFlow(double flowLps) const;
     // Q_t of each model in the last step, L/s.
-    const std::vector<double>& treatedFlows() const { return treatedLps_; }
-    const std::vector<ModelVolumes>& volumes() const { return volumes_; }
+    std::span<const double> treatedFlows() const { return treatedLps_; }
+    std::span<const ModelVolumes> volumes() const { return volumes_; }
     // 100 x treated / total volume of model `m` (0 when nothing flowed).
     double percentTreated(int m) const;
     void reset();
@@ -38,8 +40,8 @@ public:
 private:
     std::vector<double> ratesLps_;
     double splitterLps_;
-    std::vector<double> treatedLps_;
-    std::vector<ModelVolumes> volumes_;
+    CacheLineVector<double> treatedLps_;
+    CacheLineVector<ModelVolumes> volumes_;
 };
 
 } // namespace sedsim

@@ -21,13 +21,15 @@ std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource&
                                                                  std::vector<RunoffSurface> surfaces,
                                                                  int frozenStartMonth, int frozenEndMonth,
                                                                  size_t mostSteps) {
+    // What is written at every step has cache lines of its own: passes run on other threads meanwhile.
     const size_t count = surfaces.size();
+    CacheLineVector<RunoffSurface> surface(surfaces.begin(), surfaces.end());
     std::vector<RecordedSurface> recorded(count);
-    std::vector<int64_t> now(count, 0); // each surface's own clock, as its pass keeps it
+    CacheLineVector<int64_t> now(count, 0); // each surface's own clock, as its pass keeps it
     bool tooLong = false;
 
     // One step of every surface in `which` at its clock, those at the same minute solved together.
-    std::vector<size_t> which, batch;
+    CacheLineVector<size_t> which, batch;
     auto stepTogether = [&](double rainFtPerS) {
         while (!which.empty()) {
             int64_t at = std::numeric_limits<int64_t>::max();
@@ -40,12 +42,12 @@ std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource&
             double changes[ReservoirStep::kMaxProblems];
             int offsets[kMostSurfaces + 1] = {};
             for (size_t b = 0; b < batch.size(); ++b)
-                offsets[b + 1] = offsets[b] + surfaces[batch[b]].beginStep(rainFtPerS, problems + offsets[b]);
+                offsets[b + 1] = offsets[b] + surface[batch[b]].beginStep(rainFtPerS, problems + offsets[b]);
             const int problemCount = offsets[batch.size()];
             if (problemCount > 0) ReservoirStep::solveSteps(problems, changes, problemCount, RunoffSurface::kStepS);
             for (size_t b = 0; b < batch.size(); ++b) {
                 const size_t j = batch[b];
-                recorded[j].steps.add(now[j], surfaces[j].endStep(changes + offsets[b]));
+                recorded[j].steps.add(now[j], surface[j].endStep(changes + offsets[b]));
                 now[j] += kStepMinutes;
                 tooLong = tooLong || recorded[j].steps.size() > mostSteps;
             }
@@ -57,7 +59,7 @@ std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource&
         while (true) {
             which.clear();
             for (size_t j = 0; j < count; ++j)
-                if (now[j] < minute && surfaces[j].active()) which.push_back(j);
+                if (now[j] < minute && surface[j].active()) which.push_back(j);
             if (which.empty()) break;
             // Only the earliest clocks step: a surface behind the others catches up first.
             int64_t earliest = std::numeric_limits<int64_t>::max();
@@ -83,7 +85,7 @@ std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource&
         }
         advanceTo(dayStart);
         const bool frozen = RunoffSurface::isFrozenMonth(day.month, frozenStartMonth, frozenEndMonth);
-        for (RunoffSurface& s : surfaces) s.setFrozen(frozen);
+        for (RunoffSurface& s : surface) s.setFrozen(frozen);
         for (const QuarterHourValue& v : day.values) {
             advanceTo(dayStart + v.minuteOfDay);
             const double rain = stepRainFtPerS(v.depthHundredths);
@@ -95,7 +97,7 @@ std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource&
         }
     }
     if (tooLong) return std::nullopt;
-    for (size_t j = 0; j < count; ++j) recorded[j].atEnd = std::move(surfaces[j]);
+    for (size_t j = 0; j < count; ++j) recorded[j].atEnd = std::move(surface[j]);
     return recorded;
 }
 

@@ -16,8 +16,9 @@
 
 namespace sedsim {
 
-// A surface through the whole record: every step it took, in order, and the surface at the end.
-struct RecordedSurface {
+// A surface through the whole record: every step it took, in order, and the surface at the end. On cache
+// lines of its own: written by one thread while another reads its neighbour.
+struct alignas(kCacheLineBytes) RecordedSurface {
     SurfaceSteps steps;
     std::optional<RunoffSurface> atEnd;
 };

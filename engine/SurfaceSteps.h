@@ -5,11 +5,11 @@
 #ifndef SEDSIM_SURFACE_STEPS_H
 #define SEDSIM_SURFACE_STEPS_H
 
+#include "engine/CacheLineVector.h"
 #include "engine/EngineConstants.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace sedsim {
 
@@ -59,8 +59,9 @@ private:
         int64_t firstMinute; // absolute minute of the run's first step
         size_t firstStep;    // its index among all the steps
     };
-    std::vector<Run> runs_;
-    std::vector<std::vector<double>> blocks_; // L/s, kBlockSteps per block
+    // On lines of their own: a recording is written by one thread while another thread's pass runs.
+    CacheLineVector<Run> runs_;
+    CacheLineVector<CacheLineVector<double>> blocks_; // L/s, kBlockSteps per block
     size_t size_ = 0;
     int64_t lastMinute_ = 0;
 };

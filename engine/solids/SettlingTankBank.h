@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/CacheLineVector.h"
 #include "engine/EngineConstants.h"
 #include "engine/solids/ModelGeometry.h"
 #include "engine/solids/ModelLedger.h"
@@ -50,7 +51,7 @@ public:
 
   std::size_t modelCount() const { return models_.size(); }
   const ModelLedger& ledger(std::size_t model) const { return ledgers_[model]; }
-  const std::vector<ModelLedger>& ledgers() const { return ledgers_; }
+  std::span<const ModelLedger> ledgers() const { return ledgers_; }
   // Current settling depth H (m), chamber volume V (m3), and whether the chamber is full (H <= Hmin).
   double settlingDepth_m(std::size_t model) const { return depth_m_[model]; }
   double chamberVolume_m3(std::size_t model) const { return volume_m3_[model]; }
@@ -80,30 +81,30 @@ private:
   double largestStepFall_m_ = 0.0;       // the largest v dt (m)
   int maintenanceMonths_;
   int monthCounter_ = 0;
-  std::vector<ModelLedger> ledgers_;
+  CacheLineVector<ModelLedger> ledgers_;
 
   // Per model.
-  std::vector<double> depth_m_;   // H
-  std::vector<double> volume_m3_; // V
-  std::vector<char> still_;       // no flow in the last step
+  CacheLineVector<double> depth_m_;   // H
+  CacheLineVector<double> volume_m3_; // V
+  CacheLineVector<char> still_;       // no flow in the last step
   // Settling share of the decay, e^(-v dt / H), is kept for the depth settlingFactorsDepth_m_. The
   // floor rises by a hair each mixed step, so the factors follow H by a short series instead of a
   // new exponential per class and step (see the mixed step).
-  std::vector<double> settlingFactorsDepth_m_;
-  std::vector<std::int64_t> seriesUpdates_; // series updates since the factors were last computed outright
+  CacheLineVector<double> settlingFactorsDepth_m_;
+  CacheLineVector<std::int64_t> seriesUpdates_; // series updates since the factors were last computed outright
   // Per model and class, at at(m, k).
-  std::vector<double> concentration_; // c (kg/m3)
-  std::vector<double> settlingDepth_; // z while still (m)
-  std::vector<double> settlingDecay_; // e^(-v dt / H)
+  CacheLineVector<double> concentration_; // c (kg/m3)
+  CacheLineVector<double> settlingDepth_; // z while still (m)
+  CacheLineVector<double> settlingDecay_; // e^(-v dt / H)
   // Scratch of one step.
-  std::vector<char> mixed_;            // per model: takes a mixed step
-  std::vector<std::int64_t> mixedMask_; // per model (and padding): -1 where it takes a mixed step, else 0
-  std::vector<double> flushing_per_s_; // per model: f
-  std::vector<double> treatedFlow_;    // per model: Q_t (L/s)
-  std::vector<double> suspended_;      // per model: sum of c over the classes
-  std::vector<double> sediment_m_;     // per model: sediment laid down in the step (m)
-  std::vector<double> effluent_kg_;    // per model
-  std::vector<double> inflowConcentration_; // per class: c_in (kg/m3)
+  CacheLineVector<char> mixed_;                 // per model: takes a mixed step
+  CacheLineVector<std::int64_t> mixedMask_;     // per model (and padding): -1 where it takes a mixed step, else 0
+  CacheLineVector<double> flushing_per_s_;      // per model: f
+  CacheLineVector<double> treatedFlow_;         // per model: Q_t (L/s)
+  CacheLineVector<double> suspended_;           // per model: sum of c over the classes
+  CacheLineVector<double> sediment_m_;          // per model: sediment laid down in the step (m)
+  CacheLineVector<double> effluent_kg_;         // per model
+  CacheLineVector<double> inflowConcentration_; // per class: c_in (kg/m3)
 };
 
 } // namespace sedsim::solids

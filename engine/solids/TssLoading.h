@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/CacheLineVector.h"
 #include "engine/EngineConstants.h"
 #include "engine/solids/LoadingParameters.h"
 #include "engine/solids/ParticleClass.h"
@@ -117,8 +118,8 @@ private:
   double eventDepth_mm_ = 0.0;         // P
   double availableDepth_mm_ = 0.0;     // P_a
   bool inEvent_ = false;               // a runoff step since the last dry step
-  std::vector<double> surfaceMass_kg_; // M_j
-  std::vector<double> stepMass_kg_;    // the last step's result
+  CacheLineVector<double> surfaceMass_kg_; // M_j
+  CacheLineVector<double> stepMass_kg_;    // the last step's result
   // Calibration.
   int monthCounter_ = 0;
   bool calibrated_ = false;

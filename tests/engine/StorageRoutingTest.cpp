@@ -2,6 +2,7 @@
 #include "engine/StorageRouting.h"
 #include "engine/FlowShare.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace sedsim;
@@ -39,7 +40,7 @@ TEST(StorageRouting, InterpolatesStorageAndOutflowOnTheIndicationCurve) {
 TEST(FlowShare, EachModelTreatsUpToItsRateAndTheSplitterLimit) {
     FlowShare share({8, 18, 140}, -1);
     share.apply(20.0);
-    EXPECT_EQ(share.treatedFlows(), (std::vector<double>{8, 18, 20}));
+    EXPECT_THAT(share.treatedFlows(), ::testing::ElementsAre(8, 18, 20));
     share.apply(4.0);
     EXPECT_DOUBLE_EQ(share.volumes()[0].treatedL, (8 + 4) * 300.0);
     EXPECT_DOUBLE_EQ(share.volumes()[0].bypassedL, 12 * 300.0);
@@ -48,7 +49,7 @@ TEST(FlowShare, EachModelTreatsUpToItsRateAndTheSplitterLimit) {
 
     FlowShare split({8, 18, 140}, 5.0); // 0.005 m3/s
     split.apply(20.0);
-    EXPECT_EQ(split.treatedFlows(), (std::vector<double>{5, 5, 5}));
+    EXPECT_THAT(split.treatedFlows(), ::testing::ElementsAre(5, 5, 5));
     EXPECT_DOUBLE_EQ(split.volumes()[2].bypassedL, 15 * 300.0);
     EXPECT_DOUBLE_EQ(split.conveyedFlow(20.0), 5.0);
 }
