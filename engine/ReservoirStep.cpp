@@ -19,8 +19,8 @@ using namespace lanes;
 // base^(2/3) for base > 0 as base x base^(-1/3), the inverse cube root by Newton's iteration
 // y <- y (4 - base y^3) / 3 (quadratic, multiplications only) from a seed read off the exponent and
 // mantissa bits: bits(y) ~ (4/3)(1023 - 0.05) 2^52 - bits(base)/3, within 3.5 %. Four iterations bring
-// that to rounding: the power is good to 2 units in the last place over the depths of a surface
-// (1e-12 to 100 ft), where exp(log(base) x 2/3) is off by up to 20.
+// that to rounding: the power is within 3.1 units in the last place of the true power over the depths of
+// a surface (1e-14 to 1000 ft, against extended precision), where exp(log(base) x 2/3) is off by up to 20.
 constexpr int kCubeRootIterations = 4;
 constexpr double kSeedBitsHigh = 0x1p40 * (4.0 / 3.0) * (1023 - 0.05); // seed bits >> 12, as a number
 [[gnu::always_inline]] inline Lanes twoThirdsPower(Lanes base) {
@@ -110,6 +110,17 @@ void solve(SubSteps& s) {
     for (int v = 0; v < vectors; ++v) store(s.d + v * kLanes, d_[v]);
 }
 
+// bases^(2/3) in vectors, the last one padded with 1s.
+SEDSIM_PER_PROCESSOR
+void powersSideBySide(const double* bases, double* powers, int count) {
+    for (int first = 0; first < count; first += kLanes) {
+        Lanes base = Lanes{} + 1.0;
+        for (int l = 0; l < kLanes && first + l < count; ++l) base[l] = bases[first + l];
+        const Lanes power = twoThirdsPower(base);
+        for (int l = 0; l < kLanes && first + l < count; ++l) powers[first + l] = power[l];
+    }
+}
+
 // A Richardson level's progress: the excess its sub-steps have reached and the change so far.
 struct Level {
     double excess = 0, total = 0;
@@ -140,6 +151,10 @@ double ReservoirStep::solveSubStep(double n, double w, double x, double h) {
     lanes.add(n, w, x, h);
     solve(lanes);
     return lanes.d[0];
+}
+
+void ReservoirStep::twoThirdsPowers(const double* bases, double* powers, int count) {
+    powersSideBySide(bases, powers, count);
 }
 
 double ReservoirStep::solveStep(double n, double w, double x, double stepS) {

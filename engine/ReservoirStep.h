@@ -24,6 +24,10 @@ public:
     // solveStep for `count` (1 to kMaxProblems) independent problems at once: changes[k] is exactly
     // solveStep of problems[k]; their Newton iterations run side by side.
     static void solveSteps(const Problem* problems, double* changes, int count, double stepS);
+
+    // bases[k]^(2/3) for `count` positive bases (any number), side by side: Manning's power, the one the
+    // solve takes (TwoThirdsPower.h), for the outflow at the end of a step.
+    static void twoThirdsPowers(const double* bases, double* powers, int count);
 };
 
 } // namespace sedsim

@@ -79,9 +79,12 @@ double RunoffSurface::storedFt3() const { return depth_[0] * area_[0] + depth_[1
 double RunoffSurface::step(double rainFtPerS) {
     ReservoirStep::Problem problems[kMostProblems];
     double changes[kMostProblems];
+    double heads[kMostProblems], powers[kMostProblems];
     const int count = beginStep(rainFtPerS, problems);
     if (count > 0) ReservoirStep::solveSteps(problems, changes, count, kStepS);
-    return endStep(changes);
+    const int headCount = outflowHeads(changes, heads);
+    if (headCount > 0) ReservoirStep::twoThirdsPowers(heads, powers, headCount);
+    return endStep(powers);
 }
 
 // A sub-area's step in three parts: its state (in sub-area order), the reservoir equation of the wet ones
@@ -138,7 +141,21 @@ int RunoffSurface::beginStep(double i, ReservoirStep::Problem* problems) {
     return problemCount;
 }
 
-double RunoffSurface::endStep(const double* changes) {
+int RunoffSurface::outflowHeads(const double* changes, double* heads) {
+    int headCount = 0;
+    for (size_t k = 0; k < area_.size(); ++k) {
+        SubAreaStep& sub = pending_[k];
+        if (sub.skipped || sub.state != SubAreaState::Wet) continue;
+        sub.newDepth = sub.wetDepth + changes[sub.problem];
+        if (sub.newDepth > storageFt_[k]) {
+            sub.head = headCount;
+            heads[headCount++] = sub.newDepth - storageFt_[k];
+        }
+    }
+    return headCount;
+}
+
+double RunoffSurface::endStep(const double* headPowers) {
     const double dt = kStepS;
     const double i = rain_, e = evaporation_;
     double runoffLps = 0;
@@ -166,16 +183,14 @@ double RunoffSurface::endStep(const double* changes) {
             depth = 0;
         } else if (state == SubAreaState::Dr2) {
             depth = dr2(depth);
+        } else if (sub.head < 0) {
+            depth = dr2(depth); // the wet step ended at or below depression storage
+            state = SubAreaState::Dr2;
         } else {
-            const double newDepth = sub.wetDepth + changes[sub.problem];
-            if (newDepth <= ds) {
-                depth = dr2(depth);
-                state = SubAreaState::Dr2;
-            } else {
-                depth = newDepth;
-                // Manning outflow at the end-of-step depth above depression storage.
-                outflowFt3PerS = -manningW_[k] * a * std::pow(newDepth - ds, kManningExponent);
-            }
+            depth = sub.newDepth;
+            // Manning outflow at the end-of-step depth y above depression storage: W a y^(5/3).
+            const double head = sub.newDepth - ds;
+            outflowFt3PerS = -manningW_[k] * a * (head * headPowers[sub.head]);
         }
         depth_[k] = depth;
         lastState_[k] = state;

@@ -45,13 +45,17 @@ public:
     // Returns the runoff from the surface, L/s.
     double step(double rainFtPerS);
 
-    // The same step in two halves, so that the reservoir equations of several surfaces can be solved
-    // together: beginStep writes the step's reservoir problems (at most kMostProblems) to `problems`
-    // and returns their count; endStep takes their changes, as ReservoirStep::solveSteps gives them
-    // over kStepS, completes the step and returns its runoff (L/s). Nothing else may come between.
+    // The same step in three parts, so that the reservoir equations and the outflow powers of several
+    // surfaces can be computed together. beginStep writes the step's reservoir problems (at most
+    // kMostProblems) to `problems` and returns their count. outflowHeads takes their changes, as
+    // ReservoirStep::solveSteps gives them over kStepS, and writes the depths above depression storage
+    // of the sub-areas that run off (at most kMostProblems) to `heads`, returning their count. endStep
+    // takes those heads' 2/3 powers (ReservoirStep::twoThirdsPowers), completes the step and returns
+    // its runoff (L/s). Nothing else may come between.
     static constexpr int kMostProblems = 3; // one per sub-area
     int beginStep(double rainFtPerS, ReservoirStep::Problem* problems);
-    double endStep(const double* changes);
+    int outflowHeads(const double* changes, double* heads);
+    double endStep(const double* headPowers);
 
     // True when the pervious sub-area takes part in a step (it is not smaller than the skipped size).
     bool hasPerviousArea() const;
@@ -88,7 +92,9 @@ private:
         bool skipped = true;
         double depth = 0, loss = 0, n = 0, wetDepth = 0;
         SubAreaState state = SubAreaState::Dr2;
-        int problem = -1; // index of its reservoir equation when wet
+        int problem = -1;    // index of its reservoir equation when wet
+        double newDepth = 0; // ft, a wet sub-area's depth at the end of the step
+        int head = -1;       // index of its outflow head when it runs off
     };
     std::array<SubAreaStep, 3> pending_{};
     double rain_ = 0, evaporation_ = 0; // ft/s, of the step under way

@@ -45,9 +45,16 @@ std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource&
                 offsets[b + 1] = offsets[b] + surface[batch[b]].beginStep(rainFtPerS, problems + offsets[b]);
             const int problemCount = offsets[batch.size()];
             if (problemCount > 0) ReservoirStep::solveSteps(problems, changes, problemCount, RunoffSurface::kStepS);
+            double heads[ReservoirStep::kMaxProblems], powers[ReservoirStep::kMaxProblems];
+            int headOffsets[kMostSurfaces + 1] = {};
+            for (size_t b = 0; b < batch.size(); ++b)
+                headOffsets[b + 1] =
+                    headOffsets[b] + surface[batch[b]].outflowHeads(changes + offsets[b], heads + headOffsets[b]);
+            const int headCount = headOffsets[batch.size()];
+            if (headCount > 0) ReservoirStep::twoThirdsPowers(heads, powers, headCount);
             for (size_t b = 0; b < batch.size(); ++b) {
                 const size_t j = batch[b];
-                recorded[j].steps.add(now[j], surface[j].endStep(changes + offsets[b]));
+                recorded[j].steps.add(now[j], surface[j].endStep(powers + headOffsets[b]));
                 now[j] += kStepMinutes;
                 tooLong = tooLong || recorded[j].steps.size() > mostSteps;
             }

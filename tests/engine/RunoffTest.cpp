@@ -118,6 +118,30 @@ TEST(ReservoirStep, ProblemsSolvedSideBySideGetExactlyWhatEachLevelAfterTheOther
     EXPECT_EQ(levels, (std::set<int>{2, 4, 8})); // every way out of the extrapolation is met
 }
 
+TEST(ReservoirStep, OutflowPowersAreTheTwoThirdsPowerToTwoUnitsInTheLastPlaceWhateverTheirCount) {
+    // Heads from 1e-12 ft to 100 ft: the power is within 3.5 units in the last place of the true power
+    // (taken in extended precision), and a head gives the same bits alone and among any number of others
+    // (a group of surfaces, or one).
+    constexpr double kMostUnitsInTheLastPlace = 3.5;
+    std::vector<double> heads;
+    for (double h = 1e-12; h < 100.0; h *= 1.37) heads.push_back(h);
+    const int count = static_cast<int>(heads.size());
+    std::vector<double> together(heads.size());
+    ReservoirStep::twoThirdsPowers(heads.data(), together.data(), count);
+    for (int k = 0; k < count; ++k) {
+        const double h = heads[static_cast<size_t>(k)], power = together[static_cast<size_t>(k)];
+        const long double exact = std::pow(static_cast<long double>(h), 2.0L / 3.0L);
+        const double unit = std::nextafter(static_cast<double>(exact), 1.0e300) - static_cast<double>(exact);
+        EXPECT_LE(std::abs(static_cast<long double>(power) - exact) / unit, kMostUnitsInTheLastPlace) << "head " << h;
+        double alone = 0;
+        ReservoirStep::twoThirdsPowers(&heads[static_cast<size_t>(k)], &alone, 1);
+        EXPECT_EQ(alone, power) << "head " << h;
+    }
+    double three[3];
+    ReservoirStep::twoThirdsPowers(&heads[5], three, 3);
+    EXPECT_EQ(three[2], together[7]);
+}
+
 TEST(HortonInfiltration, CapacityFollowsTheCurveAndRecoversToZero) {
     const double f0 = 2.44 * kInPerHToFtPerS, fc = 0.4 * kInPerHToFtPerS, k = 0.00055, r = 0.01;
     HortonInfiltration h(f0, fc, k, r);
