@@ -51,28 +51,33 @@ using lanes::store;
 
 // The arrays of one mixed step (per model rows of `stride` doubles, per class rows of the classes).
 struct MixedStep {
-  const double *depth, *f;
+  double *depth, *volume;                   // H (m) and V (m3), lowered by the step's sediment
+  const double *treatedFlow, *settlingArea; // Q_t (L/s), settling area (m2)
   const std::int64_t* mixed;
   double* factorsDepth;        // the depth the settling factors are for (m)
   std::int64_t* seriesUpdates; // series updates since the factors were computed outright
   double largestStepFall;      // m
   const double *stepFall, *velocity, *sedimentPerConcentration, *inflowConcentration;
-  double *settling, *c, *suspended, *sediment;
+  double *settling, *c, *effluent; // effluent of the step (kg)
   std::size_t stride, classes;
 };
 
-// kLanes models at a time (the padding's numbers are harmless and not kept), class by class, so that
-// each model's sums run over the classes in class order: the settling factor follows the depth by its
-// series (x 1 exactly where the shift is 0), then the concentration of a mixed model and the sums.
-// Compiled for three instruction sets, the processor's own picked at load time.
+// kLanes models at a time (the padding's numbers are harmless and not kept): the flushing rate
+// f = Q_t / V of a mixed model (0 otherwise), then class by class, so that each model's sums run over
+// the classes in class order: the settling factor follows the depth by its series (x 1 exactly where the
+// shift is 0), then the concentration of a mixed model and the sums; last the sediment lowers the floor
+// and the effluent is Q_t dt times the suspended sum. Compiled for three instruction sets, the
+// processor's own picked at load time.
 SEDSIM_PER_PROCESSOR
 void mixModels(const MixedStep& s) {
   for (std::size_t first = 0; first < s.stride; first += static_cast<std::size_t>(kLanes)) {
     const Lanes depth = load(s.depth + first);
-    const Lanes f = load(s.f + first);
-    const Lanes fd = exponential(-kStepSeconds * f); // e^(-f dt), 1 where f = 0
+    const Lanes volume = load(s.volume + first);
+    const Lanes treated = load(s.treatedFlow + first);
     LaneBits mixed, updates;
     __builtin_memcpy(&mixed, s.mixed + first, sizeof mixed);
+    const Lanes f = mixed ? treated / (volume * kLitresPerCubicMetre) : Lanes{};
+    const Lanes fd = exponential(-kStepSeconds * f); // e^(-f dt), 1 where f = 0
     __builtin_memcpy(&updates, s.seriesUpdates + first, sizeof updates);
     // The settling factors follow a new depth H' of a mixed model: e^(-v dt/H') = e^(-v dt/H) e^(-a) with
     // a = v dt (1/H' - 1/H), by the series below while the largest a (the fastest class's; rounding keeps
@@ -111,8 +116,22 @@ void mixModels(const MixedStep& s) {
       suspended += c;
       sediment += s.sedimentPerConcentration[k] * c;
     }
-    store(s.suspended + first, suspended);
-    store(s.sediment + first, sediment);
+    store(s.depth + first, mixed ? depth - sediment : depth);
+    store(s.volume + first, mixed ? volume - sediment * load(s.settlingArea + first) : volume);
+    const Lanes stepVolume_m3 = treated * kStepSeconds / kLitresPerCubicMetre;
+    store(s.effluent + first, mixed ? stepVolume_m3 * suspended : load(s.effluent + first));
+  }
+}
+
+// The step's mass of every model split by its treated flow: into the tank m Q_t / q, by-passed
+// m (q - Q_t) / q (kg), kLanes models at a time.
+SEDSIM_PER_PROCESSOR
+void splitStepMass(double stepMass_kg, double q_L_per_s, const double* treated, double* inflow_kg, double* bypassed_kg,
+                   std::size_t stride) {
+  for (std::size_t first = 0; first < stride; first += static_cast<std::size_t>(kLanes)) {
+    const Lanes qt = load(treated + first);
+    store(inflow_kg + first, stepMass_kg * qt / q_L_per_s);
+    store(bypassed_kg + first, stepMass_kg * (q_L_per_s - qt) / q_L_per_s);
   }
 }
 
@@ -135,20 +154,20 @@ SettlingTankBank::SettlingTankBank(std::vector<ModelGeometry> models, std::vecto
   const std::size_t cells = stride_ * classes_.size(), padded = stride_;
   ledgers_.resize(m);
   depth_m_.assign(padded, 1.0); // the padding's depth stays 1 m: its numbers stay finite
-  volume_m3_.assign(m, 0.0);
+  volume_m3_.assign(padded, 1.0); // the padding's volume stays 1 m3: its flushing rate stays 0
   still_.assign(m, 0);
   settlingFactorsDepth_m_.assign(padded, 1.0); // the padding's stays at its depth: never changes
   seriesUpdates_.assign(padded, 0);
   concentration_.assign(cells, 0.0);
   settlingDepth_.assign(cells, 0.0);
   settlingDecay_.assign(cells, 0.0);
-  mixed_.assign(m, 0);
   mixedMask_.assign(padded, 0);
-  flushing_per_s_.assign(padded, 0.0);
-  treatedFlow_.assign(m, 0.0);
-  suspended_.assign(padded, 0.0);
-  sediment_m_.assign(padded, 0.0);
-  effluent_kg_.assign(m, 0.0);
+  treatedFlow_.assign(padded, 0.0);
+  effluent_kg_.assign(padded, 0.0);
+  inflow_kg_.assign(padded, 0.0);
+  bypassed_kg_.assign(padded, 0.0);
+  settlingArea_m2_.assign(padded, 0.0);
+  for (std::size_t i = 0; i < m; ++i) settlingArea_m2_[i] = models_[i].settling_area_m2;
   inflowConcentration_.assign(classes_.size(), 0.0);
   startPass();
 }
@@ -217,32 +236,18 @@ void SettlingTankBank::idleSteps(int64_t steps) {
 // The effluent is Q_t dt c; the settled sediment v c dt / density per unit area raises the floor.
 void SettlingTankBank::mixedSteps(double q_L_per_s, std::span<const double> class_mass_kg) {
   const std::size_t models = models_.size(), n = classes_.size();
-  for (std::size_t m = 0; m < models; ++m) {
-    if (!mixed_[m]) {
-      flushing_per_s_[m] = 0.0;
-      continue;
-    }
-    still_[m] = 0;
-    flushing_per_s_[m] = treatedFlow_[m] / (volume_m3_[m] * kLitresPerCubicMetre);
-  }
+  for (std::size_t m = 0; m < models; ++m)
+    if (mixedMask_[m]) still_[m] = 0;
   // Inflow concentration is the same for every model: the treated share m Q_t/q in the volume Q_t dt,
   // that is m / (q dt) (kg/m3).
   const double concentrationPerKg = kLitresPerCubicMetre / (q_L_per_s * kStepSeconds);
   const std::size_t withMass = std::min(class_mass_kg.size(), n);
-  for (std::size_t m = 0; m < models; ++m) mixedMask_[m] = mixed_[m] ? -1 : 0;
   for (std::size_t k = 0; k < n; ++k)
     inflowConcentration_[k] = k < withMass ? class_mass_kg[k] * concentrationPerKg : 0.0;
-  mixModels({depth_m_.data(), flushing_per_s_.data(), mixedMask_.data(), settlingFactorsDepth_m_.data(),
-             seriesUpdates_.data(), largestStepFall_m_, stepFall_m_.data(), velocity_m_per_s_.data(),
-             sedimentPerConcentration_m_.data(), inflowConcentration_.data(), settlingDecay_.data(),
-             concentration_.data(), suspended_.data(), sediment_m_.data(), stride_, n});
-  for (std::size_t m = 0; m < models; ++m) {
-    if (!mixed_[m]) continue;
-    depth_m_[m] -= sediment_m_[m];
-    volume_m3_[m] -= sediment_m_[m] * models_[m].settling_area_m2;
-    const double stepVolume_m3 = treatedFlow_[m] * kStepSeconds / kLitresPerCubicMetre;
-    effluent_kg_[m] = stepVolume_m3 * suspended_[m];
-  }
+  mixModels({depth_m_.data(), volume_m3_.data(), treatedFlow_.data(), settlingArea_m2_.data(), mixedMask_.data(),
+             settlingFactorsDepth_m_.data(), seriesUpdates_.data(), largestStepFall_m_, stepFall_m_.data(),
+             velocity_m_per_s_.data(), sedimentPerConcentration_m_.data(), inflowConcentration_.data(),
+             settlingDecay_.data(), concentration_.data(), effluent_kg_.data(), stride_, n});
 }
 
 void SettlingTankBank::flowStep(double q_L_per_s, std::span<const double> treated_flow_L_per_s,
@@ -254,26 +259,26 @@ void SettlingTankBank::flowStep(double q_L_per_s, std::span<const double> treate
     const double offered = i < treated_flow_L_per_s.size() ? treated_flow_L_per_s[i] : 0.0;
     const double qt = q_L_per_s > 0.0 ? std::clamp(offered, 0.0, q_L_per_s) : 0.0;
     treatedFlow_[i] = qt;
-    mixed_[i] = 0;
+    mixedMask_[i] = 0;
     if (!(qt > 0.0)) {
       stillSteps(i, 1);
       ledgers_[i].book(stepMass_kg, 0.0, stepMass_kg, 0.0, 0.0);
     } else if (chamberFull(i)) {
       still_[i] = 0;
     } else {
-      mixed_[i] = 1;
+      mixedMask_[i] = -1;
       anyMixed = true;
     }
   }
   if (anyMixed) mixedSteps(q_L_per_s, class_mass_kg);
+  if (!(q_L_per_s > 0.0)) return; // every model took a still step
+  splitStepMass(stepMass_kg, q_L_per_s, treatedFlow_.data(), inflow_kg_.data(), bypassed_kg_.data(), stride_);
   for (std::size_t i = 0; i < models_.size(); ++i) {
     const double qt = treatedFlow_[i];
     if (!(qt > 0.0)) continue;
-    const double inflow_kg = stepMass_kg * qt / q_L_per_s;
-    const double bypassed_kg = stepMass_kg * (q_L_per_s - qt) / q_L_per_s;
     // A chamber full of sediment passes everything it receives.
-    const double effluent_kg = mixed_[i] ? effluent_kg_[i] : inflow_kg;
-    ledgers_[i].book(stepMass_kg, inflow_kg, bypassed_kg, effluent_kg, qt);
+    const double effluent_kg = mixedMask_[i] ? effluent_kg_[i] : inflow_kg_[i];
+    ledgers_[i].book(stepMass_kg, inflow_kg_[i], bypassed_kg_[i], effluent_kg, qt);
   }
 }
 

@@ -67,7 +67,7 @@ private:
   std::size_t at(std::size_t model, std::size_t particle_class) const { return particle_class * stride_ + model; }
   void resetTank(std::size_t model);
   void stillSteps(std::size_t model, int64_t steps);
-  // Completely mixed step of the models marked in mixed_; fills effluent_kg_ of those.
+  // Completely mixed step of the models marked in mixedMask_; fills effluent_kg_ of those.
   void mixedSteps(double q_L_per_s, std::span<const double> class_mass_kg);
 
   std::vector<ModelGeometry> models_;
@@ -83,9 +83,10 @@ private:
   int monthCounter_ = 0;
   CacheLineVector<ModelLedger> ledgers_;
 
-  // Per model.
-  CacheLineVector<double> depth_m_;   // H
-  CacheLineVector<double> volume_m3_; // V
+  // Per model (padded to stride_).
+  CacheLineVector<double> settlingArea_m2_; // of the model's geometry, for the sediment's volume
+  CacheLineVector<double> depth_m_;         // H
+  CacheLineVector<double> volume_m3_;       // V
   CacheLineVector<char> still_;       // no flow in the last step
   // Settling share of the decay, e^(-v dt / H), is kept for the depth settlingFactorsDepth_m_. The
   // floor rises by a hair each mixed step, so the factors follow H by a short series instead of a
@@ -97,13 +98,10 @@ private:
   CacheLineVector<double> settlingDepth_; // z while still (m)
   CacheLineVector<double> settlingDecay_; // e^(-v dt / H)
   // Scratch of one step.
-  CacheLineVector<char> mixed_;                 // per model: takes a mixed step
   CacheLineVector<std::int64_t> mixedMask_;     // per model (and padding): -1 where it takes a mixed step, else 0
-  CacheLineVector<double> flushing_per_s_;      // per model: f
   CacheLineVector<double> treatedFlow_;         // per model: Q_t (L/s)
-  CacheLineVector<double> suspended_;           // per model: sum of c over the classes
-  CacheLineVector<double> sediment_m_;          // per model: sediment laid down in the step (m)
   CacheLineVector<double> effluent_kg_;         // per model
+  CacheLineVector<double> inflow_kg_, bypassed_kg_; // per model: the step's mass into the tank and by-passed
   CacheLineVector<double> inflowConcentration_; // per class: c_in (kg/m3)
 };
 
