@@ -48,4 +48,16 @@ private:
   bool splitByRate_ = true;
 };
 
+// Inline: every model books every step.
+inline void ModelLedger::book(double total_mass_kg, double tank_inflow_mass_kg, double bypassed_mass_kg,
+                              double effluent_mass_kg, double treated_flow_L_per_s) {
+  const double removed = tank_inflow_mass_kg - effluent_mass_kg;
+  totals_.total_mass_kg += total_mass_kg;
+  totals_.tank_inflow_mass_kg += tank_inflow_mass_kg;
+  totals_.bypassed_mass_kg += bypassed_mass_kg;
+  totals_.effluent_mass_kg += effluent_mass_kg;
+  totals_.removed_mass_kg += removed;
+  if (splitByRate_ && treated_flow_L_per_s > 0.0) removedByRate_.add(treated_flow_L_per_s, removed);
+}
+
 } // namespace sedsim::solids
