@@ -26,29 +26,48 @@
 
 namespace sedsim::lanes {
 
+// Vectors of N lanes, and their masks (a lane 0 or -1).
+template <int N>
+struct VectorOf {
+    typedef double Lanes __attribute__((vector_size(N * sizeof(double))));
+    typedef std::int64_t Bits __attribute__((vector_size(N * sizeof(double))));
+};
+template <int N>
+using LanesOf = typename VectorOf<N>::Lanes;
+template <int N>
+using LaneBitsOf = typename VectorOf<N>::Bits;
+
 inline constexpr int kLanes = 8;
-typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
-typedef std::int64_t LaneBits __attribute__((vector_size(kLanes * sizeof(double))));
+using Lanes = LanesOf<kLanes>;
+using LaneBits = LaneBitsOf<kLanes>;
 inline constexpr LaneBits kNoLanes = {};
 
-[[gnu::always_inline]] inline Lanes load(const double* p) {
-    Lanes v;
+template <class V = Lanes>
+[[gnu::always_inline]] inline V load(const double* p) {
+    V v;
     __builtin_memcpy(&v, p, sizeof v);
     return v;
 }
-[[gnu::always_inline]] inline void store(double* p, Lanes v) { __builtin_memcpy(p, &v, sizeof v); }
-[[gnu::always_inline]] inline bool anyLane(LaneBits m) {
+template <class V>
+[[gnu::always_inline]] inline void store(double* p, V v) {
+    __builtin_memcpy(p, &v, sizeof v);
+}
+template <class B>
+[[gnu::always_inline]] inline bool anyLane(B m) {
     std::int64_t r = 0;
-    for (int l = 0; l < kLanes; ++l) r |= m[l];
+    for (std::size_t l = 0; l < sizeof m / sizeof r; ++l) r |= m[l];
     return r != 0;
 }
-[[gnu::always_inline]] inline bool allLanes(LaneBits m) {
+template <class B>
+[[gnu::always_inline]] inline bool allLanes(B m) {
     std::int64_t r = -1;
-    for (int l = 0; l < kLanes; ++l) r &= m[l];
+    for (std::size_t l = 0; l < sizeof m / sizeof r; ++l) r &= m[l];
     return r != 0;
 }
-[[gnu::always_inline]] inline Lanes absolute(Lanes v) {
-    return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(v) & 0x7fffffffffffffff);
+template <class V>
+[[gnu::always_inline]] inline V absolute(V v) {
+    using B = decltype(v < v);
+    return reinterpret_cast<V>(reinterpret_cast<B>(v) & 0x7fffffffffffffff);
 }
 
 } // namespace sedsim::lanes

@@ -18,18 +18,21 @@ constexpr double kSeriesExponentLimit = 1e-3;
 // ... and are computed outright again after this many updates, so rounding cannot build up.
 constexpr int kMaxSeriesUpdates = 64;
 
-// The mixed step runs on vectors (VectorLanes.h), each lane one model with the arithmetic it has alone.
-using lanes::kLanes;
-using lanes::LaneBits;
-using lanes::Lanes;
+// The mixed step runs on vectors (VectorLanes.h), each lane one model with the arithmetic it has alone:
+// of 8 models, and of 4 for the rest of the models (the rows are padded to whole 4s), so that 12 models
+// take one vector of 8 and one of 4, not two of 8 with 4 lanes of padding.
+using lanes::LanesOf;
 using lanes::load;
 using lanes::store;
+constexpr std::size_t kWideLanes = 8, kNarrowLanes = 4;
 
 // e^x for x <= 0 (a decay factor): x = n ln 2 + r with n the nearest integer (added to 1.5 x 2^52, whose
 // last place is 1) and |r| <= ln 2 / 2 (ln 2 in two parts, so that n ln 2 loses nothing); e^r by its
 // Taylor polynomial to r^13 (the rest below 4e-18 relative), times 2^n made in the exponent bits. Good
 // to 0.8 units in the last place; 0 below e^-708.39, where 2^n would leave the normal numbers; e^0 = 1.
+template <class Lanes>
 [[gnu::always_inline]] inline Lanes exponential(Lanes x) {
+  using LaneBits = decltype(x < x);
   constexpr double kInverseLn2 = 1.4426950408889634;
   constexpr double kLn2High = 6.93147180369123816490e-01; // 32 significant bits: n x kLn2High is exact
   constexpr double kLn2Low = 1.90821492927058770002e-10;
@@ -62,74 +65,82 @@ struct MixedStep {
   std::size_t stride, classes;
 };
 
-// kLanes models at a time (the padding's numbers are harmless and not kept): the flushing rate
+// N models from `first` (the padding's numbers are harmless and not kept): the flushing rate
 // f = Q_t / V of a mixed model (0 otherwise), then class by class, so that each model's sums run over
 // the classes in class order: the settling factor follows the depth by its series (x 1 exactly where the
 // shift is 0), then the concentration of a mixed model and the sums; last the sediment lowers the floor
-// and the effluent is Q_t dt times the suspended sum. Compiled for three instruction sets, the
-// processor's own picked at load time.
-SEDSIM_PER_PROCESSOR
-void mixModels(const MixedStep& s) {
-  for (std::size_t first = 0; first < s.stride; first += static_cast<std::size_t>(kLanes)) {
-    const Lanes depth = load(s.depth + first);
-    const Lanes volume = load(s.volume + first);
-    const Lanes treated = load(s.treatedFlow + first);
-    LaneBits mixed, updates;
-    __builtin_memcpy(&mixed, s.mixed + first, sizeof mixed);
-    const Lanes f = mixed ? treated / (volume * kLitresPerCubicMetre) : Lanes{};
-    const Lanes fd = exponential(-kStepSeconds * f); // e^(-f dt), 1 where f = 0
-    __builtin_memcpy(&updates, s.seriesUpdates + first, sizeof updates);
-    // The settling factors follow a new depth H' of a mixed model: e^(-v dt/H') = e^(-v dt/H) e^(-a) with
-    // a = v dt (1/H' - 1/H), by the series below while the largest a (the fastest class's; rounding keeps
-    // the order of the products) stays small and for at most kMaxSeriesUpdates steps, else outright.
-    const Lanes factorsDepth = load(s.factorsDepth + first);
-    const LaneBits changed = mixed & (depth != factorsDepth);
-    const Lanes newShift = 1.0 / depth - 1.0 / factorsDepth;
-    const LaneBits outright = changed & (~(factorsDepth > 0.0) | (updates >= kMaxSeriesUpdates) |
-                                         ~(lanes::absolute(s.largestStepFall * newShift) <= kSeriesExponentLimit));
-    const LaneBits series = changed & ~outright;
-    const Lanes shift = series ? newShift : Lanes{};
-    updates = series ? updates + 1 : (outright ? LaneBits{} : updates);
-    __builtin_memcpy(s.seriesUpdates + first, &updates, sizeof updates);
-    store(s.factorsDepth + first, changed ? depth : factorsDepth);
-    if (lanes::anyLane(outright)) {
-      for (std::size_t k = 0; k < s.classes; ++k) {
-        double* const settlingAt = s.settling + k * s.stride + first;
-        const Lanes outrightFactor = exponential(-kStepSeconds * (s.velocity[k] / depth));
-        store(settlingAt, outright ? outrightFactor : load(settlingAt));
-      }
-    }
-    Lanes suspended = {}, sediment = {};
+// and the effluent is Q_t dt times the suspended sum.
+template <int N>
+[[gnu::always_inline]] inline void mixVector(const MixedStep& s, std::size_t first) {
+  using Lanes = LanesOf<N>;
+  using LaneBits = lanes::LaneBitsOf<N>;
+  const Lanes depth = load<Lanes>(s.depth + first);
+  const Lanes volume = load<Lanes>(s.volume + first);
+  const Lanes treated = load<Lanes>(s.treatedFlow + first);
+  LaneBits mixed, updates;
+  __builtin_memcpy(&mixed, s.mixed + first, sizeof mixed);
+  const Lanes f = mixed ? treated / (volume * kLitresPerCubicMetre) : Lanes{};
+  const Lanes fd = exponential(-kStepSeconds * f); // e^(-f dt), 1 where f = 0
+  __builtin_memcpy(&updates, s.seriesUpdates + first, sizeof updates);
+  // The settling factors follow a new depth H' of a mixed model: e^(-v dt/H') = e^(-v dt/H) e^(-a) with
+  // a = v dt (1/H' - 1/H), by the series below while the largest a (the fastest class's; rounding keeps
+  // the order of the products) stays small and for at most kMaxSeriesUpdates steps, else outright.
+  const Lanes factorsDepth = load<Lanes>(s.factorsDepth + first);
+  const LaneBits changed = mixed & (depth != factorsDepth);
+  const Lanes newShift = 1.0 / depth - 1.0 / factorsDepth;
+  const LaneBits outright = changed & (~(factorsDepth > 0.0) | (updates >= kMaxSeriesUpdates) |
+                                       ~(lanes::absolute(s.largestStepFall * newShift) <= kSeriesExponentLimit));
+  const LaneBits series = changed & ~outright;
+  const Lanes shift = series ? newShift : Lanes{};
+  updates = series ? updates + 1 : (outright ? LaneBits{} : updates);
+  __builtin_memcpy(s.seriesUpdates + first, &updates, sizeof updates);
+  store(s.factorsDepth + first, changed ? depth : factorsDepth);
+  if (lanes::anyLane(outright)) {
     for (std::size_t k = 0; k < s.classes; ++k) {
       double* const settlingAt = s.settling + k * s.stride + first;
-      double* const cAt = s.c + k * s.stride + first;
-      const Lanes a = s.stepFall[k] * shift;
-      const Lanes factor = 1.0 - a * (1.0 - a / 2.0 * (1.0 - a / 3.0 * (1.0 - a / 4.0)));
-      const Lanes settling = load(settlingAt) * factor;
-      store(settlingAt, settling);
-      const Lanes removal_per_s = s.velocity[k] / depth + f;
-      const Lanes decay = settling * fd;
-      const Lanes gain = f / removal_per_s * (1.0 - decay);
-      const Lanes c0 = load(cAt);
-      const Lanes c = mixed ? c0 * decay + s.inflowConcentration[k] * gain : c0;
-      store(cAt, c);
-      suspended += c;
-      sediment += s.sedimentPerConcentration[k] * c;
+      const Lanes outrightFactor = exponential(-kStepSeconds * (s.velocity[k] / depth));
+      store(settlingAt, outright ? outrightFactor : load<Lanes>(settlingAt));
     }
-    store(s.depth + first, mixed ? depth - sediment : depth);
-    store(s.volume + first, mixed ? volume - sediment * load(s.settlingArea + first) : volume);
-    const Lanes stepVolume_m3 = treated * kStepSeconds / kLitresPerCubicMetre;
-    store(s.effluent + first, mixed ? stepVolume_m3 * suspended : load(s.effluent + first));
   }
+  Lanes suspended = {}, sediment = {};
+  for (std::size_t k = 0; k < s.classes; ++k) {
+    double* const settlingAt = s.settling + k * s.stride + first;
+    double* const cAt = s.c + k * s.stride + first;
+    const Lanes a = s.stepFall[k] * shift;
+    const Lanes factor = 1.0 - a * (1.0 - a / 2.0 * (1.0 - a / 3.0 * (1.0 - a / 4.0)));
+    const Lanes settling = load<Lanes>(settlingAt) * factor;
+    store(settlingAt, settling);
+    const Lanes removal_per_s = s.velocity[k] / depth + f;
+    const Lanes decay = settling * fd;
+    const Lanes gain = f / removal_per_s * (1.0 - decay);
+    const Lanes c0 = load<Lanes>(cAt);
+    const Lanes c = mixed ? c0 * decay + s.inflowConcentration[k] * gain : c0;
+    store(cAt, c);
+    suspended += c;
+    sediment += s.sedimentPerConcentration[k] * c;
+  }
+  store(s.depth + first, mixed ? depth - sediment : depth);
+  store(s.volume + first, mixed ? volume - sediment * load<Lanes>(s.settlingArea + first) : volume);
+  const Lanes stepVolume_m3 = treated * kStepSeconds / kLitresPerCubicMetre;
+  store(s.effluent + first, mixed ? stepVolume_m3 * suspended : load<Lanes>(s.effluent + first));
+}
+
+// Every model's mixed step, 8 models at a time and the rest 4 at a time. Compiled for three instruction
+// sets, the processor's own picked at load time.
+SEDSIM_PER_PROCESSOR
+void mixModels(const MixedStep& s) {
+  std::size_t first = 0;
+  for (; first + kWideLanes <= s.stride; first += kWideLanes) mixVector<kWideLanes>(s, first);
+  if (first < s.stride) mixVector<kNarrowLanes>(s, first);
 }
 
 // The step's mass of every model split by its treated flow: into the tank m Q_t / q, by-passed
-// m (q - Q_t) / q (kg), kLanes models at a time.
+// m (q - Q_t) / q (kg), 4 models at a time.
 SEDSIM_PER_PROCESSOR
 void splitStepMass(double stepMass_kg, double q_L_per_s, const double* treated, double* inflow_kg, double* bypassed_kg,
                    std::size_t stride) {
-  for (std::size_t first = 0; first < stride; first += static_cast<std::size_t>(kLanes)) {
-    const Lanes qt = load(treated + first);
+  for (std::size_t first = 0; first < stride; first += kNarrowLanes) {
+    const LanesOf<kNarrowLanes> qt = load<LanesOf<kNarrowLanes>>(treated + first);
     store(inflow_kg + first, stepMass_kg * qt / q_L_per_s);
     store(bypassed_kg + first, stepMass_kg * (q_L_per_s - qt) / q_L_per_s);
   }
@@ -149,8 +160,7 @@ SettlingTankBank::SettlingTankBank(std::vector<ModelGeometry> models, std::vecto
     largestStepFall_m_ = std::max(largestStepFall_m_, c.settling_velocity_m_per_s * kStepSeconds);
   }
   const std::size_t m = models_.size();
-  const std::size_t width = static_cast<std::size_t>(kLanes);
-  stride_ = (m + width - 1) / width * width;
+  stride_ = (m + kNarrowLanes - 1) / kNarrowLanes * kNarrowLanes;
   const std::size_t cells = stride_ * classes_.size(), padded = stride_;
   ledgers_.resize(m);
   depth_m_.assign(padded, 1.0); // the padding's depth stays 1 m: its numbers stay finite

@@ -61,7 +61,7 @@ public:
 
 private:
   // The tanks are kept by quantity, not by model: a per-class quantity of model m and class k is at
-  // [k x stride_ + m], the rows padded to whole vectors of models (VectorLanes.h). A step works on a vector of models
+  // [k x stride_ + m], the rows padded to whole 4s of models (VectorLanes.h). A step works on a vector of models
   // at once, class by class, so the models' independent sums and updates run side by side in vectors
   // while each model's arithmetic stays what it is alone (its sums over the classes in class order).
   std::size_t at(std::size_t model, std::size_t particle_class) const { return particle_class * stride_ + model; }
@@ -71,7 +71,7 @@ private:
   void mixedSteps(double q_L_per_s, std::span<const double> class_mass_kg);
 
   std::vector<ModelGeometry> models_;
-  std::size_t stride_ = 0; // models rounded up to whole vectors: per-model rows are this long
+  std::size_t stride_ = 0; // models rounded up to whole 4s: per-model rows are this long
   std::vector<ParticleClass> classes_;
   // Sediment depth laid down per step per unit of tank concentration, v dt / (SG x 250 + 750)
   // (m per kg/m3), per class.
