@@ -27,12 +27,12 @@ enum class DesignTableKind {
 QString DesignTableTemplateName(DesignTableKind kind);
 
 // The engine's time for one year of record in design-table mode (74 passes over that year), in
-// seconds: the 31-year design table of the shipped record CO3005 takes 3.1 to 4.0 s on a 2-core machine
-// (engine_bench BM_ThirtyOneYearDesignTable, median 3.1 to 4.0 s on a shared host; the command line's
-// table of a metric project 3.2 to 3.5 s), that is 0.11 s per year of record. Step 8 tells the user how
-// long the chosen station's record takes from it; update it with the benchmark's median when the
-// engine's speed changes.
-constexpr double kDesignTableSecondsPerRecordYear = 0.11;
+// seconds: the 31-year design table of the shipped record CO3005 takes 2.8 to 3.2 s on a 2-core machine
+// (engine_bench BM_ThirtyOneYearDesignTable, median 2.8 s on idle cores and up to 3.2 s on a shared
+// host; the command line's table of a metric project 2.7 to 3.3 s), that is 0.1 s per year of record.
+// Step 8 tells the user how long the chosen station's record takes from it; update it with the
+// benchmark's median when the engine's speed changes.
+constexpr double kDesignTableSecondsPerRecordYear = 0.1;
 
 // Seconds a design table of a record of `years` years takes (at least 1).
 int DesignTableSeconds(int years);

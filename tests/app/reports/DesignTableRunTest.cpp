@@ -150,7 +150,7 @@ TEST(DesignTableTextTest, T1StatesTheTimeOfTheStationsRecord) {
         {0, "Please select a rainfall station to see how long the table takes."},
         {1, "Please allow about 1 second to generate table (1 year of record)."},
         {31, "Please allow about 4 seconds to generate table (31 years of record)."},
-        {500, "Please allow about 55 seconds to generate table (500 years of record)."},
+        {500, "Please allow about 50 seconds to generate table (500 years of record)."},
         {1000, "Please allow about 2 minutes to generate table (1000 years of record)."},
     };
     for (const Case& c : cases) {
