@@ -4,6 +4,7 @@
 #ifndef SEDSIM_PASS_STATE_H
 #define SEDSIM_PASS_STATE_H
 
+#include "engine/CacheLineVector.h"
 #include "engine/FlowShare.h"
 #include "engine/RainfallSource.h"
 #include "engine/RunoffSurface.h"
@@ -68,7 +69,7 @@ struct SurfaceReplay {
 
 // Aligned to whole cache lines: the states of passes that run side by side (a vector of them) share no
 // line, so that a step written by one thread does not evict what the other reads.
-struct __attribute__((visibility("hidden"), aligned(64))) PassState {
+struct __attribute__((visibility("hidden"), aligned(kCacheLineBytes))) PassState {
     // Call-wide.
     SourceHandle source;
     RunOutputs* out = nullptr;

@@ -25,8 +25,8 @@ public:
     // solveStep of problems[k]; their Newton iterations run side by side.
     static void solveSteps(const Problem* problems, double* changes, int count, double stepS);
 
-    // bases[k]^(2/3) for `count` positive bases (any number), side by side: Manning's power, the one the
-    // solve takes (TwoThirdsPower.h), for the outflow at the end of a step.
+    // bases[k]^(2/3) for `count` positive bases (any number), side by side: Manning's power as the solve
+    // takes it, for the outflow at the end of a step.
     static void twoThirdsPowers(const double* bases, double* powers, int count);
 };
 

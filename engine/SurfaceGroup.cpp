@@ -23,7 +23,7 @@ std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource&
                                                                  size_t mostSteps) {
     // What is written at every step has cache lines of its own: passes run on other threads meanwhile.
     const size_t count = surfaces.size();
-    CacheLineVector<RunoffSurface> surface(surfaces.begin(), surfaces.end());
+    CacheLineVector<RunoffSurface> stepped(surfaces.begin(), surfaces.end());
     std::vector<RecordedSurface> recorded(count);
     CacheLineVector<int64_t> now(count, 0); // each surface's own clock, as its pass keeps it
     bool tooLong = false;
@@ -42,19 +42,19 @@ std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource&
             double changes[ReservoirStep::kMaxProblems];
             int offsets[kMostSurfaces + 1] = {};
             for (size_t b = 0; b < batch.size(); ++b)
-                offsets[b + 1] = offsets[b] + surface[batch[b]].beginStep(rainFtPerS, problems + offsets[b]);
+                offsets[b + 1] = offsets[b] + stepped[batch[b]].beginStep(rainFtPerS, problems + offsets[b]);
             const int problemCount = offsets[batch.size()];
             if (problemCount > 0) ReservoirStep::solveSteps(problems, changes, problemCount, RunoffSurface::kStepS);
             double heads[ReservoirStep::kMaxProblems], powers[ReservoirStep::kMaxProblems];
             int headOffsets[kMostSurfaces + 1] = {};
             for (size_t b = 0; b < batch.size(); ++b)
                 headOffsets[b + 1] =
-                    headOffsets[b] + surface[batch[b]].outflowHeads(changes + offsets[b], heads + headOffsets[b]);
+                    headOffsets[b] + stepped[batch[b]].outflowHeads(changes + offsets[b], heads + headOffsets[b]);
             const int headCount = headOffsets[batch.size()];
             if (headCount > 0) ReservoirStep::twoThirdsPowers(heads, powers, headCount);
             for (size_t b = 0; b < batch.size(); ++b) {
                 const size_t j = batch[b];
-                recorded[j].steps.add(now[j], surface[j].endStep(powers + headOffsets[b]));
+                recorded[j].steps.add(now[j], stepped[j].endStep(powers + headOffsets[b]));
                 now[j] += kStepMinutes;
                 tooLong = tooLong || recorded[j].steps.size() > mostSteps;
             }
@@ -66,7 +66,7 @@ std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource&
         while (true) {
             which.clear();
             for (size_t j = 0; j < count; ++j)
-                if (now[j] < minute && surface[j].active()) which.push_back(j);
+                if (now[j] < minute && stepped[j].active()) which.push_back(j);
             if (which.empty()) break;
             // Only the earliest clocks step: a surface behind the others catches up first.
             int64_t earliest = std::numeric_limits<int64_t>::max();
@@ -92,7 +92,7 @@ std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource&
         }
         advanceTo(dayStart);
         const bool frozen = RunoffSurface::isFrozenMonth(day.month, frozenStartMonth, frozenEndMonth);
-        for (RunoffSurface& s : surface) s.setFrozen(frozen);
+        for (RunoffSurface& s : stepped) s.setFrozen(frozen);
         for (const QuarterHourValue& v : day.values) {
             advanceTo(dayStart + v.minuteOfDay);
             const double rain = stepRainFtPerS(v.depthHundredths);
@@ -104,7 +104,7 @@ std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource&
         }
     }
     if (tooLong) return std::nullopt;
-    for (size_t j = 0; j < count; ++j) recorded[j].atEnd = std::move(surface[j]);
+    for (size_t j = 0; j < count; ++j) recorded[j].atEnd = std::move(stepped[j]);
     return recorded;
 }
 

@@ -1,6 +1,6 @@
-// Vectors of kLanes doubles for the engine's hot loops (the reservoir solve, the settling tanks' mixed
-// step), each lane computed as it would be alone: the same IEEE operations in the same order whatever
-// vector width the processor offers, so a lane gives the same bits alone, beside others and on any
+// Vectors of doubles for the engine's hot loops (the reservoir solve, the settling tanks' mixed step), of
+// kLanes lanes or of any width N (LanesOf<N>), each lane computed as it would be alone: the same IEEE operations in the
+// same order whatever vector width the processor offers, so a lane gives the same bits alone, beside others and on any
 // machine. Files that use them are compiled without contraction into fused multiply-adds
 // (-ffp-contract=off, engine/CMakeLists.txt).
 #ifndef SEDSIM_VECTOR_LANES_H
