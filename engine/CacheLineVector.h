@@ -22,9 +22,7 @@ struct CacheLineAllocator {
     T* allocate(std::size_t n) {
         return static_cast<T*>(::operator new (wholeLines(n), std::align_val_t{kCacheLineBytes}));
     }
-    void deallocate(T* p, std::size_t n) noexcept {
-        ::operator delete (p, wholeLines(n), std::align_val_t{kCacheLineBytes});
-    }
+    void deallocate(T* p, std::size_t) noexcept { ::operator delete (p, std::align_val_t{kCacheLineBytes}); }
 
     template <class U>
     bool operator==(const CacheLineAllocator<U>&) const noexcept {

@@ -14,7 +14,6 @@ constexpr double kManningConstantUs = 1.486;       // Manning's equation in US u
 constexpr double kInchesPerFoot = 12.0;
 constexpr double kImperviousWithStorageShare = 0.75; // share of the impervious area with depression storage
 constexpr double kSmallestAreaFt2 = 0.01;            // ft2: smaller sub-areas are skipped
-constexpr double kManningExponent = 5.0 / 3.0;
 // ft: in a dry step, water above depression storage shallower than this no longer runs off. Manning's
 // outflow drains that water only asymptotically, and evaporation ends the tail of an event's runoff;
 // with little or no evaporation the tail would last for days, and with it the event (no build-up of
