@@ -1,6 +1,7 @@
 // Surfaces stepped together through a record: each area's steps are those it takes alone, to the bit,
 // and what cannot be recorded is left to the passes.
 #include "engine/SurfaceGroup.h"
+#include "RecordedSteps.h"
 #include "ShippedRecords.h"
 #include "engine/RainfallRecordReader.h"
 #include "engine/RunInputs.h"
@@ -35,16 +36,6 @@ RunoffSurface tableSurface(double areaAc, double imperviousFraction = 1.0) {
     return RunoffSurface(site, areaAc, imperviousFraction);
 }
 
-// Every step of a recording: its minute and its runoff.
-std::vector<std::pair<int64_t, double>> stepsOf(const SurfaceSteps& steps) {
-    std::vector<std::pair<int64_t, double>> all;
-    for (SurfaceSteps::Position p; !steps.ended(p);) {
-        const int64_t minute = steps.minute(p);
-        all.emplace_back(minute, steps.take(p));
-    }
-    return all;
-}
-
 std::optional<std::vector<RecordedSurface>> recordTogether(const std::vector<RunoffSurface>& surfaces,
                                                            size_t mostSteps = 1u << 20,
                                                            const std::string& path = kRecord) {
@@ -69,7 +60,8 @@ TEST(SurfaceGroup, RecordsEveryAreaToTheBitAsItIsRecordedAlone) {
         const RecordedSurface& a = alone->front();
         const RecordedSurface& t = (*together)[j];
         ASSERT_EQ(t.steps.size(), a.steps.size());
-        const std::vector<std::pair<int64_t, double>> stepsAlone = stepsOf(a.steps), stepsTogether = stepsOf(t.steps);
+        const std::vector<std::pair<int64_t, double>> stepsAlone = enginetest::stepsOf(a.steps),
+                                                      stepsTogether = enginetest::stepsOf(t.steps);
         for (size_t i = 0; i < stepsAlone.size(); ++i) {
             ASSERT_EQ(stepsTogether[i].first, stepsAlone[i].first) << i;
             ASSERT_EQ(stepsTogether[i].second, stepsAlone[i].second) << i;

@@ -1,6 +1,7 @@
 // A surface's recorded steps read back in order: every minute and runoff as added, across runs of
 // consecutive steps and across the blocks the runoff is kept in.
 #include "engine/SurfaceSteps.h"
+#include "RecordedSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,7 @@
 
 using namespace sedsim;
 
-namespace {
-std::vector<std::pair<int64_t, double>> readBack(const SurfaceSteps& steps) {
-    std::vector<std::pair<int64_t, double>> read;
-    for (SurfaceSteps::Position p; !steps.ended(p);) {
-        const int64_t minute = steps.minute(p);
-        read.emplace_back(minute, steps.take(p));
-    }
-    return read;
-}
-} // namespace
+using enginetest::stepsOf;
 
 TEST(SurfaceSteps, ReadsBackEveryStepAsAddedAcrossRunsAndBlocks) {
     // Runs of 1 step, of more than a block, gaps of one step and of days; the second block starts inside
@@ -37,11 +29,11 @@ TEST(SurfaceSteps, ReadsBackEveryStepAsAddedAcrossRunsAndBlocks) {
     for (const auto& [minute, runoff] : added) steps.add(minute, runoff);
     EXPECT_EQ(steps.size(), added.size());
     EXPECT_GE(steps.bytes(), 3 * SurfaceSteps::kBlockSteps * sizeof(double));
-    EXPECT_EQ(readBack(steps), added);
+    EXPECT_EQ(stepsOf(steps), added);
 
     // A copy (a pass's state is copied for a worker) reads the same, and a place can be resumed.
     const SurfaceSteps copy = steps;
-    EXPECT_EQ(readBack(copy), added);
+    EXPECT_EQ(stepsOf(copy), added);
     SurfaceSteps::Position p;
     for (int i = 0; i < 4; ++i) copy.take(p);
     EXPECT_EQ(copy.minute(p), 1100); // the first step of the third run
