@@ -180,14 +180,14 @@ private:
                                  sim_.in_.integers.frozenEndMonth, kMostRecordedSurfaceSteps);
         if (!recorded) return; // a record error is met, and reported, by the pass itself
         for (int k = first; k < last; ++k) {
-            std::unique_ptr<RecordedSurface>& slot = recorded_[static_cast<size_t>(k)];
-            slot = std::make_unique<RecordedSurface>(std::move((*recorded)[static_cast<size_t>(k - first)]));
+            std::unique_ptr<const RecordedSurface>& slot = recorded_[static_cast<size_t>(k)];
+            slot = std::make_unique<const RecordedSurface>(std::move((*recorded)[static_cast<size_t>(k - first)]));
             bytesHeld_ += slot->steps.bytes();
         }
     }
     // Pass k has run through (or stopped): its recording is let go.
     void releaseSurface(int k) {
-        std::unique_ptr<RecordedSurface> done = std::move(recorded_[static_cast<size_t>(k)]);
+        std::unique_ptr<const RecordedSurface> done = std::move(recorded_[static_cast<size_t>(k)]);
         if (done) bytesHeld_ -= done->steps.bytes();
     }
 
@@ -197,7 +197,7 @@ private:
     std::vector<std::optional<PassState>> remainders_;
     // Each pass's recorded surface, kept until the pass has run through; a slot is written by the
     // caller's thread before its pass starts and emptied by the thread that ends the pass.
-    std::vector<std::unique_ptr<RecordedSurface>> recorded_;
+    std::vector<std::unique_ptr<const RecordedSurface>> recorded_;
     std::atomic<size_t> bytesHeld_{0}; // bytes the recordings in recorded_ hold
 };
 
