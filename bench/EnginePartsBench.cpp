@@ -4,6 +4,7 @@
 // a series of flow steps. Each reports its time per step, which is steadier than the whole table on a
 // shared host. Run: build/bench/engine_bench --benchmark_filter=Of
 #include "engine/Catalogue.h"
+#include "engine/EngineConstants.h"
 #include "engine/RainfallRecordReader.h"
 #include "engine/RunInputs.h"
 #include "engine/RunoffSurface.h"
@@ -55,7 +56,7 @@ void BM_SurfaceOfOneAreaThroughTheRecord(benchmark::State& state) {
     for (sedsim::RainfallDay day; reader->next(day) == sedsim::ReadStatus::Day;) days.push_back(day);
     const double areaAc = 2.0;
     const sedsim::SiteParameters site = tableSite(areaAc);
-    constexpr double kStepMinutes = 5, kInPerHundredth = 0.01, kQuarterHourS = 900;
+    constexpr double kStepMinutes = static_cast<double>(sedsim::kStepMinutes), kMinutesPerDay = 1440;
     int64_t steps = 0;
     double runoff = 0;
     for (auto _ : state) {
@@ -66,10 +67,12 @@ void BM_SurfaceOfOneAreaThroughTheRecord(benchmark::State& state) {
                 for (; minute < v.minuteOfDay && surface.active(); minute += kStepMinutes, ++steps)
                     runoff += surface.step(0.0);
                 minute = v.minuteOfDay;
-                const double rainFtPerS = v.depthHundredths * kInPerHundredth / 12 / kQuarterHourS;
-                for (int k = 0; k < 3; ++k, minute += kStepMinutes, ++steps) runoff += surface.step(rainFtPerS);
+                const double rainFtPerS = sedsim::stepRainFtPerS(v.depthHundredths);
+                for (int k = 0; k < sedsim::kStepsPerQuarterHour; ++k, minute += kStepMinutes, ++steps)
+                    runoff += surface.step(rainFtPerS);
             }
-            for (; minute < 1440 && surface.active(); minute += kStepMinutes, ++steps) runoff += surface.step(0.0);
+            for (; minute < kMinutesPerDay && surface.active(); minute += kStepMinutes, ++steps)
+                runoff += surface.step(0.0);
         }
     }
     benchmark::DoNotOptimize(runoff);
