@@ -1,14 +1,14 @@
 // The reports of the 31-year sample (CO3005, 1949-1979) after its run: the brief report and the
 // detailed report with its six graph pictures (goal: each under 3 s). The run itself is made once,
 // before timing. Run: build/bench/report_bench
-#include "graphs/ReportGraphRenderer.h"
-#include "project/Project.h"
-#include "project/ProjectFile.h"
-#include "reports/ReportBuilder.h"
-#include "run/EngineLibrary.h"
-#include "run/SimulationRun.h"
-#include "startup/InstallFolder.h"
-#include "startup/StartupSession.h"
+#include "render/ReportGraphRenderer.h"
+#include "core/project/Project.h"
+#include "core/project/ProjectFile.h"
+#include "core/reports/ReportBuilder.h"
+#include "core/run/EngineLibrary.h"
+#include "core/run/SimulationRun.h"
+#include "core/startup/InstallFolder.h"
+#include "core/startup/StartupSession.h"
 
 #include <QApplication>
 #include <QDir>

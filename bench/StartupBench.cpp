@@ -2,10 +2,10 @@
 // files, database, distributor), the main window with every page built, shown and painted once, on
 // the offscreen platform over the built installation. The QApplication is made once, as the program
 // makes it once. Run: build/bench/startup_bench
-#include "project/Project.h"
-#include "startup/InstallFolder.h"
-#include "startup/StartupSession.h"
-#include "wizard/MainWindow.h"
+#include "core/project/Project.h"
+#include "core/startup/InstallFolder.h"
+#include "core/startup/StartupSession.h"
+#include "desktop/wizard/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "cli/CliStartup.h"
 
-#include "project/ProjectFile.h"
-#include "startup/ApplyDistributor.h"
+#include "core/project/ProjectFile.h"
+#include "core/startup/ApplyDistributor.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 // folder, TARNSIZE_HOME, or --install-dir) and the start-up distributor "Dostra" of edition "CD"
 // applied to a project record.
 #include "cli/CommandLine.h"
-#include "project/Project.h"
-#include "startup/EditionSettings.h"
-#include "startup/InstallFolder.h"
+#include "core/project/Project.h"
+#include "core/startup/EditionSettings.h"
+#include "core/startup/InstallFolder.h"
 
 #include <optional>
 

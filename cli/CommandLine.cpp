@@ -3,7 +3,7 @@
 #include "cli/DesignTableCommand.h"
 #include "cli/GraphCommand.h"
 #include "cli/ReportCommand.h"
-#include "common/Message.h"
+#include "core/common/Message.h"
 
 namespace tarnsize::cli {
 

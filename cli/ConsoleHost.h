@@ -4,7 +4,7 @@
 // line break when the window closes. With `interactive` false (standard error is not a terminal)
 // no progress is written, so that logs and pipes get only the result and the error lines.
 // Error dialogs are not printed here: the run returns them and the command prints one line.
-#include "run/EngineHost.h"
+#include "core/run/EngineHost.h"
 
 #include <QTextStream>
 

@@ -3,11 +3,11 @@
 #include "cli/CliStartup.h"
 #include "cli/CommandOptions.h"
 #include "cli/ConsoleHost.h"
-#include "project/ProjectFile.h"
-#include "reports/DesignTableDocuments.h"
-#include "run/DesignTableRun.h"
-#include "run/EngineLibrary.h"
-#include "stations/StationFiles.h"
+#include "core/project/ProjectFile.h"
+#include "core/reports/DesignTableDocuments.h"
+#include "core/run/DesignTableRun.h"
+#include "core/run/EngineLibrary.h"
+#include "core/stations/StationFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,14 +5,14 @@
 #include "cli/CliStartup.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOptions.h"
-#include "project/NumberFormat.h"
-#include "project/ProjectFile.h"
-#include "project/ProjectOperations.h"
-#include "project/Units.h"
-#include "psd/PsdLibrary.h"
-#include "startup/InstallationDatabase.h"
-#include "stations/StationCatalogue.h"
-#include "stations/StationSelection.h"
+#include "core/project/NumberFormat.h"
+#include "core/project/ProjectFile.h"
+#include "core/project/ProjectOperations.h"
+#include "core/project/Units.h"
+#include "core/psd/PsdLibrary.h"
+#include "core/startup/InstallationDatabase.h"
+#include "core/stations/StationCatalogue.h"
+#include "core/stations/StationSelection.h"
 
 #include <QFileInfo>
 

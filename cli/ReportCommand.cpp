@@ -3,14 +3,14 @@
 #include "cli/CliStartup.h"
 #include "cli/CommandOptions.h"
 #include "cli/ConsoleHost.h"
-#include "common/ProgressSink.h"
-#include "graphs/ReportGraphRenderer.h"
-#include "project/ProjectFile.h"
-#include "reports/ReportBuilder.h"
-#include "run/EngineLibrary.h"
-#include "run/SimulationRun.h"
-#include "startup/UserDataFolder.h"
-#include "startup/WorkFolder.h"
+#include "core/common/ProgressSink.h"
+#include "render/ReportGraphRenderer.h"
+#include "core/project/ProjectFile.h"
+#include "core/reports/ReportBuilder.h"
+#include "core/run/EngineLibrary.h"
+#include "core/run/SimulationRun.h"
+#include "core/startup/UserDataFolder.h"
+#include "core/startup/WorkFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

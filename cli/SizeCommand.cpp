@@ -6,12 +6,12 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandOptions.h"
 #include "cli/ConsoleHost.h"
-#include "project/NumberFormat.h"
-#include "project/ProjectFile.h"
-#include "project/Units.h"
-#include "run/EngineLibrary.h"
-#include "run/SimulationRun.h"
-#include "startup/WorkFolder.h"
+#include "core/project/NumberFormat.h"
+#include "core/project/ProjectFile.h"
+#include "core/project/Units.h"
+#include "core/run/EngineLibrary.h"
+#include "core/run/SimulationRun.h"
+#include "core/startup/WorkFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

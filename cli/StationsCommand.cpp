@@ -13,12 +13,12 @@
 #include "cli/CliStartup.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOptions.h"
-#include "startup/InstallationDatabase.h"
-#include "stations/RecordCheck.h"
-#include "stations/RecordImporter.h"
-#include "stations/StationCatalogue.h"
-#include "stations/StationFiles.h"
-#include "stations/StationStore.h"
+#include "core/startup/InstallationDatabase.h"
+#include "core/stations/RecordCheck.h"
+#include "core/stations/RecordImporter.h"
+#include "core/stations/StationCatalogue.h"
+#include "core/stations/StationFiles.h"
+#include "core/stations/StationStore.h"
 
 #include <QFile>
 #include <QFileInfo>

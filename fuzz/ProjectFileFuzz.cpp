@@ -1,8 +1,8 @@
 // Fuzz target: any bytes read as a project file either open (every value inside its range) or give
 // the warning with nothing of the open project changed; never a crash or a hang.
 #include "fuzz/FuzzFile.h"
-#include "project/Project.h"
-#include "project/ProjectFile.h"
+#include "core/project/Project.h"
+#include "core/project/ProjectFile.h"
 
 #include <cstdint>
 #include <cstdlib>

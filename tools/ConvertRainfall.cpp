@@ -3,7 +3,7 @@
 // Accumulated totals (a missing value flagged "a" opening the period, the total flagged "A" closing it)
 // are spread evenly over the period's steps; lines end in CR LF. Every accumulated period is printed
 // on standard output as a Markdown table row for the record's SOURCES.md.
-#include "stations/NdcRecordFile.h"
+#include "core/stations/NdcRecordFile.h"
 
 #include <QCoreApplication>
 

@@ -9,11 +9,11 @@
 // Fails (exit status 1, one line naming the file and what is wrong) when an input cannot be read, a
 // placeholder is unknown or a document cannot be written.
 #include "engine/Catalogue.h"
-#include "project/Project.h"
-#include "project/ProjectFile.h"
-#include "startup/EditionSettings.h"
-#include "startup/HelpFiles.h"
-#include "startup/InstallationDatabase.h"
+#include "core/project/Project.h"
+#include "core/project/ProjectFile.h"
+#include "core/startup/EditionSettings.h"
+#include "core/startup/HelpFiles.h"
+#include "core/startup/InstallationDatabase.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>

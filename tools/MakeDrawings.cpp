@@ -2,8 +2,8 @@
 //   make_drawings <Sizing.sql> <output folder>
 // One PDF per drawing the "Dimensions" window opens (see reports/ModelDrawing.h). Run it again when
 // the dimension tables of Sizing.sql change, and commit install/Drawings/.
-#include "reports/ModelDrawing.h"
-#include "startup/InstallationDatabase.h"
+#include "core/reports/ModelDrawing.h"
+#include "core/startup/InstallationDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,9 +7,9 @@
 // Fails (exit status 1, a line naming the file and what is wrong) on an unknown placeholder or
 // condition, a missing topic anchor, or a file that cannot be read or written.
 #include "engine/Catalogue.h"
-#include "run/ModelCatalogue.h"
-#include "startup/EditionSettings.h"
-#include "startup/HelpFiles.h"
+#include "core/run/ModelCatalogue.h"
+#include "core/startup/EditionSettings.h"
+#include "core/startup/HelpFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // shows the cumulative mass finer than a diameter (%) against the diameter (µm, log scale), one curve
 // per distribution, with a legend. The pictures in install/Pictures are made with this tool:
 //   make_psd_pictures OUT_FOLDER
-#include "psd/PsdLibrary.h"
+#include "core/psd/PsdLibrary.h"
 
 #include <QFont>
 #include <QGuiApplication>

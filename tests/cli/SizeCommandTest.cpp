@@ -2,8 +2,8 @@
 // installation data of build/bin.
 #include "CliTestSupport.h"
 
-#include "project/NumberFormat.h"
-#include "run/ModelCatalogue.h"
+#include "core/project/NumberFormat.h"
+#include "core/run/ModelCatalogue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -14,7 +14,7 @@ using namespace tarnsize::cli::testing;
 namespace {
 
 QString Data(const char* name) {
-    return QStringLiteral(TARNSIZE_SOURCE_DIR "/tests/app/stations/data/") + QLatin1String(name);
+    return QStringLiteral(TARNSIZE_SOURCE_DIR "/tests/core/stations/data/") + QLatin1String(name);
 }
 
 QByteArray Bytes(const QString& path) {

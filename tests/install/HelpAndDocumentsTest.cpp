@@ -2,8 +2,8 @@
 // the program can open from the side panel and the help exists for every distributor, every help
 // topic the program asks for is an anchor of its help file, and the documents carry the sample
 // project's real results.
-#include "startup/EditionSettings.h"
-#include "startup/HelpFiles.h"
+#include "core/startup/EditionSettings.h"
+#include "core/startup/HelpFiles.h"
 
 #include <QDir>
 #include <QDirIterator>

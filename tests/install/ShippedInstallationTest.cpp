@@ -1,12 +1,12 @@
 // The installation data as the build lays it out beside the programs: the station catalogue of
 // Sizing.db against the record files of the Rainfall folder, and the dimension tables.
-#include "project/Project.h"
-#include "startup/InstallFolder.h"
-#include "startup/InstallationDatabase.h"
-#include "stations/NdcRecordFile.h"
-#include "stations/StationCatalogue.h"
-#include "stations/StationFiles.h"
-#include "stations/StationSelection.h"
+#include "core/project/Project.h"
+#include "core/startup/InstallFolder.h"
+#include "core/startup/InstallationDatabase.h"
+#include "core/stations/NdcRecordFile.h"
+#include "core/stations/StationCatalogue.h"
+#include "core/stations/StationFiles.h"
+#include "core/stations/StationSelection.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,12 +2,12 @@
 // The desktop program's main window over a private copy of the built installation, as window tests
 // use it: messages recorded (the answer to questions is preset), file dialogs answered from a
 // queue, web pages and documents "opened" into a list. Tests drive it with QTest as a user would.
-#include "common/FileChooser.h"
-#include "common/Message.h"
-#include "project/Project.h"
-#include "startup/InstallFolder.h"
-#include "startup/StartupSession.h"
-#include "wizard/MainWindow.h"
+#include "desktop/common/FileChooser.h"
+#include "core/common/Message.h"
+#include "core/project/Project.h"
+#include "core/startup/InstallFolder.h"
+#include "core/startup/StartupSession.h"
+#include "desktop/wizard/MainWindow.h"
 
 #include <QDir>
 #include <QDirIterator>

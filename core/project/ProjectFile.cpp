@@ -1,0 +1,536 @@
+#include "core/project/ProjectFile.h"
+
+#include "core/project/NumberFormat.h"
+#include "core/project/ProjectOperations.h"
+#include "core/project/TextEncoding.h"
+#include "core/project/Units.h"
+#include "core/psd/PsdLibrary.h"
+#include "core/run/ModelCatalogue.h"
+#include "core/startup/ApplyDistributor.h"
+#include "core/startup/EditionSettings.h"
+#include "core/stations/StationFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tarnsize {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kCantRead = QStringLiteral("Can't read project file:");
+constexpr qint64 kMaxProjectFileBytes = 4 * 1024 * 1024; // bytes; a project file is a few kilobytes
+
+// ---------------------------------------------------------------------------------------------------
+// Writing
+
+class LineWriter {
+public:
+    // A text line; a line break inside it would shift every later line, so breaks become blanks.
+    void text(const QString& value) {
+        QString line = value;
+        line.replace(kCrLf, QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+        lines_ << line;
+    }
+    void number(float value) { lines_ << FileNumberText(value); }
+    void integer(int32_t value) { lines_ << QString::number(value); }
+    QString joined() const { return lines_.join(kCrLf) + kCrLf; }
+
+private:
+    QStringList lines_;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Reading: every value is checked while the file's lines are taken in layout order.
+
+class LineReader {
+public:
+    LineReader(QStringList lines, QString path) : lines_(std::move(lines)), path_(std::move(path)) {}
+
+    bool failed() const { return error_.has_value(); }
+    const Message& error() const { return *error_; }
+    int lineNumber() const { return next_ + 1; }
+
+    bool text(QString& out, const QString& field) {
+        if (!take(field)) return false;
+        out = current_;
+        return true;
+    }
+    bool skip(const QString& field) { return take(field); }
+    // The text of the line just taken.
+    const QString& lastText() const { return current_; }
+    bool number(float& out, const QString& field, bool blankIsZero = false) {
+        if (!take(field)) return false;
+        const QString t = current_.trimmed();
+        if (blankIsZero && t.isEmpty()) {
+            out = 0.0f;
+            return true;
+        }
+        bool ok = false;
+        const double value = QLocale::c().toDouble(t, &ok);
+        if (!ok || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+            return fail(field, QStringLiteral("\"%1\" is not a number").arg(current_));
+        out = static_cast<float>(value);
+        return true;
+    }
+    // A number line within [lo, hi] (a value outside is refused with its bounds).
+    bool number(float& out, const QString& field, double lo, double hi) {
+        if (!number(out, field)) return false;
+        if (out < lo || out > hi) return fail(field, outside(lo, hi));
+        return true;
+    }
+    // A number line that may not be negative.
+    bool notNegative(float& out, const QString& field) {
+        return number(out, field, 0.0, std::numeric_limits<float>::max());
+    }
+    // A number line above 0 (a surface without roughness cannot be routed).
+    bool positive(float& out, const QString& field) {
+        if (!number(out, field)) return false;
+        if (!(out > 0.0f)) return fail(field, QStringLiteral("%1 is not above 0").arg(current_.trimmed()));
+        return true;
+    }
+    // An integer line: a number rounded to the nearest integer (halves to even), within [lo, hi].
+    bool integer(int32_t& out, const QString& field, int64_t lo = std::numeric_limits<int32_t>::min(),
+                 int64_t hi = std::numeric_limits<int32_t>::max()) {
+        if (!take(field)) return false;
+        bool ok = false;
+        const double value = QLocale::c().toDouble(current_.trimmed(), &ok);
+        if (!ok || !std::isfinite(value))
+            return fail(field, QStringLiteral("\"%1\" is not a whole number").arg(current_));
+        const double whole = std::nearbyint(value);
+        if (whole < static_cast<double>(lo) || whole > static_cast<double>(hi))
+            return fail(field, outside(static_cast<double>(lo), static_cast<double>(hi)));
+        out = static_cast<int32_t>(whole);
+        return true;
+    }
+    bool integer16(int16_t& out, const QString& field, int64_t lo = std::numeric_limits<int16_t>::min(),
+                   int64_t hi = std::numeric_limits<int16_t>::max()) {
+        int32_t value = 0;
+        if (!integer(value, field, lo, hi)) return false;
+        out = static_cast<int16_t>(value);
+        return true;
+    }
+    // The fault of a value outside [lo, hi]; a bound at the type's limit is left unsaid.
+    QString outside(double lo, double hi) const {
+        const QString v = current_.trimmed();
+        const bool noUpper = hi >= static_cast<double>(std::numeric_limits<int32_t>::max());
+        const bool noLower = lo <= static_cast<double>(std::numeric_limits<int32_t>::min());
+        if (noUpper && !noLower) return QStringLiteral("%1 is below %2").arg(v).arg(lo);
+        if (noLower && !noUpper) return QStringLiteral("%1 is above %2").arg(v).arg(hi);
+        return QStringLiteral("%1 is outside %2 to %3").arg(v).arg(lo).arg(hi);
+    }
+    // The end year just taken comes no earlier than the start year.
+    bool yearsInOrder(int32_t startYear, int32_t endYear) {
+        if (endYear >= startYear) return true;
+        return fail(QStringLiteral("EndYear"), QStringLiteral("%1 is before StartYear %2").arg(endYear).arg(startYear));
+    }
+    // Reports a fault of the line just taken.
+    bool fail(const QString& field, const QString& reason) {
+        error_ = Message{QString(),
+                         kCantRead + kCrLf + kCrLf + path_ + kCrLf + kCrLf +
+                             QStringLiteral("Line %1 (%2): %3.").arg(next_).arg(field, reason),
+                         MessageIcon::Warning};
+        return false;
+    }
+
+private:
+    bool take(const QString& field) {
+        if (error_) return false;
+        if (next_ >= lines_.size()) {
+            ++next_;
+            return fail(field, QStringLiteral("the file ends before this line"));
+        }
+        current_ = lines_.at(next_++);
+        return true;
+    }
+
+    QStringList lines_;
+    QString path_;
+    int next_ = 0; // lines taken so far (the last taken line's 1-based number)
+    QString current_;
+    std::optional<Message> error_;
+};
+
+// The values a project file holds, checked, before any of them reaches the open project.
+struct FileContent {
+    Project values; // the file's values in their fields
+};
+
+// The name of an array entry in a message, numbered from 1 as the file's entries are: "Storage(2)".
+QString entry(const char* field, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(field)).arg(index + 1);
+}
+
+// Bounds of the values read (a value outside is a fault of its line).
+constexpr double kPercentLow = 0.0, kPercentHigh = 100.0; // %
+constexpr int kMonthsPerYear = 12;                        // months are 1-12, 0 = none
+constexpr int kLastLoadingOption = 3;                     // "Power Washoff (Winter Only)"
+constexpr int kLastLoadingMethod = 3;                     // build-up/wash-off with power wash-off in some months
+
+// A unit or region word written in another case ("metric", "CANADA") as the program spells it; any
+// other text as it stands.
+QString canonicalWord(const QString& text, const QStringList& words) {
+    for (const QString& word : words)
+        if (text.compare(word, Qt::CaseInsensitive) == 0) return word;
+    return text;
+}
+
+// Reads lines 5 onward into `content`; stops at the first fault.
+bool readBody(LineReader& in, FileContent& content) {
+    Project& f = content.values;
+    if (!in.text(f.Units, "Units")) return false;
+    f.Units = canonicalWord(f.Units, {QStringLiteral("Metric"), QStringLiteral("US")});
+    if (f.Units != QLatin1String("Metric") && f.Units != QLatin1String("US"))
+        return in.fail("Units", QStringLiteral("\"%1\" is neither Metric nor US").arg(f.Units));
+    if (!in.text(f.Region, "Region")) return false;
+    f.Region = canonicalWord(f.Region, {QStringLiteral("United States"), QStringLiteral("Canada"),
+                                        QStringLiteral("Europe"), QStringLiteral("Australia"), QStringLiteral("Asia")});
+    if (!in.text(f.ProjectName, "ProjectName") || !in.text(f.ProjectNumber, "ProjectNumber") ||
+        !in.text(f.ProjectLocation, "ProjectLocation") || !in.text(f.DesignerCompany, "DesignerCompany") ||
+        !in.text(f.DesignerContact, "DesignerContact") || !in.text(f.ProjectDate, "ProjectDate") ||
+        !in.text(f.DesignNotes, "DesignNotes") || !in.integer(f.AnnualResults, "AnnualResults", 0, 1) ||
+        !in.text(f.OptionalObjectiveType, "OptionalObjectiveType"))
+        return false;
+    if (f.OptionalObjectiveType != kObjectiveNone && f.OptionalObjectiveType != kObjectiveRunoffVolume)
+        return in.fail("OptionalObjectiveType",
+                       QStringLiteral("\"%1\" is not an objective of the list").arg(f.OptionalObjectiveType));
+    if (f.OptionalObjectiveType == kObjectiveRunoffVolume) {
+        if (!in.number(f.OptionalObjectiveValue, "OptionalObjectiveValue", true)) return false;
+        if (f.OptionalObjectiveValue < kPercentLow || f.OptionalObjectiveValue > kPercentHigh)
+            return in.fail("OptionalObjectiveValue", in.outside(kPercentLow, kPercentHigh));
+    } else {
+        if (!in.skip("OptionalObjectiveValue")) return false;
+        f.OptionalObjectiveValue = 0.0f;
+    }
+    if (!in.number(f.TargetTss, "TargetTss", kPercentLow, kPercentHigh)) return false;
+    if (!in.text(f.StationLocation, "StationLocation") || !in.text(f.StationState, "StationState") ||
+        !in.text(f.StationCode, "StationCode") || !in.text(f.StationId, "StationId") ||
+        !in.text(f.RainfallFileName, "RainfallFileName") || !in.text(f.Latitude, "Latitude") ||
+        !in.text(f.Longitude, "Longitude") || !in.number(f.Elevation, "Elevation"))
+        return false;
+    f.ElevationText = in.lastText().trimmed();
+    if (!in.text(f.StationStateFilter, "StationStateFilter") || !in.integer(f.StationRow, "StationRow") ||
+        !in.notNegative(f.TotalArea, "TotalArea") ||
+        !in.number(f.Imperviousness, "Imperviousness", kPercentLow, kPercentHigh) ||
+        !in.notNegative(f.MaxConveyedFlow, "MaxConveyedFlow") || !in.notNegative(f.Width, "Width") ||
+        !in.text(f.PsdName, "PsdName") || !in.integer16(f.PsdIndex, "PsdIndex") ||
+        !in.integer(f.ParticleCount, "ParticleCount", 0, kMaxParticleRows) ||
+        !in.integer(f.PsdCount, "PsdCount", 0, f.ParticleCount))
+        return false;
+    for (int i = 0; i < f.ParticleCount; ++i) {
+        if (!in.notNegative(f.SpecificGravity[i], entry("SpecificGravity", i)) ||
+            !in.notNegative(f.ParticleSize[i], entry("ParticleSize", i)) ||
+            !in.number(f.ParticlePercent[i], entry("ParticlePercent", i), kPercentLow, kPercentHigh) ||
+            !in.notNegative(f.SettlingVelocity[i], entry("SettlingVelocity", i)))
+            return false;
+    }
+    if (!in.integer(f.LoadingMethod, "LoadingMethod", 0, kLastLoadingMethod) ||
+        !in.integer(f.Flocculation, "Flocculation", 0, 1) ||
+        !in.integer(f.StoragePointCount, "StoragePointCount", 0, kMaxStoragePoints))
+        return false;
+    for (int i = 0; i < f.StoragePointCount; ++i) {
+        if (!in.notNegative(f.Storage[i], entry("Storage", i)) ||
+            !in.notNegative(f.Discharge[i], entry("Discharge", i)))
+            return false;
+    }
+
+    return in.notNegative(f.ImpDepressionStorage, "ImpDepressionStorage") &&
+           in.notNegative(f.PervDepressionStorage, "PervDepressionStorage") && in.notNegative(f.Slope, "Slope") &&
+           in.notNegative(f.MaxInfiltration, "MaxInfiltration") &&
+           in.notNegative(f.MinInfiltration, "MinInfiltration") && in.notNegative(f.DecayRate, "DecayRate") &&
+           in.notNegative(f.RegenerationRate, "RegenerationRate") && in.notNegative(f.Evaporation, "Evaporation") &&
+           in.integer16(f.LoadingOption, "LoadingOption", 0, kLastLoadingOption) &&
+           in.number(f.AvailabilityA, "AvailabilityA") && in.number(f.AvailabilityB, "AvailabilityB") &&
+           in.number(f.AvailabilityC, "AvailabilityC") && in.notNegative(f.AvailabilitySize, "AvailabilitySize") &&
+           in.notNegative(f.BuildupEmc, "BuildupEmc") && in.number(f.BuildupPower, "BuildupPower") &&
+           in.number(f.WashoffExponent, "WashoffExponent") && in.notNegative(f.SandLoad, "SandLoad") &&
+           in.notNegative(f.DiverterMaxFlow, "DiverterMaxFlow") &&
+           in.integer(f.SandStartMonth, "SandStartMonth", 0, kMonthsPerYear) &&
+           in.integer(f.SandEndMonth, "SandEndMonth", 0, kMonthsPerYear) &&
+           in.integer(f.MaintenanceMonths, "MaintenanceMonths", 0) && in.positive(f.PervManningN, "PervManningN") &&
+           in.positive(f.ImpManningN, "ImpManningN") && in.notNegative(f.Emc, "Emc") &&
+           in.number(f.PowerWashoffFactor, "PowerWashoffFactor") &&
+           in.number(f.PowerWashoffExponent, "PowerWashoffExponent") && in.integer(f.StartYear, "StartYear") &&
+           in.integer(f.EndYear, "EndYear") && in.yearsInOrder(f.StartYear, f.EndYear) &&
+           in.notNegative(f.DryWeatherFlow, "DryWeatherFlow") &&
+           in.integer(f.FrozenStartMonth, "FrozenStartMonth", 0, kMonthsPerYear) &&
+           in.integer(f.FrozenEndMonth, "FrozenEndMonth", 0, kMonthsPerYear) &&
+           in.integer(f.PowerWinterStartMonth, "PowerWinterStartMonth", 0, kMonthsPerYear) &&
+           in.integer(f.PowerWinterEndMonth, "PowerWinterEndMonth", 0, kMonthsPerYear);
+    // The result lines that follow are written for other readers and never read back.
+}
+
+Message cantRead(const QString& path, const QString& detail = QString()) {
+    QString text = kCantRead + kCrLf + kCrLf + path;
+    if (!detail.isEmpty()) text += kCrLf + kCrLf + detail;
+    return Message{QString(), text, MessageIcon::Warning};
+}
+
+// Stores the checked values of the file in the open project, in the order the program always applied
+// them: distributor, the file's units and region, then the inputs.
+void applyContent(Project& p, const FileContent& content, const QStringList& head, const ProjectFileHooks& hooks) {
+    const Project& f = content.values;
+    p.SuspendResultClearing = true;
+
+    p.RainfallFilePath = head.at(0);
+    p.OutputFilePath = head.at(1);
+    p.Distributor = head.at(2);
+    if (hooks.applyDistributor) {
+        hooks.applyDistributor(p);
+    } else {
+        ApplyUnits(p);
+        ApplyRegion(p);
+    }
+
+    p.PreviousUnits = p.Units;
+    p.Units = f.Units;
+    ApplyUnits(p); // converts the values about to be replaced; the file's values are stored as they are
+    p.Region = f.Region;
+    ApplyRegion(p);
+    if (hooks.regionApplied) hooks.regionApplied(p);
+
+    p.ProjectName = f.ProjectName;
+    p.ProjectNumber = f.ProjectNumber;
+    p.ProjectLocation = f.ProjectLocation;
+    p.DesignerCompany = f.DesignerCompany;
+    p.DesignerContact = f.DesignerContact;
+    p.ProjectDate = f.ProjectDate;
+    p.DesignNotes = f.DesignNotes;
+    p.AnnualResults = f.AnnualResults;
+    p.OptionalObjectiveType = f.OptionalObjectiveType;
+    p.OptionalObjectiveValue = f.OptionalObjectiveValue;
+    p.TargetTss = f.TargetTss;
+
+    p.StationLocation = f.StationLocation;
+    p.StationState = f.StationState;
+    p.StationCode = f.StationCode;
+    p.StationId = f.StationId;
+    p.RainfallFileName = f.RainfallFileName;
+    p.StationKey = f.RainfallFileName.endsWith(QLatin1String(".NDC"), Qt::CaseInsensitive)
+                       ? f.RainfallFileName.chopped(4)
+                       : f.RainfallFileName;
+    // The design-table file goes with the station (a name that would leave the folder gives none).
+    p.DesignTableFilePath =
+        p.InstallFolder.isEmpty() || f.StationCode.isEmpty()
+            ? QString()
+            : StationFiles::DesignTableFilePath(p.InstallFolder, f.StationCode, f.StationId).value_or(QString());
+    p.Latitude = f.Latitude;
+    p.Longitude = f.Longitude;
+    p.Elevation = f.Elevation;
+    p.ElevationText = f.ElevationText;
+    p.StationStateFilter = f.StationStateFilter;
+    p.StationRow = f.StationRow;
+
+    p.TotalArea = f.TotalArea;
+    p.Imperviousness = f.Imperviousness;
+    p.ImperviousFraction = f.Imperviousness / 100.0f;
+    p.ImperviousArea = p.TotalArea * p.ImperviousFraction;
+    p.MaxConveyedFlow = f.MaxConveyedFlow;
+    p.Width = f.Width;
+    p.PsdName = f.PsdName;
+    p.PsdIndex = f.PsdIndex;
+    p.ParticleCount = f.ParticleCount;
+    p.PsdCount = f.PsdCount;
+    for (int i = 0; i < f.ParticleCount; ++i) {
+        p.SpecificGravity[i] = f.SpecificGravity[i];
+        p.ParticleSize[i] = f.ParticleSize[i];
+        p.ParticlePercent[i] = f.ParticlePercent[i];
+        p.SettlingVelocity[i] = f.SettlingVelocity[i];
+    }
+    p.SandPsdCount = f.ParticleCount - f.PsdCount;
+    for (int s = 0; s < p.SandPsdCount; ++s) {
+        p.SandGravity[s] = f.SpecificGravity[f.PsdCount + s];
+        p.SandSize[s] = f.ParticleSize[f.PsdCount + s];
+        p.SandPercent[s] = f.ParticlePercent[f.PsdCount + s];
+    }
+
+    p.Flocculation = f.Flocculation;
+    p.StoragePointCount = f.StoragePointCount;
+    for (int i = 0; i < f.StoragePointCount; ++i) {
+        p.Storage[i] = f.Storage[i];
+        p.Discharge[i] = f.Discharge[i];
+    }
+    p.ImpDepressionStorage = f.ImpDepressionStorage;
+    p.PervDepressionStorage = f.PervDepressionStorage;
+    p.Slope = f.Slope;
+    p.MaxInfiltration = f.MaxInfiltration;
+    p.MinInfiltration = f.MinInfiltration;
+    p.DecayRate = f.DecayRate;
+    p.RegenerationRate = f.RegenerationRate;
+    p.Evaporation = f.Evaporation;
+    p.LoadingOption = f.LoadingOption;
+    p.LoadingMethod = f.LoadingOption; // selecting the option button sets the method to its code
+    p.AvailabilityA = f.AvailabilityA;
+    p.AvailabilityB = f.AvailabilityB;
+    p.AvailabilityC = f.AvailabilityC;
+    p.AvailabilitySize = f.AvailabilitySize;
+    p.BuildupEmc = f.BuildupEmc;
+    p.BuildupPower = f.BuildupPower;
+    p.WashoffExponent = f.WashoffExponent;
+    p.SandLoad = f.SandLoad;
+    p.DiverterMaxFlow = f.DiverterMaxFlow;
+    p.SandStartMonth = f.SandStartMonth;
+    p.SandEndMonth = f.SandEndMonth;
+    p.MaintenanceMonths = f.MaintenanceMonths;
+    p.PervManningN = f.PervManningN;
+    p.ImpManningN = f.ImpManningN;
+    p.Emc = f.Emc;
+    p.PowerWashoffFactor = f.PowerWashoffFactor;
+    p.PowerWashoffExponent = f.PowerWashoffExponent;
+    p.StartYear = f.StartYear;
+    p.EndYear = f.EndYear;
+    p.DryWeatherFlow = f.DryWeatherFlow;
+    p.FrozenStartMonth = f.FrozenStartMonth;
+    p.FrozenEndMonth = f.FrozenEndMonth;
+    p.PowerWinterStartMonth = f.PowerWinterStartMonth;
+    p.PowerWinterEndMonth = f.PowerWinterEndMonth;
+
+    // A listed distribution is loaded again from the library over the rows read (the count becomes the
+    // library's); an unlisted code keeps the rows read.
+    FillPsdList(p, p.PsdIndex);
+    // The max-flow box shows the flow in the user's unit and gives it back through the internal unit.
+    const float shown = FlowUnitsToExternal(p, p.MaxConveyedFlow);
+    p.MaxConveyedFlow = shown > 0.0f ? FlowUnitsToInternal(p, ShortestText(shown).toFloat()) : 0.0f;
+
+    // An opened project has no results until it is run again.
+    p.SuspendResultClearing = false;
+    ClearResults(p);
+}
+
+} // namespace
+
+QString ProjectSaveName(const QString& chosenPath) {
+    const qsizetype slash = std::max(chosenPath.lastIndexOf(u'/'), chosenPath.lastIndexOf(u'\\'));
+    const qsizetype dot = chosenPath.lastIndexOf(u'.');
+    const QString stem = dot > slash ? chosenPath.left(dot) : chosenPath;
+    return stem + QStringLiteral(".bzp");
+}
+
+std::optional<Message> WriteProjectFile(const Project& p, const QString& path) {
+    LineWriter out;
+    out.text(p.RainfallFilePath);
+    out.text(p.OutputFilePath);
+    out.text(p.Distributor);
+    out.text(p.Edition);
+    out.text(p.Units);
+    out.text(p.Region);
+    out.text(p.ProjectName);
+    out.text(p.ProjectNumber);
+    out.text(p.ProjectLocation);
+    out.text(p.DesignerCompany);
+    out.text(p.DesignerContact);
+    out.text(p.ProjectDate);
+    out.text(p.DesignNotes);
+    out.integer(p.AnnualResults);
+    out.text(p.OptionalObjectiveType);
+    out.number(p.OptionalObjectiveValue);
+    out.number(p.TargetTss);
+    out.text(p.StationLocation);
+    out.text(p.StationState.toUpper());
+    out.text(p.StationCode);
+    out.text(p.StationId);
+    out.text(p.RainfallFileName);
+    out.text(p.Latitude);
+    out.text(p.Longitude);
+    out.number(p.Elevation);
+    out.text(p.StationStateFilter);
+    out.integer(p.StationRow);
+    out.number(p.TotalArea);
+    out.number(p.Imperviousness);
+    out.number(p.MaxConveyedFlow);
+    out.number(p.Width);
+    out.text(p.PsdName);
+    out.integer(p.PsdIndex);
+    const int n = std::clamp(p.ParticleCount, 0, kMaxParticleRows);
+    out.integer(n);
+    out.integer(std::clamp(p.PsdCount, 0, n));
+    for (int i = 0; i < n; ++i) {
+        out.number(p.SpecificGravity[i]);
+        out.number(p.ParticleSize[i]);
+        out.number(p.ParticlePercent[i]);
+        out.number(p.SettlingVelocity[i]);
+    }
+    out.integer(p.LoadingMethod);
+    out.integer(p.Flocculation);
+    const int s = std::clamp(p.StoragePointCount, 0, kMaxStoragePoints);
+    out.integer(s);
+    for (int i = 0; i < s; ++i) {
+        out.number(p.Storage[i]);
+        out.number(p.Discharge[i]);
+    }
+    for (float v : {p.ImpDepressionStorage, p.PervDepressionStorage, p.Slope, p.MaxInfiltration, p.MinInfiltration,
+                    p.DecayRate, p.RegenerationRate, p.Evaporation})
+        out.number(v);
+    out.integer(p.LoadingOption);
+    for (float v : {p.AvailabilityA, p.AvailabilityB, p.AvailabilityC, p.AvailabilitySize, p.BuildupEmc, p.BuildupPower,
+                    p.WashoffExponent, p.SandLoad, p.DiverterMaxFlow})
+        out.number(v);
+    out.integer(p.SandStartMonth);
+    out.integer(p.SandEndMonth);
+    out.integer(p.MaintenanceMonths);
+    for (float v : {p.PervManningN, p.ImpManningN, p.Emc, p.PowerWashoffFactor, p.PowerWashoffExponent}) out.number(v);
+    out.integer(p.StartYear);
+    out.integer(p.EndYear);
+    out.number(p.DryWeatherFlow);
+    out.integer(p.FrozenStartMonth);
+    out.integer(p.FrozenEndMonth);
+    out.integer(p.PowerWinterStartMonth);
+    out.integer(p.PowerWinterEndMonth);
+    const int m = std::clamp(p.ModelCount, 0, kMaxMainModels);
+    for (int i = 0; i < m; ++i) {
+        out.number(p.RunoffTreated[i]);
+        out.number(p.ModelRemoval[i]);
+    }
+
+    const QByteArray bytes = EncodeWindows1252(out.joined());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        return Message{QStringLiteral("Save Project"),
+                       QStringLiteral("Can't save project file:") + kCrLf + kCrLf + path + kCrLf + kCrLf +
+                           file.errorString(),
+                       MessageIcon::Warning};
+    }
+    return std::nullopt;
+}
+
+std::optional<Message> ReadProjectFile(Project& project, const QString& path, const ProjectFileHooks& hooks) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return cantRead(path, file.errorString());
+    if (file.size() > kMaxProjectFileBytes)
+        return cantRead(path, QStringLiteral("The file is too large for a project file."));
+    const QString text = DecodeProjectText(file.readAll());
+    file.close();
+
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast(); // the last line's own line end
+    for (QString& line : lines)
+        if (line.endsWith(u'\r')) line.chop(1);
+
+    LineReader in(lines, path);
+    QStringList head(4);
+    if (!in.text(head[0], "RainfallFilePath") || !in.text(head[1], "OutputFilePath") ||
+        !in.text(head[2], "Distributor") || !in.text(head[3], "Edition"))
+        return in.error();
+    if (head[3] != project.Edition) return cantRead(path);
+
+    FileContent content;
+    if (!readBody(in, content)) return in.error();
+    applyContent(project, content, head, hooks);
+    return std::nullopt;
+}
+
+std::optional<Message> ReadProjectFile(Project& project, const QString& path, EditionSettings& edition) {
+    ProjectFileHooks hooks;
+    hooks.applyDistributor = [&edition](Project& p) { ApplyDistributor(p, edition); };
+    hooks.regionApplied = [&edition](const Project& p) {
+        edition.ChooseHelpFile(p.Distributor, p.Region, p.InstallFolder);
+    };
+    return ReadProjectFile(project, path, hooks);
+}
+
+} // namespace tarnsize

@@ -1,0 +1,163 @@
+#include "core/run/DesignTableRun.h"
+
+#include "core/project/ProjectOperations.h"
+#include "core/run/EngineArguments.h"
+#include "core/run/EngineHost.h"
+#include "core/run/EngineLibrary.h"
+#include "core/run/ErrorRecordingHost.h"
+#include "core/stations/StationFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace tarnsize {
+
+namespace {
+
+// The engine's working files in the working folder: created by every call, emptied of meaning by a
+// design table (it writes no report), so removed before and after it.
+const QStringList kWorkingFileNames = {QStringLiteral("temp.out"), QStringLiteral("temp.tsf"),
+                                       QStringLiteral("rain.tsf"), QStringLiteral("tss.tsf")};
+
+// Above this many seconds the time is told in minutes.
+constexpr int kLongestTimeInSeconds = 90;
+
+// Restores the engine's design-table flag whatever way the call is left.
+class DesignTableModeScope {
+public:
+    explicit DesignTableModeScope(Project& project) : project_(project) { project_.DesignTableMode = 1; }
+    ~DesignTableModeScope() { project_.DesignTableMode = 0; }
+    DesignTableModeScope(const DesignTableModeScope&) = delete;
+    DesignTableModeScope& operator=(const DesignTableModeScope&) = delete;
+
+private:
+    Project& project_;
+};
+
+} // namespace
+
+QString DesignTableTemplateName(DesignTableKind kind) {
+    return kind == DesignTableKind::Summary ? QStringLiteral("template_dt.html") : QStringLiteral("template_lt.html");
+}
+
+int DesignTableSeconds(int years) {
+    return std::max(1, static_cast<int>(std::ceil(std::max(years, 0) * kDesignTableSecondsPerRecordYear)));
+}
+
+QString DesignTableIntroText(int years) {
+    QString text = QStringLiteral(
+        "The design table may be used as a quick reference.  The table is based on parameters specified in previous "
+        "steps (except drainage area and imperviousness).  ");
+    if (years <= 0) return text + QStringLiteral("Please select a rainfall station to see how long the table takes.");
+    const int seconds = DesignTableSeconds(years);
+    if (seconds <= kLongestTimeInSeconds) {
+        return text + QStringLiteral("Please allow about %1 second%2 to generate table (%3 year%4 of record).")
+                          .arg(seconds)
+                          .arg(seconds == 1 ? QString() : QStringLiteral("s"))
+                          .arg(years)
+                          .arg(years == 1 ? QString() : QStringLiteral("s"));
+    }
+    const int minutes = (seconds + 59) / 60;
+    return text + QStringLiteral("Please allow about %1 minutes to generate table (%2 years of record).")
+                      .arg(minutes)
+                      .arg(years);
+}
+
+QString DetailedDesignTableText(const QString& units) {
+    return units == QLatin1String("US")
+               ? QStringLiteral("Select to output a detailed design table for drainage areas from 0.1 ac to 20 ac.")
+               : QStringLiteral("Select to output a detailed design table for drainage areas from 0.1 Ha to 7.4 Ha.");
+}
+
+std::optional<Message> CheckDesignTableInputs(Project& project, const QString& installFolder) {
+    // The run's own station checks; its first check (the area) does not apply to a design table,
+    // which takes its areas from the engine's table, so a probe copy passes it.
+    Project probe = project;
+    probe.ImperviousArea = 1.0f;
+    std::optional<Message> warning = CheckRunInputs(probe, installFolder);
+    project.RainfallFilePath = probe.RainfallFilePath;
+    return warning;
+}
+
+DesignTableRun::DesignTableRun(EngineLibrary& engine, RunFolders folders, EngineHost* host, QString tableFolder)
+    : engine_(engine), folders_(std::move(folders)), host_(host), tableFolder_(std::move(tableFolder)) {}
+
+DesignTableOutcome DesignTableRun::run(Project& project) {
+    DesignTableOutcome outcome;
+    const QString folder = tableFolder_.isEmpty() ? folders_.installFolder : tableFolder_;
+    const std::optional<QString> tablePath =
+        StationFiles::DesignTableFilePath(folder, project.StationCode, project.StationId);
+    if (tablePath) {
+        outcome.tablePath = *tablePath;
+        if (QFileInfo::exists(*tablePath) && !QFile::remove(*tablePath)) {
+            outcome.message = Message{QStringLiteral("Design Table"),
+                                      QStringLiteral("The old design table %1 cannot be deleted.").arg(*tablePath),
+                                      MessageIcon::Critical};
+            return outcome;
+        }
+    }
+    if (auto warning = CheckDesignTableInputs(project, folders_.installFolder)) {
+        outcome.message = warning;
+        return outcome;
+    }
+    if (!tablePath) { // a station name that would leave the folder (from a project file)
+        outcome.message = RainfallStationMissing();
+        return outcome;
+    }
+    if (auto missing = engine_.bind()) {
+        outcome.message = missing;
+        return outcome;
+    }
+    const QDir work(folders_.workingFolder());
+    if (auto problem = MakeWorkingFolder(work.absolutePath())) {
+        outcome.message = problem;
+        return outcome;
+    }
+    const auto removeWorkingFiles = [&work] {
+        for (const QString& name : kWorkingFileNames) QFile::remove(work.filePath(name));
+    };
+    removeWorkingFiles();
+    ForgetResults(project);
+    project.DesignTableFilePath = *tablePath;
+    project.ReportFilePath = folders_.reportFilePath();
+
+    ErrorRecordingHost host(host_);
+    const SedsimHost table = SedsimHostFor(&host);
+    {
+        DesignTableModeScope mode(project);
+        EngineArguments arguments(project);
+        if (engine_.setHost()) engine_.setHost()(&table);
+        arguments.call(engine_.run(), &outcome.summary);
+        if (engine_.setHost()) engine_.setHost()(nullptr);
+        arguments.copyBackInto(project);
+    }
+    // A design table writes no report: whatever the engine left in the result arguments and the
+    // working folder belongs to no run the summary could show.
+    removeWorkingFiles();
+    ForgetResults(project);
+
+    if (host.error || outcome.summary.completed == 0) {
+        QFile::remove(*tablePath); // a table that stopped part-way is not a table
+        outcome.status = DesignTableOutcome::Status::EngineFailed;
+        outcome.message = host.error
+                              ? host.error
+                              : Message{QStringLiteral("Design Table"),
+                                        QStringLiteral("The simulation engine did not complete the design table."),
+                                        MessageIcon::Critical};
+        return outcome;
+    }
+    if (!QFileInfo::exists(*tablePath)) {
+        outcome.status = DesignTableOutcome::Status::NoTable;
+        outcome.message = Message{QStringLiteral("Design Table"),
+                                  QStringLiteral("The simulation engine wrote no design table %1.").arg(*tablePath),
+                                  MessageIcon::Critical};
+        return outcome;
+    }
+    outcome.status = DesignTableOutcome::Status::Completed;
+    return outcome;
+}
+
+} // namespace tarnsize

@@ -1,0 +1,87 @@
+#pragma once
+// One simulation run ("Run Simulation"): the three checks of the project, the engine call, the
+// results read back from the report file, the recommendation of both model lines, the derived
+// result series and the design summary tables.
+#include "core/common/Message.h"
+#include "engine/sedsim.h"
+#include "core/project/Project.h"
+#include "core/run/DesignSummary.h"
+#include "core/run/ReportSections.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tarnsize {
+
+class EngineHost;
+class EngineLibrary;
+
+// Where a run finds the station records and writes its working files.
+struct RunFolders {
+    QString installFolder; // absolute installation folder (holds "Rainfall/")
+    // Folder of "temp.out", "temp.tsf", "rain.tsf" and "tss.tsf"; empty means installFolder +
+    // "/Rainfall", where the program keeps them. Separate folders let runs go side by side.
+    QString workFolder;
+
+    QString workingFolder() const;
+    QString reportFilePath() const;     // workingFolder() + "/temp.out"
+    QString timeseriesFilePath() const; // workingFolder() + "/temp.tsf"
+};
+
+// Creates the working folder `path` when it is missing; the message when it cannot be created.
+std::optional<Message> MakeWorkingFolder(const QString& path);
+
+// The warnings that stop a run before the engine is called.
+Message AreaOrImperviousnessMissing(); // W1
+Message RainfallStationMissing();      // W2
+Message RainfallStationFileMissing();  // W3
+
+// The checks made before the engine runs, in order: `ImperviousArea` above 0 (W1), a station chosen
+// (`RainfallFilePath` not empty, W2), and the station's record file present (W3). A record path that
+// does not exist (a project saved on another installation) is rebuilt in `installFolder`'s "Rainfall"
+// folder from `StationCode` and `StationId` (without leading zeros, and else padded to four digits as
+// station files are named) and stored in `RainfallFilePath`. Returns the warning, or nothing.
+std::optional<Message> CheckRunInputs(Project& project, const QString& installFolder);
+
+struct RunOutcome {
+    enum class Status {
+        Completed,    // results read, recommendation made
+        Stopped,      // a check failed or the engine could not be bound: nothing was run
+        EngineFailed, // the engine reported an error ("File Error") and wrote no usable results
+        NoResults,    // the engine returned without its report or time-series file
+    };
+    Status status = Status::Stopped;
+    std::optional<Message> message; // the warning or error of a run that did not complete
+    SedsimRunSummary summary{};     // continuity error, missing record values, models evaluated
+    TreatedFlowRates mainRates;     // treated flow per model (the run's flow unit), as read
+    TreatedFlowRates oilRates;
+    DesignSummaryTable mainTable;
+    DesignSummaryTable oilTable;
+    Message derivedSeriesProblem; // set when the derived series could not be written
+
+    bool completed() const { return status == Status::Completed; }
+};
+
+class SimulationRun {
+public:
+    // `engine` is bound on the first run; `host` (may be null) shows the engine's progress and
+    // error dialogs; both must outlive the run.
+    SimulationRun(EngineLibrary& engine, RunFolders folders, EngineHost* host = nullptr);
+
+    // Runs `project`: checks, stale working files removed with the results they held (results
+    // zeroed, recommendations -1, `ResultsAvailable` false), `ReportFilePath` set to the working
+    // folder's "temp.out", the engine called, texts and numbers copied back, then (when the engine
+    // completed and wrote both files) `RunoffTreated`, `ModelRemoval`, `OilRunoffTreated`,
+    // `OilModelRemoval` from the report, `RecommendedModel`, `RecommendedOilModel`, the derived
+    // series (`showOilLine`: the edition shows the oil line) and `ResultsAvailable`.
+    // `mainLineCode` heads the main table ("BRX").
+    RunOutcome run(Project& project, bool showOilLine, const QString& mainLineCode);
+
+private:
+    EngineLibrary& engine_;
+    RunFolders folders_;
+    EngineHost* host_;
+};
+
+} // namespace tarnsize

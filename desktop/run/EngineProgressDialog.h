@@ -1,0 +1,52 @@
+#pragma once
+// The engine's progress window and error dialogs in the desktop program: a modeless progress dialog
+// without a Cancel button (a run cannot be cancelled) and a modal message box with one "Close" button.
+#include "core/run/EngineHost.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QDialog;
+class QWidget;
+
+namespace tarnsize {
+
+class MessageSink;
+
+class EngineProgressDialog final : public EngineHost {
+public:
+    // `errors` (may be null) takes the engine's error dialogs in place of the modal box: the program
+    // passes the sink its messages go to when that is not the message boxes (tests record them).
+    explicit EngineProgressDialog(QWidget* parent, MessageSink* errors = nullptr);
+    ~EngineProgressDialog() override;
+
+    void progressOpen(const QString& windowTitle, const QString& titleText, const QString& leftLabel,
+                      const QString& rightLabel, int rangeMin, int rangeMax) override;
+    void progressUpdate(const QString& titleText, const QString& caption, const QString& valueText,
+                        int position) override;
+    void progressClose() override;
+    void errorDialog(const QString& title, const QString& text, const QString& button) override;
+
+    // The window paints at most this often while the engine runs (ms). A design table sends thousands
+    // of updates; each paint costs the engine's thread about 10 ms here (a 31-year table took 9.2 to
+    // 10.2 s when every update painted, 8.6 s at 10 paints a second, 7.5 s at 4, 7.2 s at none).
+    static constexpr int kPaintIntervalMs = 250;
+
+private:
+    void pump();
+
+    QWidget* parent_;
+    MessageSink* errors_;
+    std::unique_ptr<QDialog> dialog_;
+    QLabel* title_ = nullptr;
+    QLabel* left_ = nullptr;
+    QLabel* right_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QElapsedTimer sincePaint_;
+};
+
+} // namespace tarnsize

@@ -1,0 +1,299 @@
+// The brief and detailed reports built from a real run of the sample and read back from the PDF;
+// the model choice and the recommendation sentence on small report-file fixtures.
+#include "ReportTestSupport.h"
+
+#include "core/common/ProgressSink.h"
+#include "render/ReportGraphRenderer.h"
+#include "core/project/NumberFormat.h"
+#include "core/reports/PlaceholderMap.h"
+#include "core/reports/ReportBuilder.h"
+#include "core/reports/ReportDocument.h"
+#include "core/reports/ReportTables.h"
+
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+namespace tarnsize {
+namespace {
+
+using testing::PdfText;
+using testing::PlaceholdersIn;
+using testing::SampleRun;
+
+class ProgressRecorder final : public ProgressSink {
+public:
+    void showProgress(const QString& text) override { steps << QStringLiteral("show ") + text; }
+    void stepProgress(double fraction) override { steps << QString::number(fraction); }
+    void hideProgress() override { steps << QStringLiteral("hide"); }
+    QStringList steps;
+};
+
+class ReportBuilderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        run_ = new SampleRun;
+        ASSERT_TRUE(run_->start());
+    }
+    static void TearDownTestSuite() {
+        delete run_;
+        run_ = nullptr;
+    }
+
+    ReportContext context(const Project& project, const QString& pdf = QString()) {
+        return ReportContext{project,
+                             run_->session->edition(),
+                             run_->install.path(),
+                             run_->workFolder(),
+                             run_->userFolder(),
+                             &progress,
+                             &graphs,
+                             pdf};
+    }
+    QString templatePath(const QString& name) const { return run_->install.path() + QStringLiteral("/") + name; }
+    QString pdfIn(const QString& name) const { return scratch.filePath(name); }
+
+    static SampleRun* run_;
+    QTemporaryDir scratch;
+    ProgressRecorder progress;
+    ReportGraphRenderer graphs;
+};
+
+SampleRun* ReportBuilderTest::run_ = nullptr;
+
+TEST_F(ReportBuilderTest, BriefReportShowsTheProjectStationAndTheRunsDesignSummary) {
+    const Project& project = run_->project;
+    const ReportResult result =
+        BuildBriefReport(context(project, pdfIn(QStringLiteral("brief.pdf"))), templatePath(kBriefTemplateName));
+    ASSERT_TRUE(result.ok()) << result.problem.toStdString();
+    const QString text = PdfText(result.pdfPath);
+    EXPECT_EQ(PlaceholdersIn(text), QStringList());
+    EXPECT_TRUE(text.contains(project.ProjectName));
+    EXPECT_TRUE(text.contains(project.RainfallFileName));
+    EXPECT_TRUE(text.contains(QStringLiteral("%1 to %2").arg(project.StartYear).arg(project.EndYear)));
+
+    const DesignSummaryTable& table = run_->outcome.mainTable;
+    ASSERT_GT(table.recommended, 0);
+    const DesignSummaryRow& chosen = table.rows[table.recommended - 1];
+    EXPECT_EQ(result.main.model, chosen.name);
+    EXPECT_TRUE(result.main.met);
+    EXPECT_TRUE(text.contains(QStringLiteral("System model %1 achieves the water quality objective removing %2%")
+                                  .arg(chosen.name, chosen.removalText)));
+    // Every row of the design summary, with its removal as the run computed it.
+    for (const DesignSummaryRow& row : table.rows) {
+        const QRegularExpression line(
+            QStringLiteral("\\b%1\\s+%2\\b").arg(QRegularExpression::escape(row.name), row.removalText));
+        EXPECT_TRUE(line.match(text).hasMatch()) << row.name.toStdString() << " " << row.removalText.toStdString();
+    }
+    // The engine's settling velocities, not the zeros the library leaves for it to compute.
+    EXPECT_FALSE(text.contains(QStringLiteral(" 0.0000")));
+}
+
+TEST_F(ReportBuilderTest, DetailedReportHasTheSixGraphsAndTheRunoffPageOnlyForTheRunoffObjective) {
+    Project project = run_->project;
+    ReportResult result =
+        BuildDetailedReport(context(project, pdfIn(QStringLiteral("none.pdf"))), templatePath(kDetailedTemplateName));
+    ASSERT_TRUE(result.ok()) << result.problem.toStdString();
+    QString text = PdfText(result.pdfPath);
+    EXPECT_EQ(PlaceholdersIn(text), QStringList());
+    EXPECT_FALSE(text.contains(QStringLiteral("Cumulative runoff volume by runoff rate")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Optional objective")));
+    EXPECT_TRUE(text.contains(QStringLiteral(">209.55"))); // the open-ended last rainfall class
+    EXPECT_EQ(progress.steps.first(), QStringLiteral("show Generating detailed report..."));
+    EXPECT_EQ(progress.steps.last(), QStringLiteral("1"));
+
+    // pdfimages lists each picture once per page it is drawn on: six distinct graph pictures of
+    // 1800 x 1000 (the header's logo is the other picture listed).
+    const QStringList rows = testing::Output(QStringLiteral("pdfimages"), {QStringLiteral("-list"), result.pdfPath})
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                 .mid(2);
+    QSet<QString> objects;
+    for (const QString& row : rows) {
+        const QStringList f = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_GE(f.size(), 12);
+        if (f[3] + QStringLiteral("x") + f[4] == QStringLiteral("1800x1000")) objects.insert(f[10]);
+    }
+    EXPECT_EQ(objects.size(), 6);
+
+    project.OptionalObjectiveType = kObjectiveRunoffVolume;
+    project.OptionalObjectiveValue = 60;
+    result =
+        BuildDetailedReport(context(project, pdfIn(QStringLiteral("runoff.pdf"))), templatePath(kDetailedTemplateName));
+    ASSERT_TRUE(result.ok()) << result.problem.toStdString();
+    text = PdfText(result.pdfPath);
+    EXPECT_EQ(PlaceholdersIn(text), QStringList());
+    EXPECT_TRUE(text.contains(QStringLiteral("Cumulative runoff volume by runoff rate")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Optional objective: Runoff Volume (%) of at least 60")));
+    EXPECT_TRUE(text.contains(QStringLiteral("% runoff volume.")));
+}
+
+TEST_F(ReportBuilderTest, StorageBeyondTheTemplatesRowsIsMarkedPartialListing) {
+    for (const int points : {5, 15}) {
+        Project project = run_->project;
+        project.StoragePointCount = points;
+        for (int i = 0; i < points; ++i) {
+            project.Storage[i] = 0.01f * i;
+            project.Discharge[i] = 0.002f * i;
+        }
+        const ReportResult result = BuildBriefReport(
+            context(project, pdfIn(QStringLiteral("storage%1.pdf").arg(points))), templatePath(kBriefTemplateName));
+        ASSERT_TRUE(result.ok()) << result.problem.toStdString();
+        const QString text = PdfText(result.pdfPath);
+        EXPECT_EQ(text.contains(QStringLiteral("Partial Listing")), points == 15) << points << " points";
+        EXPECT_TRUE(text.contains(QStringLiteral("0.040")));  // the fifth point's storage, "0.000"
+        EXPECT_TRUE(text.contains(QStringLiteral("08.000"))); // its discharge in L/s, "00.000"
+    }
+}
+
+TEST_F(ReportBuilderTest, ReportsTakeTheNextFreeNameAndFailWhenNoneIsLeft) {
+    QTemporaryDir user;
+    ReportContext c = context(run_->project);
+    c.userDataFolder = user.path();
+    for (int n = 0; n < 5; ++n) QFile(user.filePath(QStringLiteral("temp00%1.pdf").arg(n))).open(QIODevice::WriteOnly);
+    ReportResult result = BuildBriefReport(c, templatePath(kBriefTemplateName));
+    EXPECT_EQ(result.pdfPath, user.filePath(QStringLiteral("temp005.pdf")));
+    for (int n = 6; n <= 999; ++n) {
+        QFile(user.filePath(QStringLiteral("temp%1.pdf").arg(n, 3, 10, QLatin1Char('0')))).open(QIODevice::WriteOnly);
+    }
+    result = BuildBriefReport(c, templatePath(kBriefTemplateName));
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.problem.contains(QStringLiteral("temp999.pdf")));
+}
+
+TEST_F(ReportBuilderTest, AMissingTemplateOrReportFileMakesNoDocument) {
+    QTemporaryDir user;
+    ReportContext c = context(run_->project);
+    c.userDataFolder = user.path();
+    EXPECT_FALSE(BuildBriefReport(c, templatePath(QStringLiteral("template_xx.html"))).ok());
+    progress.steps.clear();
+    EXPECT_FALSE(BuildDetailedReport(c, templatePath(QStringLiteral("template_xx.html"))).ok());
+    EXPECT_EQ(progress.steps.last(), QStringLiteral("hide"));
+    QTemporaryDir emptyWork;
+    c.workFolder = emptyWork.path();
+    EXPECT_TRUE(BuildBriefReport(c, templatePath(kBriefTemplateName)).problem.contains(QStringLiteral("temp.out")));
+    EXPECT_FALSE(BuildDetailedReport(c, templatePath(kDetailedTemplateName)).ok());
+    EXPECT_TRUE(QDir(user.path()).entryList(QDir::Files).filter(QStringLiteral(".pdf")).isEmpty());
+    EXPECT_EQ(ReportFailed().text, QStringLiteral("Unable to create the report."));
+}
+
+// --- the model choice on small fixtures ---
+
+// A report file with one main-line table: model, treated flow, runoff %, tank %, overall TSS %.
+QString WriteReport(const QTemporaryDir& dir, const QStringList& rows) {
+    const QString path = dir.filePath(QStringLiteral("temp.out"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QString text = QStringLiteral("TSS Removal Start\r\n") + rows.join(QStringLiteral("\r\n")) +
+                   QStringLiteral("\r\nTSS Removal End\r\nEnd of Simulation\r\n");
+    file.write(text.toLatin1());
+    return path;
+}
+
+const QString kTableTemplate = QStringLiteral(
+    "<table><tr><td>@SHDR1@Head</td></tr></table>"
+    "<table><tr><td>@SDS1@Model</td><td>TSS</td><td>Runoff</td></tr><tr><td></td><td>(%)</td><td>(%)</td></tr>"
+    "<tr><td></td><td></td><td></td></tr><tr><td></td><td></td><td></td></tr><tr><td></td><td></td><td></td></tr></"
+    "table>"
+    "<table><tr><td>@SFTR1@Foot</td></tr></table>");
+
+TEST(TssRemovalTableTest, ChoosesTheFirstModelMeetingTheRoundedTargets) {
+    const QStringList rows = {QStringLiteral(" BRX 2\t 0.010\t  40.\t  70.\t  79.4"),
+                              QStringLiteral(" BRX 3\t 0.020\t  55.\t  75.\t  79.5"),
+                              QStringLiteral(" BRX 5\t 0.030\t  70.\t  85.\t  85.")};
+    struct Case {
+        float target;
+        QString objective;
+        float runoff;
+        QString model;
+        bool met;
+    };
+    const Case cases[] = {
+        {80, kObjectiveNone, 0, QStringLiteral("BRX 3"), true}, // 79.5 rounds up to 80, 79.4 does not
+        {79, kObjectiveNone, 0, QStringLiteral("BRX 2"), true},
+        {80, kObjectiveRunoffVolume, 60, QStringLiteral("BRX 5"), true}, // BRX 3 meets TSS but not runoff
+        {90, kObjectiveNone, 0, QStringLiteral("BRX 5"), false},         // none: the largest, " removes "
+        {0, kObjectiveNone, 0, QStringLiteral("BRX 5"), false},          // a target of 0 chooses none
+    };
+    QTemporaryDir dir;
+    const QString report = WriteReport(dir, rows);
+    for (const Case& c : cases) {
+        Project p;
+        p.TargetTss = c.target;
+        p.OptionalObjectiveType = c.objective;
+        p.OptionalObjectiveValue = c.runoff;
+        p.ModelCount = 3;
+        p.PsdName = QStringLiteral("Fine");
+        ReportDocument doc = ReportDocument::FromHtml(kTableTemplate);
+        const auto record = FillTssRemovalTable(doc, p, report, false);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->model, c.model) << c.target;
+        EXPECT_EQ(record->met, c.met) << c.target;
+        const QString sentence = RecommendationSentence(p, QStringLiteral("Brennex"), *record, nullptr);
+        EXPECT_EQ(sentence.contains(QStringLiteral(" removes ")), !c.met);
+        QTextTable* data = DocumentTables(doc.document())[1];
+        EXPECT_EQ(data->rows(), 5);
+        EXPECT_EQ(data->columns(), c.objective == kObjectiveRunoffVolume ? 3 : 2);
+        EXPECT_EQ(CellText(data, 0, 1), QStringLiteral("TSS")); // the removal column kept in every layout
+        int highlighted = -1;
+        for (int r = 2; r < data->rows(); ++r) {
+            const QBrush back = data->cellAt(r, 0).format().background();
+            if (back.style() != Qt::NoBrush && back.color() == Qt::black) highlighted = r - 1;
+        }
+        EXPECT_EQ(highlighted, c.met ? record->row : -1);
+        EXPECT_FALSE(doc.plainText().contains(QLatin1Char('@')));
+    }
+}
+
+TEST(TssRemovalTableTest, RecommendationSentenceNamesBothLinesWhenTheOilLineIsMet) {
+    Project p;
+    p.PsdName = QStringLiteral("Fine (organics, silts and sand)");
+    p.OptionalObjectiveType = kObjectiveRunoffVolume;
+    const ModelRecord main{
+        3, QStringLiteral("BRX 5"), QStringLiteral("0.030"), QStringLiteral("92"), QStringLiteral("81"), true};
+    const ModelRecord oil{
+        2, QStringLiteral("QLT 750"), QStringLiteral("0.01"), QStringLiteral("90"), QStringLiteral("85"), true};
+    EXPECT_EQ(
+        RecommendationSentence(p, QStringLiteral("Kavelint"), main, &oil),
+        QStringLiteral("The Kavelint® System model BRX 5 achieves the water quality objective removing 81% TSS for a "
+                       "Fine (organics, silts and sand) particle size distribution and 92% runoff volume.\n\n"
+                       "The Brennex System model QLT 750 achieves the water quality objective removing 85% TSS for a "
+                       "OK-110 (sand) particle size distribution and 90% runoff volume."));
+    ModelRecord notMet = oil;
+    notMet.met = false;
+    EXPECT_FALSE(RecommendationSentence(p, QStringLiteral("Kavelint"), main, &notMet).contains(QStringLiteral("QLT")));
+}
+
+TEST(PlaceholderMapTest, AnEmptyProjectReadsNotAvailableAndTheDefaultBrand) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("temp.out")));
+    file.open(QIODevice::WriteOnly);
+    file.write("    Total rainfall =                        812.5 mm   \r\n"
+               "    Total rainfall =                        999.9 mm   \r\n"
+               "    % Rainfall as runoff =         61.2 %\r\n"
+               "    Number of rain events =                      1402\r\n");
+    file.close();
+    Project p;
+    p.Units = QStringLiteral("US");
+    EditionSettings edition;
+    const auto map = BuildPlaceholderMap(p, edition, file.fileName());
+    ASSERT_TRUE(map.has_value());
+    for (const char* name : {"@ProjectName@", "@ProjectNumber@", "@ProjectLocation@", "@ProjectCompany@",
+                             "@ProjectDate@", "@ProjectContact@", "@ProjectNotes@"}) {
+        EXPECT_EQ(map->text(QString::fromLatin1(name)), QStringLiteral("N/A")) << name;
+    }
+    EXPECT_EQ(map->text(QStringLiteral("@ProductName@")), QStringLiteral("Brennex"));
+    EXPECT_EQ(map->text(QStringLiteral("@ProductNameCaps@")), QStringLiteral("BRENNEX"));
+    EXPECT_EQ(map->text(QStringLiteral("@RainTot@")), QStringLiteral("812.5")); // the first line with the label
+    EXPECT_EQ(map->text(QStringLiteral("@PctRO@")), QStringLiteral("61.2"));
+    EXPECT_EQ(map->text(QStringLiteral("@RainEvts@")), QString()); // the last line is never read
+    EXPECT_EQ(map->text(QStringLiteral("@Wntr@")), QStringLiteral("False"));
+    EXPECT_EQ(map->text(QStringLiteral("@DcRt@")), QStringLiteral("0.00055"));
+    EXPECT_EQ(map->text(QStringLiteral("@FlowU@")), QStringLiteral("cfs"));
+    EXPECT_EQ(map->entries().first().first, QStringLiteral("@TarnvaleBuildNum@"));
+    QStringList inches;
+    for (const auto& [name, value] : DimensionPlaceholders(p)) inches << value;
+    EXPECT_EQ(inches, (QStringList{"3", "1", "3", "3", "3", "in."}));
+    EXPECT_FALSE(BuildPlaceholderMap(p, edition, dir.filePath(QStringLiteral("missing.out"))).has_value());
+}
+
+} // namespace
+} // namespace tarnsize

@@ -1,0 +1,406 @@
+// The run with a fake engine routine bound in place of the library: what reaches the engine, what
+// comes back into the project, the three checks and how results are read.
+#include "core/run/SimulationRun.h"
+#include "core/run/EngineArguments.h"
+#include "core/run/EngineHost.h"
+#include "core/run/EngineLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tarnsize;
+
+namespace {
+
+const QString kReportFixture = QStringLiteral(TARNSIZE_SOURCE_DIR "/tests/core/run/data/report-two-lines.out");
+
+// What the fake engine saw, and what it does: set by each test before the run.
+struct FakeEngine {
+    QList<QByteArray> texts;
+    float storage[SEDSIM_MAX_STORAGE_POINTS] = {};
+    int32_t storagePoints = 0;
+    float site[SEDSIM_SITE_PARAMETER_COUNT] = {};
+    int calls = 0;
+    std::function<void(const QString& reportPath)> writeOutputs; // the engine's files
+    bool failWithDialog = false;
+    std::function<void(char* stationLocation, int32_t length)> editStationLocation; // argument 18
+    SedsimHost host{};
+};
+FakeEngine* fake = nullptr;
+
+void FakeSetHost(const SedsimHost* host) { fake->host = host ? *host : SedsimHost{}; }
+
+void FakeSedsim(char* t1, int32_t n1, char* t2, int32_t n2, char* t3, int32_t n3, char* t4, int32_t n4, char* t5,
+                int32_t n5, char* t6, int32_t n6, char* t7, int32_t n7, char* t8, int32_t n8, char* t9, int32_t n9,
+                char* t10, int32_t n10, char* t11, int32_t n11, char* t12, int32_t n12, char* t13, int32_t n13,
+                char* t14, int32_t n14, char* t15, int32_t n15, char* t16, int32_t n16, char* t17, int32_t n17,
+                char* t18, int32_t n18, char* t19, int32_t n19, char* t20, int32_t n20, float*, float* site, int32_t*,
+                int32_t*, int32_t* storagePoints, float*, float*, float*, float*, float*, float* storage, float*,
+                float*, float*, float*, float* runoffTreated, float* removal, SedsimRunSummary* summary) {
+    ++fake->calls;
+    char* texts[] = {t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15, t16, t17, t18, t19, t20};
+    const int32_t lengths[] = {n1,  n2,  n3,  n4,  n5,  n6,  n7,  n8,  n9,  n10,
+                               n11, n12, n13, n14, n15, n16, n17, n18, n19, n20};
+    fake->texts.clear();
+    for (int i = 0; i < 20; ++i) fake->texts.append(QByteArray(texts[i], lengths[i]));
+    if (fake->editStationLocation) fake->editStationLocation(t18, n18);
+    fake->storagePoints = *storagePoints;
+    std::copy(storage, storage + SEDSIM_MAX_STORAGE_POINTS, fake->storage);
+    std::copy(site, site + SEDSIM_SITE_PARAMETER_COUNT, fake->site);
+    // Converts storage in place as the engine does (ha-m to ac-ft) and restores it on return.
+    for (int i = 0; i < *storagePoints; ++i) storage[i] *= 8.130081f;
+    for (int i = 0; i < *storagePoints; ++i) storage[i] /= 8.130081f;
+    for (int i = 0; i < SEDSIM_MAX_MODELS; ++i) runoffTreated[i] = removal[i] = 1.0f; // overwritten by the report
+    if (fake->failWithDialog) {
+        if (fake->host.error_dialog)
+            fake->host.error_dialog(fake->host.context, "File Error", "File is not in NDC Format", "Close");
+        if (summary) summary->completed = 0;
+        return;
+    }
+    if (fake->host.progress_open)
+        fake->host.progress_open(fake->host.context, "Hydrology & TSS Simulation",
+                                 "Calculating Hydrology and TSS Removal", "1949", "1979", 1, 31);
+    if (fake->writeOutputs) fake->writeOutputs(QString::fromLatin1(t2, n2));
+    if (summary) {
+        summary->completed = 1;
+        summary->continuity_error_percent = 0.25;
+        summary->missing_value_count = 198;
+    }
+}
+
+void WriteReportAndSeries(const QString& reportPath) {
+    QFile::remove(reportPath);
+    QFile::copy(kReportFixture, reportPath);
+    QFile tsf(QFileInfo(reportPath).dir().filePath("temp.tsf"));
+    tsf.open(QIODevice::WriteOnly);
+    tsf.write("IDs:\tFlow\r\n");
+}
+
+// A metric "Australia" project on a station file inside `install` ("Rainfall/CO3005.ndc").
+Project SiteProject(const QString& install) {
+    Project p;
+    p.InstallFolder = install;
+    p.Units = p.PreviousUnits = "Metric";
+    p.Region = "Australia";
+    p.ModelCount = 12;
+    const char* names[] = {"BRX 2",  "BRX 3",  "BRX 5",  "BRX 7",  "BRX 9",  "BRX 14",
+                           "BRX 18", "BRX 23", "BRX 27", "BRX 40", "BRX 50", "BRX 60"};
+    for (int i = 0; i < 12; ++i) p.ModelNames[i] = names[i];
+    p.TotalArea = 2.0f;
+    p.Imperviousness = 80.0f;
+    p.ImperviousFraction = 0.8f;
+    p.ImperviousArea = 1.6f;
+    p.TargetTss = 80.0f;
+    p.StationCode = "CO";
+    p.StationId = "3005";
+    p.RainfallFilePath = install + "/Rainfall/CO3005.ndc";
+    p.ProjectName = "Depot yard";
+    p.Distributor = "Dostra";
+    p.BrandName = "Kavelint";
+    return p;
+}
+
+class SimulationRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake = &engine;
+        install = dir.path();
+        QDir(install).mkpath("Rainfall");
+        QFile record(install + "/Rainfall/CO3005.ndc");
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write("HPD\r\n");
+        engine.writeOutputs = WriteReportAndSeries;
+    }
+    void TearDown() override { fake = nullptr; }
+
+    RunOutcome Run(Project& project, const QString& work = QString()) {
+        SimulationRun run(library, RunFolders{install, work});
+        return run.run(project, false, "BRX");
+    }
+
+    QTemporaryDir dir;
+    QString install;
+    FakeEngine engine;
+    EngineLibrary library{&FakeSedsim, &FakeSetHost};
+};
+
+} // namespace
+
+TEST_F(SimulationRunTest, MetricAustraliaStorageReachesTheEngineInHectareMetresAndComesBackInCubicMetres) {
+    Project project = SiteProject(install);
+    project.StoragePointCount = 2;
+    project.Storage[1] = 5000.0f; // cu-m
+    project.Discharge[1] = 0.05f;
+    ASSERT_TRUE(Run(project).completed());
+    ASSERT_EQ(engine.storagePoints, 2);
+    EXPECT_FLOAT_EQ(engine.storage[1], 0.5f);
+    EXPECT_FLOAT_EQ(project.Storage[1], 5000.0f);
+
+    // Other regions and US pass storage as the project holds it.
+    for (const char* units : {"Metric", "US"}) {
+        Project other = SiteProject(install);
+        other.Region = "Canada";
+        other.Units = units;
+        other.StoragePointCount = 2;
+        other.Storage[1] = 0.5f;
+        ASSERT_TRUE(Run(other).completed());
+        EXPECT_FLOAT_EQ(engine.storage[1], 0.5f) << units;
+        EXPECT_FLOAT_EQ(other.Storage[1], 0.5f) << units;
+    }
+}
+
+TEST_F(SimulationRunTest, TextsReachTheEngineInTheRoutinesOrderAndAreCopiedBack) {
+    Project project = SiteProject(install);
+    project.Latitude = "39.77";
+    project.Longitude = "-104.87";
+    ASSERT_TRUE(Run(project).completed());
+    ASSERT_EQ(engine.texts.size(), 20);
+    EXPECT_EQ(engine.texts[0], QFile::encodeName(install + "/Rainfall/CO3005.ndc"));
+    // The engine writes into a staging folder of the working folder; the project names the final file.
+    const QString staged = QFile::decodeName(engine.texts[1]);
+    EXPECT_TRUE(staged.startsWith(install + "/Rainfall/.run-")) << staged.toStdString();
+    EXPECT_TRUE(staged.endsWith("/temp.out")) << staged.toStdString();
+    EXPECT_EQ(project.ReportFilePath, install + "/Rainfall/temp.out");
+    EXPECT_EQ(engine.texts[4], "Dostra");
+    EXPECT_EQ(engine.texts[5], "Kavelint");
+    EXPECT_EQ(engine.texts[8], "Australia");
+    EXPECT_EQ(engine.texts[9], "Metric");
+    EXPECT_EQ(engine.texts[10], "Depot yard");
+    EXPECT_EQ(engine.texts[18], "39.77");
+    EXPECT_EQ(engine.texts[19], "-104.87");
+    EXPECT_FLOAT_EQ(engine.site[0], 2.0f);  // TotalArea, ha
+    EXPECT_FLOAT_EQ(engine.site[1], 80.0f); // Imperviousness, %
+    EXPECT_EQ(project.Latitude, "39.77");
+    EXPECT_EQ(project.Units, "Metric");
+}
+
+TEST_F(SimulationRunTest, TextsGoAsWindows1252AndComeBackWhole) {
+    Project project = SiteProject(install);
+    project.ProjectName = QString::fromUtf8("Café €5 Łódź"); // Ł and ź are not in the code page
+    project.StationLocation = QString::fromUtf8("Montréal");
+    engine.editStationLocation = [](char* text, int32_t length) {
+        if (length > 0) text[0] = '\x80'; // the engine writes the code page's euro sign
+    };
+    ASSERT_TRUE(Run(project).completed());
+    EXPECT_EQ(engine.texts[10], QByteArray("Caf\xE9 \x80"
+                                           "5 ?\xF3"
+                                           "d?"));
+    EXPECT_EQ(engine.texts[17], QByteArray("Montr\xE9"
+                                           "al"));
+    // Untouched texts keep every character; a text the engine changed is read as Windows-1252.
+    EXPECT_EQ(project.ProjectName, QString::fromUtf8("Café €5 Łódź"));
+    EXPECT_EQ(project.StationLocation, QString::fromUtf8("€ontréal"));
+}
+
+TEST_F(SimulationRunTest, ReadsTheResultsFromTheReportAndRecommendsBothLines) {
+    Project project = SiteProject(install);
+    const RunOutcome outcome = Run(project);
+    ASSERT_TRUE(outcome.completed()) << (outcome.message ? outcome.message->oneLine().toStdString() : "");
+    // The report's values replace what the engine left in the result arrays.
+    EXPECT_FLOAT_EQ(project.ModelRemoval[0], 42.0f);
+    EXPECT_FLOAT_EQ(project.RunoffTreated[0], 71.0f);
+    EXPECT_FLOAT_EQ(project.OilModelRemoval[6], 80.0f);
+    // Target 80 %: removals 42 49 57 63 68 72 76 79 81 ... give the ninth model, BRX 27.
+    EXPECT_EQ(project.RecommendedModel, 9);
+    EXPECT_EQ(outcome.mainTable.recommendedName(), "BRX 27");
+    EXPECT_TRUE(outcome.mainTable.rows[8].recommended);
+    EXPECT_EQ(outcome.mainTable.rows[8].removalText, "81");
+    EXPECT_EQ(outcome.mainTable.header.first(), "BRX Model");
+    EXPECT_EQ(project.RecommendedOilModel, 7); // oil removals 35 .. 80: only QLT 14000 reaches 80
+    EXPECT_EQ(outcome.oilTable.recommendedName(), "QLT 14000");
+    EXPECT_FLOAT_EQ(outcome.mainRates.treatedFlow[8], 0.170f);
+    EXPECT_DOUBLE_EQ(outcome.summary.continuity_error_percent, 0.25);
+    EXPECT_EQ(outcome.summary.missing_value_count, 198);
+    EXPECT_TRUE(project.ResultsAvailable);
+}
+
+TEST_F(SimulationRunTest, TheChecksStopTheRunBeforeTheEngineWithTheirWarnings) {
+    struct Case {
+        const char* what;
+        std::function<void(Project&)> edit;
+        QString title, text;
+    };
+    const Case cases[] = {
+        {"area 0, imperviousness 80",
+         [](Project& p) {
+             p.TotalArea = 0;
+             p.ImperviousArea = 0;
+         },
+         "Error - Area or Imperviousness Missing", "Please input the area and imperviousness in Step 2: Site details"},
+        {"no station", [](Project& p) { p.RainfallFilePath.clear(); }, "Error - Rainfall Station Missing",
+         "Please select a rainfall station in Step 4: Rainfall"},
+        {"record file missing here and in the installation",
+         [](Project& p) {
+             p.RainfallFilePath = "/elsewhere/Rainfall/CO3005.ndc";
+             p.StationId = "3006";
+         },
+         "Error - Rainfall Station Missing", "The selected rainfall station's data file does not exist."},
+        // A project file's code that would lead out of the Rainfall folder to a file that exists there.
+        {"station code leaving the Rainfall folder",
+         [](Project& p) {
+             p.RainfallFilePath = "/elsewhere/x.ndc";
+             p.StationCode = "../Rainfall/CO";
+         },
+         "Error - Rainfall Station Missing", "The selected rainfall station's data file does not exist."},
+    };
+    for (const Case& c : cases) {
+        Project project = SiteProject(install);
+        c.edit(project);
+        const RunOutcome outcome = Run(project);
+        EXPECT_EQ(outcome.status, RunOutcome::Status::Stopped) << c.what;
+        ASSERT_TRUE(outcome.message) << c.what;
+        EXPECT_EQ(outcome.message->title, c.title) << c.what;
+        EXPECT_EQ(outcome.message->text, c.text) << c.what;
+        EXPECT_EQ(outcome.message->icon, MessageIcon::Warning) << c.what;
+    }
+    EXPECT_EQ(engine.calls, 0);
+    EXPECT_FALSE(QFileInfo::exists(install + "/Rainfall/temp.out"));
+}
+
+TEST_F(SimulationRunTest, ARecordPathFromAnotherInstallationIsRebuiltFromCodeAndId) {
+    // Identifier 3005 (no leading zeros) and 0042 (station files pad it: CO0042.ndc).
+    QFile(install + "/Rainfall/CO3005.ndc").copy(install + "/Rainfall/CO0042.ndc");
+    struct Case {
+        QString id, file;
+    };
+    for (const Case& c : {Case{"3005", "CO3005.ndc"}, Case{"0042", "CO0042.ndc"}, Case{"42", "CO0042.ndc"}}) {
+        Project project = SiteProject(install);
+        project.StationId = c.id;
+        project.RainfallFilePath = "C:/Program Files/Tarnvale/rainfall/CO3005.ndc";
+        ASSERT_TRUE(Run(project).completed()) << c.id.toStdString();
+        EXPECT_EQ(project.RainfallFilePath, install + "/Rainfall/" + c.file);
+        EXPECT_EQ(engine.texts[0], QFile::encodeName(install + "/Rainfall/" + c.file));
+    }
+}
+
+TEST_F(SimulationRunTest, AFailedRunKeepsTheFilesOfTheGoodRunBeforeItButShowsNoResults) {
+    for (const bool dialog : {true, false}) {
+        Project project = SiteProject(install);
+        engine.failWithDialog = false;
+        engine.writeOutputs = WriteReportAndSeries;
+        ASSERT_TRUE(Run(project).completed()); // temp.out and temp.tsf of a good run
+        QFile good(install + "/Rainfall/temp.out");
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+        const QByteArray goodReport = good.readAll();
+        good.close();
+        // The failed run had begun writing its own files before it failed.
+        engine.failWithDialog = dialog;
+        engine.writeOutputs = [](const QString& reportPath) {
+            QFile half(reportPath);
+            half.open(QIODevice::WriteOnly);
+            half.write("cut short");
+        };
+        const RunOutcome outcome = Run(project);
+        EXPECT_EQ(outcome.status, dialog ? RunOutcome::Status::EngineFailed : RunOutcome::Status::NoResults);
+        ASSERT_TRUE(outcome.message);
+        if (dialog) {
+            EXPECT_EQ(outcome.message->oneLine(), "File Error: File is not in NDC Format");
+        }
+        EXPECT_FALSE(project.ResultsAvailable) << dialog;
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly)) << dialog;
+        EXPECT_EQ(good.readAll(), goodReport) << dialog;
+        good.close();
+        EXPECT_TRUE(QFileInfo::exists(install + "/Rainfall/temp.tsf")) << dialog;
+        // No staging folder is left behind.
+        EXPECT_TRUE(QDir(install + "/Rainfall").entryList({".run-*"}, QDir::Dirs | QDir::Hidden).isEmpty()) << dialog;
+    }
+}
+
+TEST_F(SimulationRunTest, ARunThatFailsKeepsNoResultsOfTheRunBefore) {
+    // The results of the run before go, whether the engine reports an error or returns without its files.
+    for (const bool dialog : {true, false}) {
+        Project project = SiteProject(install);
+        engine.failWithDialog = false;
+        engine.writeOutputs = WriteReportAndSeries;
+        ASSERT_TRUE(Run(project).completed());
+        ASSERT_EQ(project.RecommendedModel, 9);
+        engine.failWithDialog = dialog;
+        engine.writeOutputs = nullptr;
+        EXPECT_FALSE(Run(project).completed()) << dialog;
+        EXPECT_FALSE(project.ResultsAvailable) << dialog;
+        EXPECT_EQ(project.RecommendedModel, -1) << dialog;
+        EXPECT_EQ(project.RecommendedOilModel, -1) << dialog;
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(project.ModelRemoval[i], 0.0f) << dialog << " model " << i;
+            EXPECT_EQ(project.RunoffTreated[i], 0.0f) << dialog << " model " << i;
+        }
+        EXPECT_EQ(project.OilModelRemoval[6], 0.0f) << dialog;
+    }
+}
+
+TEST_F(SimulationRunTest, AWorkFolderTakesTheWorkingFilesAndAMissingReportIsNoResult) {
+    QTemporaryDir work;
+    Project project = SiteProject(install);
+    ASSERT_TRUE(Run(project, work.path()).completed());
+    EXPECT_TRUE(QFileInfo::exists(work.path() + "/temp.out"));
+    EXPECT_FALSE(QFileInfo::exists(install + "/Rainfall/temp.out"));
+
+    engine.writeOutputs = nullptr; // the engine returns without writing its files
+    EXPECT_EQ(Run(project, work.path()).status, RunOutcome::Status::NoResults);
+}
+
+TEST(EngineHost, ReadsTheEnginesTextsAsWindows1252AndPathsInTheirOwnEncoding) {
+    struct Recorder final : EngineHost {
+        void progressOpen(const QString&, const QString& titleText, const QString&, const QString&, int, int) override {
+            texts << titleText;
+        }
+        void progressUpdate(const QString&, const QString& caption, const QString&, int) override { texts << caption; }
+        void progressClose() override {}
+        void errorDialog(const QString& title, const QString& text, const QString&) override { texts << title << text; }
+        QStringList texts;
+    } recorder;
+    const SedsimHost table = SedsimHostFor(&recorder);
+    table.progress_open(table.context, "Hydrology & TSS Simulation", "Calculating \x80 and \xE9", "1949", "1979", 1,
+                        31);
+    table.error_dialog(table.context, "File Error", "Error: cannot create the report file /home/jos\xC3\xA9/temp.out",
+                       "Close");
+    EXPECT_EQ(recorder.texts,
+              (QStringList{QString::fromUtf8("Calculating € and é"), "File Error",
+                           QString::fromUtf8("Error: cannot create the report file /home/josé/temp.out")}));
+}
+
+TEST(EngineLibrary, AMissingLibraryIsAClearMessage) {
+    QTemporaryDir empty;
+    EngineLibrary library(empty.path());
+    const std::optional<Message> failure = library.bind();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->title, "Simulation Engine Missing");
+    EXPECT_TRUE(failure->text.contains(empty.path())) << failure->text.toStdString();
+    EXPECT_EQ(library.run(), nullptr);
+}
+
+TEST(EngineLibrary, BindsTheBuiltEngineOfTheProgramFolderByName) {
+    EngineLibrary library(QStringLiteral(TARNSIZE_BIN_DIR));
+    EXPECT_FALSE(library.bind().has_value());
+    EXPECT_NE(library.run(), nullptr);
+    EXPECT_NE(library.setHost(), nullptr);
+}
+
+TEST(DesignSummary, ExplainsTheTablesWithTheBrandOrAsksForARun) {
+    EXPECT_EQ(DesignSummaryExplanation(true, "Kavelint"),
+              QString::fromUtf8("Highlighted in the table below, is the recommended Kavelint® System that meets the "
+                                "treatment criteria identified.  In addition to the recommended unit, the annual TSS "
+                                "removal of other Kavelint® Models are included for your information."));
+    EXPECT_TRUE(DesignSummaryExplanation(false, "Kavelint")
+                    .startsWith("Results are not available as the simulation has not been run."));
+}
+
+TEST(DesignSummary, TitlesTheCumulativeRunoffGraphWithTheSite) {
+    Project project;
+    project.Units = "Metric";
+    project.Region = "Canada";
+    project.TotalArea = 2.5f;
+    project.ImperviousFraction = 0.8f;
+    project.StationLocation = "DENVER STAPLETON";
+    const GraphTitles titles = CumulativeRunoffGraphTitles(project);
+    EXPECT_EQ(titles.mainTitle, "Cumulative Volume of Runoff by Runoff Rate");
+    EXPECT_EQ(titles.subTitle, "For area:2.5 (ha), imperviousness:80%, rainfall station: DENVER STAPLETON");
+    project.Units = "US";
+    project.ImperviousFraction = 0.65f;
+    EXPECT_EQ(CumulativeRunoffGraphTitles(project).subTitle,
+              "For area:2.5 (ac), imperviousness:65%, rainfall station: DENVER STAPLETON");
+}

@@ -1,0 +1,113 @@
+// Step 9 after a real run of the bundled sample: the recommended row's colours, the other rows', the
+// runoff column rule, the explanation by whether the result files exist, and a graph failure shown
+// as a message.
+#include "desktop/wizard/DesignSummaryPage.h"
+#include "graphctl/SGraphCtl.h"
+#include "core/project/Project.h"
+#include "core/project/ProjectOperations.h"
+#include "support/WizardFixture.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tarnsize;
+using tarnsize::testing::WizardFixture;
+
+namespace {
+
+const QString kSample = QStringLiteral(TARNSIZE_SOURCE_DIR) + QStringLiteral("/install/Samples/Sample.bzp");
+const QString kS2 = QStringLiteral(
+    "Results are not available as the simulation has not been run. Please review the design steps to ensure you "
+    "have set up the model to your satisfaction, return to step 8 and click on the Run Simulation button.");
+const QString kS0 = QStringLiteral("Highlighted in the table below, is the recommended ");
+
+class DesignSummary : public WizardFixture {
+protected:
+    void runSample() {
+        ASSERT_TRUE(window->openProjectFile(kSample));
+        ASSERT_TRUE(window->showTab(kSimulateStep));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("runSimulation")), Qt::LeftButton);
+        ASSERT_TRUE(project.ResultsAvailable);
+        ASSERT_EQ(window->currentStep(), kDesignSummaryStep) << "a completed run shows step 9";
+    }
+    DesignSummaryPage* page() const { return window->designSummaryPage(); }
+    QString explanation() const { return page()->explanation()->text(); }
+};
+
+} // namespace
+
+TEST_F(DesignSummary, TheRecommendedRowIsDarkBlueWithWhiteTextAndTheOthersTheReverse) {
+    runSample();
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(explanation().startsWith(kS0 + QStringLiteral("Kavelint®")));
+    const QTableWidget* table = page()->mainTable();
+    ASSERT_EQ(table->rowCount(), project.ModelCount);
+    EXPECT_TRUE(table->isEnabled());
+    ASSERT_GT(project.RecommendedModel, 0);
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const bool recommended = r + 1 == project.RecommendedModel;
+        for (int c = 0; c < 3; ++c) {
+            const QTableWidgetItem* cell = table->item(r, c);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->background().color(), recommended ? QColor(15, 80, 139) : QColor(Qt::white))
+                << r << "," << c;
+            EXPECT_EQ(cell->foreground().color(), recommended ? QColor(Qt::white) : QColor(15, 80, 139))
+                << r << "," << c;
+        }
+    }
+    EXPECT_EQ(table->item(project.RecommendedModel - 1, 0)->text(), project.ModelNames[project.RecommendedModel - 1]);
+    EXPECT_EQ(window->graph()->mainTitle(), QStringLiteral("Cumulative Volume of Runoff by Runoff Rate"));
+    EXPECT_TRUE(page()->saveButton()->isVisibleTo(window.get()));
+}
+
+TEST_F(DesignSummary, TheRunoffColumnShowsOnlyWithTheRunoffObjective) {
+    runSample();
+    ASSERT_EQ(project.OptionalObjectiveType, kObjectiveNone);
+    const QTableWidget* table = page()->mainTable();
+    EXPECT_TRUE(table->isColumnHidden(2));
+    EXPECT_EQ(table->columnWidth(0), 1400 / 15);
+    EXPECT_EQ(table->columnWidth(1), 1400 / 15);
+
+    project.OptionalObjectiveType = kObjectiveRunoffVolume;
+    window->refreshCurrentPage();
+    EXPECT_FALSE(table->isColumnHidden(2));
+    EXPECT_EQ(table->columnWidth(0), 1200 / 15);
+    EXPECT_EQ(table->columnWidth(2), 1600 / 15);
+    EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("Runoff Volume (%)"));
+}
+
+TEST_F(DesignSummary, WithoutTheResultFilesTheExplanationAsksForARunAndTheTablesAreDisabled) {
+    window->showTab(kDesignSummaryStep);
+    EXPECT_EQ(explanation(), kS2);
+    EXPECT_FALSE(page()->mainTable()->isEnabled());
+
+    runSample();
+    ASSERT_TRUE(explanation().startsWith(kS0));
+    QFile::remove(window->runGraphFile()); // one of the three files gone
+    window->refreshCurrentPage();
+    EXPECT_EQ(explanation(), kS2);
+
+    runSample();
+    window->clearResults(); // an input changed
+    window->refreshCurrentPage();
+    EXPECT_EQ(explanation(), kS2);
+    EXPECT_EQ(page()->mainTable()->rowCount(), 0);
+    EXPECT_FALSE(page()->mainTable()->isEnabled());
+}
+
+TEST_F(DesignSummary, ARunFileWithoutTheCumulativeRunoffSeriesIsAMessageNotACrash) {
+    const QString file = installPath() + QStringLiteral("/short.tsf");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("IDs:\train\r\nTime stamp\tRainfall\r\n\tmm/h\r\n2003/07/15 01:00\t2\r\n2003/07/15 02:00\t5\r\n");
+    out.close();
+    EXPECT_FALSE(page()->showRunGraph(file));
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_FALSE(QFile::exists(window->runGraphFile()));
+}
