@@ -10,7 +10,7 @@
 #include "core/project/ProjectOperations.h"
 #include "core/project/Units.h"
 #include "core/psd/PsdLibrary.h"
-#include "core/startup/InstallationDatabase.h"
+#include "core/stations/InstallationDatabase.h"
 #include "core/stations/StationCatalogue.h"
 #include "core/stations/StationSelection.h"
 

@@ -13,7 +13,7 @@
 #include "cli/CliStartup.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOptions.h"
-#include "core/startup/InstallationDatabase.h"
+#include "core/stations/InstallationDatabase.h"
 #include "core/stations/RecordCheck.h"
 #include "core/stations/RecordImporter.h"
 #include "core/stations/StationCatalogue.h"

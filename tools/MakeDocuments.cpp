@@ -13,7 +13,7 @@
 #include "core/project/ProjectFile.h"
 #include "core/startup/EditionSettings.h"
 #include "core/startup/HelpFiles.h"
-#include "core/startup/InstallationDatabase.h"
+#include "core/stations/InstallationDatabase.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>

@@ -3,7 +3,7 @@
 // One PDF per drawing the "Dimensions" window opens (see reports/ModelDrawing.h). Run it again when
 // the dimension tables of Sizing.sql change, and commit install/Drawings/.
 #include "core/reports/ModelDrawing.h"
-#include "core/startup/InstallationDatabase.h"
+#include "core/stations/InstallationDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Builds the installation database from its SQL text:  make_sizing_db <input.sql> <output.db>
 // The output is replaced only when every statement succeeded.
-#include "core/startup/InstallationDatabase.h"
+#include "core/stations/InstallationDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "core/project/ProjectFile.h"
 #include "core/startup/EditionSettings.h"
 #include "core/startup/InstallFolder.h"
-#include "core/startup/InstallationDatabase.h"
+#include "core/stations/InstallationDatabase.h"
 
 #include <QString>
 

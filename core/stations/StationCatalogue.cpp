@@ -1,6 +1,6 @@
 #include "core/stations/StationCatalogue.h"
 
-#include "core/startup/InstallationDatabase.h"
+#include "core/stations/InstallationDatabase.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "core/stations/StationStore.h"
 
-#include "core/startup/InstallationDatabase.h"
+#include "core/stations/InstallationDatabase.h"
 
 #include <QDir>
 #include <QFile>

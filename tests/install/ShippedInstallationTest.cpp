@@ -2,7 +2,7 @@
 // Sizing.db against the record files of the Rainfall folder, and the dimension tables.
 #include "core/project/Project.h"
 #include "core/startup/InstallFolder.h"
-#include "core/startup/InstallationDatabase.h"
+#include "core/stations/InstallationDatabase.h"
 #include "core/stations/NdcRecordFile.h"
 #include "core/stations/StationCatalogue.h"
 #include "core/stations/StationFiles.h"

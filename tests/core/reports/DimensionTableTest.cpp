@@ -3,7 +3,7 @@
 #include "core/reports/DimensionTable.h"
 #include "core/reports/ModelDrawing.h"
 #include "core/run/ModelCatalogue.h"
-#include "core/startup/InstallationDatabase.h"
+#include "core/stations/InstallationDatabase.h"
 
 #include <QDir>
 #include <QFile>

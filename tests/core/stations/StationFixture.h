@@ -1,6 +1,6 @@
 #pragma once
 // The fixture catalogue (data/catalogue.sql) built into a temporary database and opened.
-#include "core/startup/InstallationDatabase.h"
+#include "core/stations/InstallationDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "core/startup/InstallationDatabase.h"
+#include "core/stations/InstallationDatabase.h"
 
 #include <QDir>
 #include <QFile>
