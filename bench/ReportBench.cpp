@@ -1,14 +1,15 @@
 // The reports of the 31-year sample (CO3005, 1949-1979) after its run: the brief report and the
 // detailed report with its six graph pictures (goal: each under 3 s). The run itself is made once,
 // before timing. Run: build/bench/report_bench
-#include "render/ReportGraphRenderer.h"
 #include "core/project/Project.h"
 #include "core/project/ProjectFile.h"
 #include "core/reports/ReportBuilder.h"
 #include "core/run/EngineLibrary.h"
 #include "core/run/SimulationRun.h"
 #include "core/startup/InstallFolder.h"
+#include "core/startup/ProjectCommands.h"
 #include "core/startup/StartupSession.h"
+#include "render/ReportGraphRenderer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,7 +35,7 @@ struct SampleRun {
         const QString bin = QStringLiteral(TARNSIZE_BIN_DIR);
         session = std::make_unique<StartupSession>(InstallFolder::At(bin));
         if (session->Start(project, user.path(), QStringLiteral("report-bench"))) return;
-        if (ReadProjectFile(project,
+        if (OpenProjectFile(project,
                             QStringLiteral(TARNSIZE_SOURCE_DIR) + QStringLiteral("/install/Samples/Sample.bzp"),
                             session->projectFileHooks())) {
             return;

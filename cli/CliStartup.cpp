@@ -2,6 +2,7 @@
 
 #include "core/project/ProjectFile.h"
 #include "core/startup/ApplyDistributor.h"
+#include "core/startup/ProjectCommands.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,7 +52,7 @@ bool ReadCommandProject(CliContext& context, const QString& command, CliStartup&
         Fail(context, command, QStringLiteral("Can't read project file: %1 (no such file)").arg(projectPath));
         return false;
     }
-    if (auto warning = ReadProjectFile(startup.project, projectPath, hooks)) {
+    if (auto warning = OpenProjectFile(startup.project, projectPath, hooks)) {
         Fail(context, command, warning->oneLine());
         return false;
     }

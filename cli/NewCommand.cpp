@@ -10,6 +10,7 @@
 #include "core/project/ProjectOperations.h"
 #include "core/project/Units.h"
 #include "core/psd/PsdLibrary.h"
+#include "core/startup/ProjectCommands.h"
 #include "core/stations/InstallationDatabase.h"
 #include "core/stations/StationCatalogue.h"
 #include "core/stations/StationSelection.h"

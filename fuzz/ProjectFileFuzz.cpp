@@ -1,8 +1,9 @@
 // Fuzz target: any bytes read as a project file either open (every value inside its range) or give
 // the warning with nothing of the open project changed; never a crash or a hang.
-#include "fuzz/FuzzFile.h"
 #include "core/project/Project.h"
 #include "core/project/ProjectFile.h"
+#include "core/startup/ProjectCommands.h"
+#include "fuzz/FuzzFile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzzing::writeScratch(path, data, size)) return 0;
     tarnsize::Project project; // no installation folder: nothing is deleted on opening
     const tarnsize::Project before = project;
-    const auto warning = tarnsize::ReadProjectFile(project, QString::fromStdString(path));
+    const auto warning = tarnsize::OpenProjectFile(project, QString::fromStdString(path));
     if (warning) {
         if (!(project == before)) std::abort();
         return 0;

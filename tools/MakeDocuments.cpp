@@ -8,12 +8,13 @@
 // results of its run (SAMPLE_RUN.json, the output of "tarnsize-cli size --json" made by the build).
 // Fails (exit status 1, one line naming the file and what is wrong) when an input cannot be read, a
 // placeholder is unknown or a document cannot be written.
-#include "engine/Catalogue.h"
 #include "core/project/Project.h"
 #include "core/project/ProjectFile.h"
 #include "core/startup/EditionSettings.h"
 #include "core/startup/HelpFiles.h"
+#include "core/startup/ProjectCommands.h"
 #include "core/stations/InstallationDatabase.h"
+#include "engine/Catalogue.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -121,7 +122,7 @@ SampleRun ReadSample(const QString& jsonPath, const QString& projectPath) {
         if (s.models[i].value(QStringLiteral("name")).toString() ==
             s.result.value(QStringLiteral("recommended")).toString())
             s.recommended = int(i);
-    if (auto problem = ReadProjectFile(s.project, projectPath))
+    if (auto problem = OpenProjectFile(s.project, projectPath))
         Fail(projectPath + QStringLiteral(": ") + problem->oneLine());
     return s;
 }

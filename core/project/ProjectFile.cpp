@@ -1,14 +1,8 @@
 #include "core/project/ProjectFile.h"
 
 #include "core/project/NumberFormat.h"
-#include "core/project/ProjectOperations.h"
 #include "core/project/TextEncoding.h"
 #include "core/project/Units.h"
-#include "core/psd/PsdLibrary.h"
-#include "core/run/ModelCatalogue.h"
-#include "core/startup/ApplyDistributor.h"
-#include "core/startup/EditionSettings.h"
-#include "core/stations/StationFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -156,11 +150,6 @@ private:
     std::optional<Message> error_;
 };
 
-// The values a project file holds, checked, before any of them reaches the open project.
-struct FileContent {
-    Project values; // the file's values in their fields
-};
-
 // The name of an array entry in a message, numbered from 1 as the file's entries are: "Storage(2)".
 QString entry(const char* field, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(field)).arg(index + 1);
@@ -181,7 +170,7 @@ QString canonicalWord(const QString& text, const QStringList& words) {
 }
 
 // Reads lines 5 onward into `content`; stops at the first fault.
-bool readBody(LineReader& in, FileContent& content) {
+bool readBody(LineReader& in, ProjectFileContent& content) {
     Project& f = content.values;
     if (!in.text(f.Units, "Units")) return false;
     f.Units = canonicalWord(f.Units, {QStringLiteral("Metric"), QStringLiteral("US")});
@@ -269,137 +258,6 @@ Message cantRead(const QString& path, const QString& detail = QString()) {
     QString text = kCantRead + kCrLf + kCrLf + path;
     if (!detail.isEmpty()) text += kCrLf + kCrLf + detail;
     return Message{QString(), text, MessageIcon::Warning};
-}
-
-// Stores the checked values of the file in the open project, in the order the program always applied
-// them: distributor, the file's units and region, then the inputs.
-void applyContent(Project& p, const FileContent& content, const QStringList& head, const ProjectFileHooks& hooks) {
-    const Project& f = content.values;
-    p.SuspendResultClearing = true;
-
-    p.RainfallFilePath = head.at(0);
-    p.OutputFilePath = head.at(1);
-    p.Distributor = head.at(2);
-    if (hooks.applyDistributor) {
-        hooks.applyDistributor(p);
-    } else {
-        ApplyUnits(p);
-        ApplyRegion(p);
-    }
-
-    p.PreviousUnits = p.Units;
-    p.Units = f.Units;
-    ApplyUnits(p); // converts the values about to be replaced; the file's values are stored as they are
-    p.Region = f.Region;
-    ApplyRegion(p);
-    if (hooks.regionApplied) hooks.regionApplied(p);
-
-    p.ProjectName = f.ProjectName;
-    p.ProjectNumber = f.ProjectNumber;
-    p.ProjectLocation = f.ProjectLocation;
-    p.DesignerCompany = f.DesignerCompany;
-    p.DesignerContact = f.DesignerContact;
-    p.ProjectDate = f.ProjectDate;
-    p.DesignNotes = f.DesignNotes;
-    p.AnnualResults = f.AnnualResults;
-    p.OptionalObjectiveType = f.OptionalObjectiveType;
-    p.OptionalObjectiveValue = f.OptionalObjectiveValue;
-    p.TargetTss = f.TargetTss;
-
-    p.StationLocation = f.StationLocation;
-    p.StationState = f.StationState;
-    p.StationCode = f.StationCode;
-    p.StationId = f.StationId;
-    p.RainfallFileName = f.RainfallFileName;
-    p.StationKey = f.RainfallFileName.endsWith(QLatin1String(".NDC"), Qt::CaseInsensitive)
-                       ? f.RainfallFileName.chopped(4)
-                       : f.RainfallFileName;
-    // The design-table file goes with the station (a name that would leave the folder gives none).
-    p.DesignTableFilePath =
-        p.InstallFolder.isEmpty() || f.StationCode.isEmpty()
-            ? QString()
-            : StationFiles::DesignTableFilePath(p.InstallFolder, f.StationCode, f.StationId).value_or(QString());
-    p.Latitude = f.Latitude;
-    p.Longitude = f.Longitude;
-    p.Elevation = f.Elevation;
-    p.ElevationText = f.ElevationText;
-    p.StationStateFilter = f.StationStateFilter;
-    p.StationRow = f.StationRow;
-
-    p.TotalArea = f.TotalArea;
-    p.Imperviousness = f.Imperviousness;
-    p.ImperviousFraction = f.Imperviousness / 100.0f;
-    p.ImperviousArea = p.TotalArea * p.ImperviousFraction;
-    p.MaxConveyedFlow = f.MaxConveyedFlow;
-    p.Width = f.Width;
-    p.PsdName = f.PsdName;
-    p.PsdIndex = f.PsdIndex;
-    p.ParticleCount = f.ParticleCount;
-    p.PsdCount = f.PsdCount;
-    for (int i = 0; i < f.ParticleCount; ++i) {
-        p.SpecificGravity[i] = f.SpecificGravity[i];
-        p.ParticleSize[i] = f.ParticleSize[i];
-        p.ParticlePercent[i] = f.ParticlePercent[i];
-        p.SettlingVelocity[i] = f.SettlingVelocity[i];
-    }
-    p.SandPsdCount = f.ParticleCount - f.PsdCount;
-    for (int s = 0; s < p.SandPsdCount; ++s) {
-        p.SandGravity[s] = f.SpecificGravity[f.PsdCount + s];
-        p.SandSize[s] = f.ParticleSize[f.PsdCount + s];
-        p.SandPercent[s] = f.ParticlePercent[f.PsdCount + s];
-    }
-
-    p.Flocculation = f.Flocculation;
-    p.StoragePointCount = f.StoragePointCount;
-    for (int i = 0; i < f.StoragePointCount; ++i) {
-        p.Storage[i] = f.Storage[i];
-        p.Discharge[i] = f.Discharge[i];
-    }
-    p.ImpDepressionStorage = f.ImpDepressionStorage;
-    p.PervDepressionStorage = f.PervDepressionStorage;
-    p.Slope = f.Slope;
-    p.MaxInfiltration = f.MaxInfiltration;
-    p.MinInfiltration = f.MinInfiltration;
-    p.DecayRate = f.DecayRate;
-    p.RegenerationRate = f.RegenerationRate;
-    p.Evaporation = f.Evaporation;
-    p.LoadingOption = f.LoadingOption;
-    p.LoadingMethod = f.LoadingOption; // selecting the option button sets the method to its code
-    p.AvailabilityA = f.AvailabilityA;
-    p.AvailabilityB = f.AvailabilityB;
-    p.AvailabilityC = f.AvailabilityC;
-    p.AvailabilitySize = f.AvailabilitySize;
-    p.BuildupEmc = f.BuildupEmc;
-    p.BuildupPower = f.BuildupPower;
-    p.WashoffExponent = f.WashoffExponent;
-    p.SandLoad = f.SandLoad;
-    p.DiverterMaxFlow = f.DiverterMaxFlow;
-    p.SandStartMonth = f.SandStartMonth;
-    p.SandEndMonth = f.SandEndMonth;
-    p.MaintenanceMonths = f.MaintenanceMonths;
-    p.PervManningN = f.PervManningN;
-    p.ImpManningN = f.ImpManningN;
-    p.Emc = f.Emc;
-    p.PowerWashoffFactor = f.PowerWashoffFactor;
-    p.PowerWashoffExponent = f.PowerWashoffExponent;
-    p.StartYear = f.StartYear;
-    p.EndYear = f.EndYear;
-    p.DryWeatherFlow = f.DryWeatherFlow;
-    p.FrozenStartMonth = f.FrozenStartMonth;
-    p.FrozenEndMonth = f.FrozenEndMonth;
-    p.PowerWinterStartMonth = f.PowerWinterStartMonth;
-    p.PowerWinterEndMonth = f.PowerWinterEndMonth;
-
-    // A listed distribution is loaded again from the library over the rows read (the count becomes the
-    // library's); an unlisted code keeps the rows read.
-    FillPsdList(p, p.PsdIndex);
-    // The max-flow box shows the flow in the user's unit and gives it back through the internal unit.
-    const float shown = FlowUnitsToExternal(p, p.MaxConveyedFlow);
-    p.MaxConveyedFlow = shown > 0.0f ? FlowUnitsToInternal(p, ShortestText(shown).toFloat()) : 0.0f;
-
-    // An opened project has no results until it is run again.
-    p.SuspendResultClearing = false;
-    ClearResults(p);
 }
 
 } // namespace
@@ -498,7 +356,7 @@ std::optional<Message> WriteProjectFile(const Project& p, const QString& path) {
     return std::nullopt;
 }
 
-std::optional<Message> ReadProjectFile(Project& project, const QString& path, const ProjectFileHooks& hooks) {
+std::optional<Message> ReadProjectFile(const QString& path, const QString& edition, ProjectFileContent& content) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return cantRead(path, file.errorString());
     if (file.size() > kMaxProjectFileBytes)
@@ -512,25 +370,15 @@ std::optional<Message> ReadProjectFile(Project& project, const QString& path, co
         if (line.endsWith(u'\r')) line.chop(1);
 
     LineReader in(lines, path);
-    QStringList head(4);
-    if (!in.text(head[0], "RainfallFilePath") || !in.text(head[1], "OutputFilePath") ||
-        !in.text(head[2], "Distributor") || !in.text(head[3], "Edition"))
+    QString fileEdition;
+    ProjectFileContent read;
+    if (!in.text(read.rainfallFilePath, "RainfallFilePath") || !in.text(read.outputFilePath, "OutputFilePath") ||
+        !in.text(read.distributor, "Distributor") || !in.text(fileEdition, "Edition"))
         return in.error();
-    if (head[3] != project.Edition) return cantRead(path);
-
-    FileContent content;
-    if (!readBody(in, content)) return in.error();
-    applyContent(project, content, head, hooks);
+    if (fileEdition != edition) return cantRead(path);
+    if (!readBody(in, read)) return in.error();
+    content = std::move(read);
     return std::nullopt;
-}
-
-std::optional<Message> ReadProjectFile(Project& project, const QString& path, EditionSettings& edition) {
-    ProjectFileHooks hooks;
-    hooks.applyDistributor = [&edition](Project& p) { ApplyDistributor(p, edition); };
-    hooks.regionApplied = [&edition](const Project& p) {
-        edition.ChooseHelpFile(p.Distributor, p.Region, p.InstallFolder);
-    };
-    return ReadProjectFile(project, path, hooks);
 }
 
 } // namespace tarnsize

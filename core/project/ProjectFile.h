@@ -6,12 +6,9 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace tarnsize {
-
-class EditionSettings;
 
 // The name a project is saved under or opened from: the file name's last extension (from its last "."
 // on) replaced by ".bzp" ("site" and "site.txt" give "site.bzp", "site.v2.bzp" stays). Dots in folder
@@ -23,31 +20,20 @@ QString ProjectSaveName(const QString& chosenPath);
 // nothing on success.
 std::optional<Message> WriteProjectFile(const Project& project, const QString& path);
 
-// What opening a project asks of the distributor settings, which live outside the project record.
-struct ProjectFileHooks {
-    // Applies the settings of `project.Distributor` (brand, default units and region, contact texts,
-    // oil line, links): expected to set `Units`/`Region` to the distributor's defaults and apply them
-    // (ApplyUnits, ApplyRegion) and to choose the help file. Unset: the units and region in the record
-    // are applied as they are.
-    std::function<void(Project&)> applyDistributor;
-    // Called after the file's own region has been applied (the help file is chosen again, by the
-    // project's distributor: the help rule names some distributors that have no settings of their own).
-    std::function<void(const Project&)> regionApplied;
+// What a project file holds, read and checked; none of it has reached the open project yet.
+struct ProjectFileContent {
+    QString rainfallFilePath; // line 1
+    QString outputFilePath;   // line 2
+    QString distributor;      // line 3 (line 4, the edition, is the one the file was read for)
+    Project values;           // lines 5 on, in their fields, in the file's units and region
 };
 
-// Reads the project file at `path` into `project`. The whole file is read and checked first: a file of
-// another edition than `project.Edition` gives the warning "Can't read project file:" CR LF CR LF path;
-// a file that cannot be opened, is shorter than its layout, or holds a malformed value gives the same
-// warning followed by the line number, the field and the fault. In every failure `project` (and
-// nothing the hooks hold) is changed. On success the distributor, units and region of the file are
-// applied in that order, the values are stored without conversion, the PSD list entry of `PsdIndex`
-// (if the list offers it) loads its library rows over the stored ones, and the results are cleared
-// (working files deleted). Returns the warning, or nothing on success.
-std::optional<Message> ReadProjectFile(Project& project, const QString& path, const ProjectFileHooks& hooks = {});
-
-// ReadProjectFile with the program's distributor settings: `edition` switches to the file's
-// distributor (ApplyDistributor) and chooses the help file again after the file's region. On failure
-// `edition` is unchanged too.
-std::optional<Message> ReadProjectFile(Project& project, const QString& path, EditionSettings& edition);
+// Reads and checks the project file at `path`, written under `edition`. A file of another edition gives
+// the warning "Can't read project file:" CR LF CR LF path; a file that cannot be opened, is shorter than
+// its layout, or holds a malformed value gives the same warning followed by the line number, the field
+// and the fault. On success `content` holds the file's values and nothing is returned; on failure
+// `content` is unchanged. Applying the content to the open project (distributor, units, region, the
+// distribution list) is the caller's: OpenProjectFile (core/startup/ProjectCommands.h).
+std::optional<Message> ReadProjectFile(const QString& path, const QString& edition, ProjectFileContent& content);
 
 } // namespace tarnsize

@@ -2,7 +2,6 @@
 
 #include "core/project/NumberFormat.h"
 #include "core/project/Units.h"
-#include "core/psd/PsdLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +16,6 @@ constexpr double kSquareMetresPerHectare = 10000.0; // m2/ha
 constexpr double kSquareFeetPerAcre = 43560.0;      // ft2/ac
 constexpr double kMillimetresPerInch = 25.4;        // mm/in
 constexpr double kDostraEvaporation = 4.05;         // mm/day, the "Dostra" default
-constexpr int kNewProjectPsdCode = 3;               // loaded first by "New"
-constexpr int kStartupDistributorPsdCode = 11;      // then selected when the list offers it
 
 // A box's numeric value: blank or non-numeric text gives 0.
 float boxValue(const QString& text) {
@@ -114,68 +111,6 @@ bool ChangeUnits(Project& p, const QString& units) {
     ApplyUnits(p);
     ClearResults(p);
     return true;
-}
-
-void NewProject(Project& p, const QString& distributorDefaultUnits, const QDate& today) {
-    // 1. New-project defaults.
-    p.AnnualResults = 0;
-    p.DesignTableMode = 0;
-    p.ProjectDate = ShortDateText(today);
-    p.SandLoad = 0.0f;
-    p.SandStartMonth = 0;
-    p.SandEndMonth = 0;
-    p.StoragePointCount = 1;
-    p.Storage[0] = 0.0f;
-    p.Discharge[0] = 0.0f;
-    p.Flocculation = 1;
-    p.PowerWinterStartMonth = 0;
-    p.PowerWinterEndMonth = 0;
-    p.SandPsdCount = 0;
-    p.DiverterMaxFlow = kNoDiverter;
-    p.PsdIndex = 7;
-    p.LoadingMethod = 0;
-    p.LoadingOption = 0; // the option button follows the method, so a saved new project reopens with it
-    ResetLoadingDefaults(p);
-    p.TargetTss = 1.0f;
-    p.OptionalObjectiveValue = 0.0f;
-    siteDefaults(p);
-    p.OutputFilePath.clear();
-    p.ReportFilePath = p.InstallFolder.isEmpty() ? QString() : p.InstallFolder + "/Rainfall/temp.out";
-
-    // 2. Distribution 3, no results, blank inputs. The code goes with the rows, so that a new project
-    // saved and opened again keeps them.
-    LoadPsd(p, kNewProjectPsdCode);
-    p.PsdIndex = kNewProjectPsdCode;
-    p.SuspendResultClearing = false;
-    ClearResults(p);
-    p.RainfallFilePath.clear();
-    p.DesignNotes.clear();
-    p.StationLocation.clear();
-    p.StationState.clear();
-    p.OptionalObjectiveType = kObjectiveNone;
-    p.OptionalObjectiveValue = 0.0f;
-    p.MaxConveyedFlow = 0.0f;
-    p.TotalArea = 0.0f;
-    p.Imperviousness = 0.0f;
-    p.ImperviousFraction = 0.0f;
-    p.ImperviousArea = 0.0f;
-    p.Width = 0.0f;
-    p.ProjectName.clear();
-    p.ProjectNumber.clear();
-    p.ProjectLocation.clear();
-    p.DesignerCompany.clear();
-    p.DesignerContact.clear();
-    p.ProjectDate = ShortDateText(today);
-
-    // 3. The start-up distributor's default distribution, when this list offers it.
-    FillPsdList(p, kStartupDistributorPsdCode);
-
-    // 4. The distributor's default units.
-    p.Units = distributorDefaultUnits;
-    ApplyUnits(p);
-
-    // 5. No working files of an earlier run.
-    DeleteRunWorkingFiles(p.InstallFolder);
 }
 
 EngineParameters FillEngineParameters(const Project& p) {

@@ -1,5 +1,5 @@
 #pragma once
-// Operations on the project record: a new project, the default commands, clearing results, the
+// Operations on the project record: the default commands, clearing results, the
 // engine's parameter arrays and the rules of the area, imperviousness and width boxes.
 #include "core/project/Project.h"
 
@@ -7,14 +7,6 @@
 #include <QString>
 
 namespace tarnsize {
-
-// Resets `project` to a new project: the new-project defaults, distribution 3 loaded and then the list
-// entry with code 11 selected when the current region/distributor list offers it, results cleared,
-// target/area/imperviousness/station/detail fields blanked, `ProjectDate` = `today` in the system's short
-// date form, then `Units` = `distributorDefaultUnits` applied with ApplyUnits (values converted from
-// `PreviousUnits`), and the run's working files deleted (when `InstallFolder` is set). `Region`,
-// `Distributor`, `BrandName`, `Edition` and the catalogue are not changed. Never fails.
-void NewProject(Project& project, const QString& distributorDefaultUnits, const QDate& today = QDate::currentDate());
 
 // "Reset to default values" of the site step: site defaults in the current units ("Dostra" gets
 // 4.05 mm/day evaporation), then `Width` recomputed from `TotalArea` when it is above 0.

@@ -3,6 +3,7 @@
 #include "core/project/Project.h"
 #include "core/project/ProjectOperations.h"
 #include "core/startup/ApplyDistributor.h"
+#include "core/startup/ProjectCommands.h"
 #include "core/startup/UserDataFolder.h"
 #include "core/startup/WorkFolder.h"
 #include "core/startup/WorkingFiles.h"

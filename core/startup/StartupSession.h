@@ -3,7 +3,7 @@
 // database connection, the distributor settings and the user data folder. The desktop program and the
 // command line each own one object of this class (no global state).
 #include "core/common/Message.h"
-#include "core/project/ProjectFile.h"
+#include "core/startup/ProjectCommands.h"
 #include "core/startup/EditionSettings.h"
 #include "core/startup/InstallFolder.h"
 #include "core/stations/InstallationDatabase.h"

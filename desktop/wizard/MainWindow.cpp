@@ -3,12 +3,13 @@
 #include "core/project/Project.h"
 #include "core/project/ProjectFile.h"
 #include "core/project/ProjectOperations.h"
-#include "desktop/psd/ParticleSizePage.h"
 #include "core/run/SimulationRun.h"
 #include "core/startup/EditionSettings.h"
+#include "core/startup/ProjectCommands.h"
 #include "core/startup/StartupSession.h"
 #include "core/startup/WorkFolder.h"
 #include "core/startup/WorkingFiles.h"
+#include "desktop/psd/ParticleSizePage.h"
 #include "desktop/stations/RainfallStationPage.h"
 #include "desktop/wizard/DesignSummaryPage.h"
 #include "desktop/wizard/HelpWindow.h"
@@ -343,7 +344,7 @@ void MainWindow::newProject() {
 bool MainWindow::openProjectFile(const QString& path) {
     initForm(false);
     bool read = true;
-    if (auto problem = ReadProjectFile(project_, path, session_.projectFileHooks())) {
+    if (auto problem = OpenProjectFile(project_, path, session_.projectFileHooks())) {
         messages_->show(*problem);
         read = false;
     }

@@ -5,6 +5,7 @@
 #include "core/run/ModelCatalogue.h"
 #include "core/startup/ApplyDistributor.h"
 #include "core/startup/EditionSettings.h"
+#include "core/startup/ProjectCommands.h"
 
 #include <QFileInfo>
 
@@ -186,7 +187,7 @@ TEST(ProjectFile, WritesTheLayoutAndReadsEveryFieldBack) {
     for (const Line& l : expectedLines) EXPECT_EQ(lines[l.number - 1], l.text) << "line " << l.number;
 
     Project p = openMetricProject();
-    ASSERT_FALSE(ReadProjectFile(p, path));
+    ASSERT_FALSE(OpenProjectFile(p, path));
 
     // Saved in US units and opened in a metric program: the saved values, unconverted.
     EXPECT_EQ(p.Units, "US");
@@ -302,7 +303,7 @@ TEST(ProjectFile, TextWithLineBreaksStaysOnItsLineAndEncodingIsWindows1252) {
     EXPECT_EQ(bytes.count('\n'), 187);
 
     Project p = openMetricProject();
-    ASSERT_FALSE(ReadProjectFile(p, path));
+    ASSERT_FALSE(OpenProjectFile(p, path));
     EXPECT_EQ(p.DesignNotes, "first second third");
     EXPECT_EQ(p.ProjectName, QString::fromUtf8("Café €5 ? x"));
     EXPECT_EQ(p.TargetTss, 80.0f);
@@ -311,7 +312,7 @@ TEST(ProjectFile, TextWithLineBreaksStaysOnItsLineAndEncodingIsWindows1252) {
     QStringList lines = fileLines(path);
     lines[6] = QString::fromUtf8("Straße €");
     writeLines(path, lines);
-    ASSERT_FALSE(ReadProjectFile(p, path));
+    ASSERT_FALSE(OpenProjectFile(p, path));
     EXPECT_EQ(p.ProjectName, QString::fromUtf8("Straße €"));
 }
 
@@ -328,7 +329,7 @@ TEST(ProjectFile, RefusesAnotherEditionAndKeepsTheOpenProject) {
     bool distributorApplied = false;
     ProjectFileHooks hooks;
     hooks.applyDistributor = [&](Project&) { distributorApplied = true; };
-    const std::optional<Message> warning = ReadProjectFile(p, path, hooks);
+    const std::optional<Message> warning = OpenProjectFile(p, path, hooks);
     ASSERT_TRUE(warning);
     EXPECT_EQ(warning->text, "Can't read project file:\r\n\r\n" + path);
     EXPECT_TRUE(warning->title.isEmpty());
@@ -343,7 +344,7 @@ TEST(ProjectFile, RefusesAnotherEditionAndKeepsTheOpenProject) {
     lines[2] = "Quarnell";
     lines[27] = ""; // TotalArea blank: the whole file is refused
     writeLines(path, lines);
-    ASSERT_TRUE(ReadProjectFile(p, path, edition));
+    ASSERT_TRUE(OpenProjectFile(p, path, edition));
     EXPECT_EQ(p, before);
     EXPECT_EQ(edition.Distributor, editionBefore.Distributor);
     EXPECT_EQ(edition.BrandName, editionBefore.BrandName);
@@ -396,7 +397,7 @@ TEST(ProjectFile, ReportsTheLineAndFieldOfAShortOrMalformedFileAndKeepsTheOpenPr
 
         Project p = openMetricProject();
         const Project before = p;
-        const std::optional<Message> warning = ReadProjectFile(p, path);
+        const std::optional<Message> warning = OpenProjectFile(p, path);
         ASSERT_TRUE(warning) << c.what;
         EXPECT_EQ(warning->text, "Can't read project file:\r\n\r\n" + path + "\r\n\r\n" + c.expectedTail) << c.what;
         EXPECT_EQ(p, before) << c.what;
@@ -413,7 +414,7 @@ TEST(ProjectFile, AcceptsExponentsIntegerTextsAndMissingResultLines) {
     lines[15] = "";                                  // a blank objective value gives 0
     writeLines(path, lines);
     Project p = openMetricProject();
-    ASSERT_FALSE(ReadProjectFile(p, path));
+    ASSERT_FALSE(OpenProjectFile(p, path));
     EXPECT_EQ(p.TotalArea, 2.75f);
     EXPECT_EQ(p.StationRow, 5);
     EXPECT_EQ(p.OptionalObjectiveValue, 0.0f);
@@ -428,7 +429,7 @@ TEST(ProjectFile, ReadsUnitAndRegionWordsInAnyCase) {
     lines[5] = "CANADA"; // Region
     writeLines(path, lines);
     Project p = openMetricProject();
-    ASSERT_FALSE(ReadProjectFile(p, path));
+    ASSERT_FALSE(OpenProjectFile(p, path));
     EXPECT_EQ(p.Units, "US");
     EXPECT_EQ(p.Region, "Canada");
 }
@@ -442,7 +443,7 @@ TEST(ProjectFile, ReportsAFileThatCannotBeSavedOrOpened) {
 
     Project p;
     const Project before = p;
-    const std::optional<Message> unreadable = ReadProjectFile(p, dir.filePath("none.bzp"));
+    const std::optional<Message> unreadable = OpenProjectFile(p, dir.filePath("none.bzp"));
     EXPECT_EQ(p, before);
     ASSERT_TRUE(unreadable);
     EXPECT_TRUE(unreadable->text.startsWith("Can't read project file:\r\n\r\n" + dir.filePath("none.bzp")));
@@ -456,7 +457,7 @@ TEST(ProjectFile, ListedDistributionIsReloadedFromTheLibraryInTheFileUnits) {
     saved.PsdIndex = 5; // "Coarse (sand)", offered by the general list
     ASSERT_FALSE(WriteProjectFile(saved, path));
     Project p = openMetricProject();
-    ASSERT_FALSE(ReadProjectFile(p, path));
+    ASSERT_FALSE(OpenProjectFile(p, path));
     EXPECT_EQ(p.PsdName, "Coarse (sand)");
     EXPECT_EQ(p.PsdCount, 3);
     EXPECT_EQ(p.ParticleCount, 3);
@@ -490,7 +491,7 @@ TEST(ProjectFile, QuarnellFileSwitchesTheDistributorBeforeItsOwnUnitsAndRegionAp
     Project p = openMetricProject();
     p.InstallFolder = dir.path();
     p.DesignTableFilePath = dir.path() + "/ON0001.tbl"; // the station of the project open before
-    ASSERT_FALSE(ReadProjectFile(p, path, hooks));
+    ASSERT_FALSE(OpenProjectFile(p, path, hooks));
     EXPECT_EQ(p.DesignTableFilePath, dir.path() + "/WA7473.tbl");
     EXPECT_EQ(steps,
               QStringList({"US United States Brennex quarnellcd.html", "Metric Canada Brennex quarnellcd.html"}));
@@ -533,7 +534,7 @@ TEST(ProjectFile, OpeningWithTheEditionSettingsChoosesBrandAndHelpFileForTheFile
         edition.ChooseHelpFile("Australia", dir.path());
         Project p = openMetricProject();
         p.InstallFolder = dir.path();
-        ASSERT_FALSE(ReadProjectFile(p, path, edition)) << c.distributor.toStdString();
+        ASSERT_FALSE(OpenProjectFile(p, path, edition)) << c.distributor.toStdString();
         EXPECT_EQ(p.Distributor, c.distributor);
         EXPECT_EQ(p.Units, c.units);
         EXPECT_EQ(p.BrandName, c.brand) << c.distributor.toStdString();

@@ -1,5 +1,6 @@
 #include "core/project/ProjectOperations.h"
 #include "core/project/NumberFormat.h"
+#include "core/startup/ProjectCommands.h"
 
 #include <QDir>
 #include <QFile>

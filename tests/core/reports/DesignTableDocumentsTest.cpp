@@ -4,6 +4,7 @@
 #include "core/reports/DesignTableDocuments.h"
 #include "core/project/ProjectOperations.h"
 #include "core/run/ModelCatalogue.h"
+#include "core/startup/ProjectCommands.h"
 
 #include <QDir>
 #include <QFile>

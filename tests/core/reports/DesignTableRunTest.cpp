@@ -5,6 +5,7 @@
 #include "core/project/ProjectOperations.h"
 #include "core/run/EngineLibrary.h"
 #include "core/run/ModelCatalogue.h"
+#include "core/startup/ProjectCommands.h"
 
 #include <QDir>
 #include <QFile>

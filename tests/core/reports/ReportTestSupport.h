@@ -6,6 +6,7 @@
 #include "core/run/EngineLibrary.h"
 #include "core/run/SimulationRun.h"
 #include "core/startup/InstallFolder.h"
+#include "core/startup/ProjectCommands.h"
 #include "core/startup/StartupSession.h"
 #include "support/WizardFixture.h"
 
@@ -60,7 +61,7 @@ struct SampleRun {
         if (session->Start(project, install.path() + QStringLiteral("/data"), QStringLiteral("tarnsize-test")))
             return false;
         QDir().mkpath(userFolder());
-        if (ReadProjectFile(project, SampleProject(), session->projectFileHooks())) return false;
+        if (OpenProjectFile(project, SampleProject(), session->projectFileHooks())) return false;
         project.InstallFolder = install.path();
         EngineLibrary engine(BinFolder());
         SimulationRun run(engine, RunFolders{install.path(), workFolder()});

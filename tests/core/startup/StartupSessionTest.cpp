@@ -2,6 +2,7 @@
 
 #include "core/project/Project.h"
 #include "core/project/ProjectFile.h"
+#include "core/startup/ProjectCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,7 +113,7 @@ TEST_F(StartupSessionTest, OpeningAProjectSwitchesTheDistributorThroughTheSessio
     const QString path = InInstall("site.bzp");
     ASSERT_FALSE(WriteProjectFile(saved, path).has_value());
 
-    const auto failure = ReadProjectFile(project, path, session.projectFileHooks());
+    const auto failure = OpenProjectFile(project, path, session.projectFileHooks());
     ASSERT_FALSE(failure.has_value()) << failure->text.toStdString();
     EXPECT_EQ(project.Distributor, "Quarnell");
     EXPECT_EQ(project.Units, "Metric");
@@ -125,7 +126,7 @@ TEST_F(StartupSessionTest, OpeningAProjectSwitchesTheDistributorThroughTheSessio
     // A distributor without settings of its own that the help rule names: its help file for the region.
     saved.Distributor = "Ordwin";
     ASSERT_FALSE(WriteProjectFile(saved, path).has_value());
-    ASSERT_FALSE(ReadProjectFile(project, path, session.projectFileHooks()).has_value());
+    ASSERT_FALSE(OpenProjectFile(project, path, session.projectFileHooks()).has_value());
     EXPECT_EQ(session.edition().Distributor, "Quarnell");
     EXPECT_EQ(session.edition().HelpFile, InInstall("OrlacqCD.html"));
 }
