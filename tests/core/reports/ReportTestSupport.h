@@ -8,7 +8,7 @@
 #include "core/startup/InstallFolder.h"
 #include "core/startup/ProjectCommands.h"
 #include "core/startup/StartupSession.h"
-#include "support/WizardFixture.h"
+#include "support/InstallationCopy.h"
 
 #include <QProcess>
 #include <QRegularExpression>
