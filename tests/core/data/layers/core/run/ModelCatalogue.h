@@ -1,0 +1,3 @@
+#pragma once
+// Below it, the project: allowed.
+#include "core/project/Units.h"
