@@ -3,9 +3,15 @@
 #   QApplication on the offscreen platform (tests/support/gtest_qt_main.cpp); otherwise gtest_main.
 #   Tests run with the build's bin folder as working directory and TARNSIZE_SOURCE_DIR pointing at
 #   the source tree (fixtures: ${TARNSIZE_SOURCE_DIR}/tests/...).
+#   Test programs are not part of the default build (which makes what the programs need); the target
+#   tarnsize_checks builds them, with the benchmarks and the developer tools: README's test command.
+if(NOT TARGET tarnsize_checks)
+  add_custom_target(tarnsize_checks)
+endif()
 function(tarnsize_gtest name)
   cmake_parse_arguments(T "QT_APP" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+  add_dependencies(tarnsize_checks ${name})
   if(T_QT_APP)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/gtest_qt_main.cpp)
     target_link_libraries(${name} PRIVATE GTest::gtest Qt6::Widgets Qt6::Test ${T_LIBS})
