@@ -3,15 +3,22 @@
 #   scripts/bootstrap.sh                  install the packages that are missing, configure, build the
 #                                         programs, the engine, the installation data and documents
 #   scripts/bootstrap.sh --tests          the same, and the test programs, benchmarks and developer tools
-#   scripts/bootstrap.sh --packages-only  install the packages that are missing, nothing else
+#   scripts/bootstrap.sh --packages-only  install every package the checks need (CI's stages too), nothing else
 # Compilation goes through ccache, so a second build or another checkout of the same sources is quick.
 # Environment: BUILD_DIR (default build), JOBS (default: number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev
-  qt6-svg-dev libqt6sql6-sqlite libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils
-  clang libclang-rt-14-dev parallel ccache)
+# What building and running the programs needs; what the tests, benchmarks and CI's stages add.
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+  qt6-svg-dev libqt6sql6-sqlite fonts-dejavu-core ccache)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth poppler-utils parallel)
+CI_PACKAGES=(clang libclang-rt-14-dev)
+case "${1:-}" in
+  --tests) PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  --packages-only) PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CI_PACKAGES[@]}") ;;
+  *) PACKAGES=("${BUILD_PACKAGES[@]}") ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -36,6 +43,8 @@ LAUNCHER=()
 if command -v ccache >/dev/null 2>&1; then
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+  # The libraries precompile their Qt headers; ccache caches files built with them only when told to.
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 fi
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${TARGETS[@]}"
