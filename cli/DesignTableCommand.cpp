@@ -17,7 +17,7 @@ namespace tarnsize::cli {
 
 namespace {
 
-const QString kCommand = QStringLiteral("design-table");
+const QString kDesignTableCommand = QStringLiteral("design-table");
 
 } // namespace
 
@@ -44,7 +44,7 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
     const QCommandLineOption installDir = InstallDirOption();
     parser.addOptions({detailed, output, tblOnly, workDir, installDir});
     if (auto done = ParseCommand(
-            parser, arguments, context, kCommand,
+            parser, arguments, context, kDesignTableCommand,
             QStringLiteral("Runs the project's rainfall station over 74 drainage areas, each fully "
                            "impervious, writes the station's design-table file (.tbl) and builds the design "
                            "table document from it. Prints the paths written."),
@@ -52,24 +52,24 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
         return *done;
     }
     if (parser.isSet(tblOnly) && (parser.isSet(output) || parser.isSet(detailed))) {
-        return Fail(context, kCommand, QStringLiteral("--tbl-only builds no document: leave out -o and --detailed"),
-                    kExitUsage);
+        return Fail(context, kDesignTableCommand,
+                    QStringLiteral("--tbl-only builds no document: leave out -o and --detailed"), kExitUsage);
     }
     const QString projectPath = parser.positionalArguments().first();
     std::optional<CliStartup> startup =
-        StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+        StartUp(context, kDesignTableCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
     if (!startup) return kExitFailure;
     Project& project = startup->project;
     const QString install = startup->install.path();
 
-    if (!ReadCommandProject(context, kCommand, *startup, projectPath)) return kExitFailure;
+    if (!ReadCommandProject(context, kDesignTableCommand, *startup, projectPath)) return kExitFailure;
 
-    const std::optional<QString> workFolder =
-        CommandWorkFolder(context, kCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), QString());
+    const std::optional<QString> workFolder = CommandWorkFolder(
+        context, kDesignTableCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), QString());
     if (!workFolder) return kExitFailure;
     const QString work = *workFolder;
     if (!work.isEmpty() && !QDir().mkpath(work)) {
-        return Fail(context, kCommand, QStringLiteral("The work folder %1 cannot be created.").arg(work));
+        return Fail(context, kDesignTableCommand, QStringLiteral("The work folder %1 cannot be created.").arg(work));
     }
     EngineLibrary engine(context.programFolder);
     ConsoleHost host(context.err, context.interactive);
@@ -79,7 +79,7 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
     const DesignTableOutcome outcome = run.run(project);
     host.progressClose();
     if (!outcome.completed()) {
-        return Fail(context, kCommand,
+        return Fail(context, kDesignTableCommand,
                     outcome.message ? outcome.message->oneLine() : QStringLiteral("the design table failed"));
     }
     context.err << "tarnsize-cli design-table: " << QFileInfo(outcome.tablePath).fileName() << " in "
@@ -109,7 +109,7 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
     const DocumentOutcome document = isDetailed ? BuildDetailedDesignTableReport(project, settings, templatePath)
                                                 : BuildDesignTableReport(project, settings, templatePath);
     if (!document.ok())
-        return Fail(context, kCommand, QStringLiteral("Could not generate the report. ") + document.problem);
+        return Fail(context, kDesignTableCommand, QStringLiteral("Could not generate the report. ") + document.problem);
     context.out << document.path << '\n';
     context.out.flush();
     return kExitOk;

@@ -21,7 +21,7 @@ namespace tarnsize::cli {
 
 namespace {
 
-const QString kCommand = QStringLiteral("new");
+const QString kNewCommand = QStringLiteral("new");
 
 // The checks the wizard's steps make on what the user types (project details, site).
 constexpr double kMinTargetPercent = 1.0;
@@ -62,7 +62,7 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
     const QCommandLineOption installDir = InstallDirOption();
     parser.addOptions({station, area, imperviousness, target, runoffTarget, units, psd, name, installDir});
     if (auto done =
-            ParseCommand(parser, arguments, context, kCommand,
+            ParseCommand(parser, arguments, context, kNewCommand,
                          QStringLiteral("Writes a new project file for one site: the start-up edition's defaults, the "
                                         "station's record, the site's area and imperviousness and the water quality "
                                         "objective."),
@@ -71,40 +71,42 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
     }
     for (const QCommandLineOption* required : {&station, &area, &imperviousness, &target}) {
         if (!parser.isSet(*required)) {
-            return Fail(context, kCommand,
+            return Fail(context, kNewCommand,
                         QStringLiteral("--%1 is required (try tarnsize-cli new --help)").arg(required->names().first()),
                         kExitUsage);
         }
     }
     bool badNumber = false;
-    const double areaValue = NumberOption(parser, QStringLiteral("area"), context, kCommand, badNumber).value_or(0.0);
+    const double areaValue =
+        NumberOption(parser, QStringLiteral("area"), context, kNewCommand, badNumber).value_or(0.0);
     if (badNumber) return kExitUsage;
     const double imperviousValue =
-        NumberOption(parser, QStringLiteral("imperviousness"), context, kCommand, badNumber).value_or(0.0);
+        NumberOption(parser, QStringLiteral("imperviousness"), context, kNewCommand, badNumber).value_or(0.0);
     if (badNumber) return kExitUsage;
     const double targetValue =
-        NumberOption(parser, QStringLiteral("target"), context, kCommand, badNumber).value_or(0.0);
+        NumberOption(parser, QStringLiteral("target"), context, kNewCommand, badNumber).value_or(0.0);
     if (badNumber) return kExitUsage;
     const std::optional<double> runoffValue =
-        NumberOption(parser, QStringLiteral("runoff-target"), context, kCommand, badNumber);
+        NumberOption(parser, QStringLiteral("runoff-target"), context, kNewCommand, badNumber);
     if (badNumber) return kExitUsage;
     // A site the run can size: some impervious area (the run needs it), and not so large an area that no
     // separator could take a share of its flow.
     if (!(areaValue > 0) || areaValue > kLargestArea)
-        return Fail(context, kCommand, QStringLiteral("--area must be above 0 and at most %1").arg(kLargestArea),
+        return Fail(context, kNewCommand, QStringLiteral("--area must be above 0 and at most %1").arg(kLargestArea),
                     kExitUsage);
     if (!(imperviousValue > 0) || imperviousValue > kMaxPercent)
-        return Fail(context, kCommand, QStringLiteral("--imperviousness must be above 0 and at most 100"), kExitUsage);
+        return Fail(context, kNewCommand, QStringLiteral("--imperviousness must be above 0 and at most 100"),
+                    kExitUsage);
     if (targetValue < kMinTargetPercent || targetValue > kMaxPercent)
-        return Fail(context, kCommand, QStringLiteral("--target must be 1 to 100"), kExitUsage);
+        return Fail(context, kNewCommand, QStringLiteral("--target must be 1 to 100"), kExitUsage);
     if (runoffValue && (*runoffValue < 0 || *runoffValue > kMaxPercent))
-        return Fail(context, kCommand, QStringLiteral("--runoff-target must be 0 to 100"), kExitUsage);
+        return Fail(context, kNewCommand, QStringLiteral("--runoff-target must be 0 to 100"), kExitUsage);
     // The unit words in any case ("metric", "us").
     QString unitsValue = parser.value(units);
     for (const QString& word : {QStringLiteral("Metric"), QStringLiteral("US")})
         if (unitsValue.compare(word, Qt::CaseInsensitive) == 0) unitsValue = word;
     if (parser.isSet(units) && unitsValue != QLatin1String("Metric") && unitsValue != QLatin1String("US")) {
-        return Fail(context, kCommand, QStringLiteral("--units must be Metric or US, not \"%1\"").arg(unitsValue),
+        return Fail(context, kNewCommand, QStringLiteral("--units must be Metric or US, not \"%1\"").arg(unitsValue),
                     kExitUsage);
     }
     std::optional<int> psdCode;
@@ -112,13 +114,13 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
         bool ok = false;
         psdCode = parser.value(psd).toInt(&ok);
         if (!ok)
-            return Fail(context, kCommand,
+            return Fail(context, kNewCommand,
                         QStringLiteral("--psd needs a code number, not \"%1\"").arg(parser.value(psd)), kExitUsage);
     }
     const QString outPath = parser.positionalArguments().first();
 
     std::optional<CliStartup> startup =
-        StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+        StartUp(context, kNewCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
     if (!startup) return kExitFailure;
     Project& project = startup->project;
 
@@ -131,7 +133,7 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
         QStringList offered;
         for (const PsdListItem& item : PsdLibrary::listFor(project.Region, project.Distributor))
             offered << QString::number(item.code);
-        return Fail(context, kCommand,
+        return Fail(context, kNewCommand,
                     QStringLiteral("particle size distribution %1 is not offered here (codes: %2)")
                         .arg(*psdCode)
                         .arg(offered.join(QStringLiteral(", "))),
@@ -148,15 +150,15 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
 
     InstallationDatabase database;
     if (auto failure = database.open(startup->install.databasePath()))
-        return Fail(context, kCommand, failure->oneLine());
+        return Fail(context, kNewCommand, failure->oneLine());
     const StationCatalogue catalogue(database);
     project.InstallFolder = startup->install.path();
     project.SuspendResultClearing = true; // nothing to clear, and no working files to delete
     const StationSelectionOutcome selected = SelectStationById(project, catalogue, parser.value(station));
     project.SuspendResultClearing = false;
-    if (selected.error) return Fail(context, kCommand, selected.error->oneLine());
+    if (selected.error) return Fail(context, kNewCommand, selected.error->oneLine());
 
-    if (auto failure = WriteProjectFile(project, outPath)) return Fail(context, kCommand, failure->oneLine());
+    if (auto failure = WriteProjectFile(project, outPath)) return Fail(context, kNewCommand, failure->oneLine());
     context.out << "Wrote " << QFileInfo(outPath).filePath() << ": " << project.StationState << " station "
                 << project.StationId << " (" << project.RainfallFileName << "), " << ShortestText(project.TotalArea)
                 << " " << BareUnit(LabelsFor(project).AreaLabel) << ", " << QString::number(imperviousValue, 'g', 7)

@@ -4,13 +4,13 @@
 #include "cli/CommandOptions.h"
 #include "cli/ConsoleHost.h"
 #include "core/common/ProgressSink.h"
-#include "render/ReportGraphRenderer.h"
 #include "core/project/ProjectFile.h"
 #include "core/reports/ReportBuilder.h"
 #include "core/run/EngineLibrary.h"
 #include "core/run/SimulationRun.h"
 #include "core/startup/UserDataFolder.h"
 #include "core/startup/WorkFolder.h"
+#include "render/ReportGraphRenderer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +20,7 @@ namespace tarnsize::cli {
 
 namespace {
 
-const QString kCommand = QStringLiteral("report");
+const QString kReportCommand = QStringLiteral("report");
 
 } // namespace
 
@@ -42,14 +42,14 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
         QStringLiteral("DIR"));
     parser.addOptions({brief, detailed, output, installDir, workDir});
     if (auto done =
-            ParseCommand(parser, arguments, context, kCommand,
+            ParseCommand(parser, arguments, context, kReportCommand,
                          QStringLiteral("Runs the project's simulation and writes its brief or detailed engineering "
                                         "report as PDF."),
                          1)) {
         return *done;
     }
     if (parser.isSet(brief) == parser.isSet(detailed)) {
-        return Fail(context, kCommand,
+        return Fail(context, kReportCommand,
                     QStringLiteral("give one of --brief and --detailed (try tarnsize-cli report --help)"), kExitUsage);
     }
     const QString projectPath = parser.positionalArguments().first();
@@ -57,20 +57,21 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
     if (parser.isSet(output)) {
         const QFileInfo out(parser.value(output));
         if (!out.absoluteDir().exists()) {
-            return Fail(context, kCommand, QStringLiteral("the folder of %1 does not exist").arg(parser.value(output)));
+            return Fail(context, kReportCommand,
+                        QStringLiteral("the folder of %1 does not exist").arg(parser.value(output)));
         }
         pdfPath = out.absoluteFilePath();
     }
 
     std::optional<CliStartup> startup =
-        StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+        StartUp(context, kReportCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
     if (!startup) return kExitFailure;
     Project& project = startup->project;
     const QString install = startup->install.path();
-    if (!ReadCommandProject(context, kCommand, *startup, projectPath)) return kExitFailure;
+    if (!ReadCommandProject(context, kReportCommand, *startup, projectPath)) return kExitFailure;
 
     const std::optional<QString> workFolder = CommandWorkFolder(
-        context, kCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), WorkFolder(install));
+        context, kReportCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), WorkFolder(install));
     if (!workFolder) return kExitFailure;
     const RunFolders folders{install, *workFolder};
     EngineLibrary engine(context.programFolder);
@@ -79,7 +80,8 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
     const RunOutcome outcome = run.run(project, startup->edition.ShowOilLine, startup->mainLineCode());
     host.progressClose();
     if (!outcome.completed())
-        return Fail(context, kCommand, outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
+        return Fail(context, kReportCommand,
+                    outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
 
     // With -o the graph pictures go to a private folder, so that reports written side by side do not
     // share them; otherwise beside the report in the user data folder.
@@ -93,7 +95,7 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
     const ReportResult result =
         parser.isSet(brief) ? BuildBriefReport(report, install + QStringLiteral("/") + kBriefTemplateName)
                             : BuildDetailedReport(report, install + QStringLiteral("/") + kDetailedTemplateName);
-    if (!result.ok()) return Fail(context, kCommand, ReportFailed().text + QStringLiteral(" ") + result.problem);
+    if (!result.ok()) return Fail(context, kReportCommand, ReportFailed().text + QStringLiteral(" ") + result.problem);
     context.out << "Wrote " << QDir::toNativeSeparators(result.pdfPath) << '\n';
     context.out.flush();
     return kExitOk;

@@ -23,7 +23,7 @@ namespace tarnsize::cli {
 
 namespace {
 
-const QString kCommand = QStringLiteral("size");
+const QString kSizeCommand = QStringLiteral("size");
 
 // A float result as the number it reads as (0.014, not 0.014000000432).
 double JsonNumber(float value) { return ShortestText(value).toDouble(); }
@@ -86,7 +86,7 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the results as one JSON object."));
     parser.addOptions({installDir, workDir, json});
     if (auto done = ParseCommand(
-            parser, arguments, context, kCommand,
+            parser, arguments, context, kSizeCommand,
             QStringLiteral("Runs the project's simulation over its station's rainfall record and prints "
                            "the design summary: every model's TSS removal and treated runoff volume, the "
                            "recommended model marked, the continuity error and the missing record values."),
@@ -96,15 +96,15 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     const QString projectPath = parser.positionalArguments().first();
 
     std::optional<CliStartup> startup =
-        StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+        StartUp(context, kSizeCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
     if (!startup) return kExitFailure;
     Project& project = startup->project;
     const QString install = startup->install.path();
 
-    if (!ReadCommandProject(context, kCommand, *startup, projectPath)) return kExitFailure;
+    if (!ReadCommandProject(context, kSizeCommand, *startup, projectPath)) return kExitFailure;
 
     const std::optional<QString> workFolder = CommandWorkFolder(
-        context, kCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), WorkFolder(install));
+        context, kSizeCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), WorkFolder(install));
     if (!workFolder) return kExitFailure;
 
     EngineLibrary engine(context.programFolder);
@@ -114,14 +114,15 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     host.progressClose();
     if (!outcome.completed()) {
         if (outcome.message && outcome.message->text == AreaOrImperviousnessMissing().text)
-            return Fail(context, kCommand,
+            return Fail(context, kSizeCommand,
                         QStringLiteral("the project has no area or no impervious part (write it with tarnsize-cli new "
                                        "--area A --imperviousness P)"));
         if (outcome.message && outcome.message->text == RainfallStationMissing().text)
             return Fail(
-                context, kCommand,
+                context, kSizeCommand,
                 QStringLiteral("the project has no rainfall station (write it with tarnsize-cli new --station ID)"));
-        return Fail(context, kCommand, outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
+        return Fail(context, kSizeCommand,
+                    outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
     }
     if (!outcome.derivedSeriesProblem.isEmpty()) {
         context.err << "tarnsize-cli size: warning: " << outcome.derivedSeriesProblem.oneLine() << '\n';

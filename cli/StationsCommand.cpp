@@ -29,7 +29,7 @@
 namespace tarnsize::cli {
 
 namespace {
-const QString kCommand = QStringLiteral("stations");
+const QString kStationsCommand = QStringLiteral("stations");
 const QString kDostra = QStringLiteral("Dostra");
 
 QString YearsText(const StationRecord& r) {
@@ -279,7 +279,7 @@ int RunStationsCommand(const QStringList& arguments, CliContext& context) {
     const QCommandLineOption installDir = InstallDirOption();
     parser.addOption(installDir);
     if (auto done =
-            ParseCommand(parser, arguments, context, kCommand,
+            ParseCommand(parser, arguments, context, kStationsCommand,
                          QStringLiteral("Lists the rainfall stations of the installation: id, state/province, "
                                         "location, years of record and the record file (\"missing\" when the "
                                         "file is not in the Rainfall folder). Subcommands: \"stations check FILE\", "
@@ -288,14 +288,14 @@ int RunStationsCommand(const QStringList& arguments, CliContext& context) {
         return *done;
     }
     std::optional<CliStartup> startup =
-        StartUp(context, kCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
+        StartUp(context, kStationsCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
     if (!startup) return kExitFailure;
     InstallationDatabase database;
     if (auto failure = database.open(startup->install.databasePath()))
-        return Fail(context, kCommand, failure->oneLine());
+        return Fail(context, kStationsCommand, failure->oneLine());
     const StationCatalogue catalogue(database);
     QList<StationRecord> rows;
-    if (auto failure = catalogue.Load(rows)) return Fail(context, kCommand, failure->oneLine());
+    if (auto failure = catalogue.Load(rows)) return Fail(context, kStationsCommand, failure->oneLine());
 
     struct Line {
         QString id, state, location, years, file;

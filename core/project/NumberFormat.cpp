@@ -147,4 +147,11 @@ QString ShortestText(float value) {
 
 QString FileNumberText(float value) { return QString::number(static_cast<double>(value), 'g', 7).toUpper(); }
 
+std::optional<int> WholeNumber(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
 } // namespace tarnsize

@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+#include <optional>
+
 #include <cstdint>
 
 namespace tarnsize {
@@ -40,5 +42,8 @@ QString ShortestText(float value);
 // A number as the project file writes it: up to 7 significant digits, no trailing zeros, a period as
 // decimal separator, exponent notation ("5.5E-05") where the value needs it.
 QString FileNumberText(float value);
+
+// A whole number typed or read from a file: blanks around it ignored; nothing when the text is not one.
+std::optional<int> WholeNumber(const QString& text);
 
 } // namespace tarnsize

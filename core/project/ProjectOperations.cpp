@@ -14,7 +14,6 @@ namespace {
 
 constexpr double kSquareMetresPerHectare = 10000.0; // m2/ha
 constexpr double kSquareFeetPerAcre = 43560.0;      // ft2/ac
-constexpr double kMillimetresPerInch = 25.4;        // mm/in
 constexpr double kDostraEvaporation = 4.05;         // mm/day, the "Dostra" default
 
 // A box's numeric value: blank or non-numeric text gives 0.

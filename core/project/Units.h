@@ -6,6 +6,8 @@
 
 namespace tarnsize {
 
+inline constexpr double kMillimetresPerInch = 25.4; // mm/in
+
 // Captions' unit labels, each with a leading blank (" (L/s)"), so that "Total area" + AreaLabel reads
 // "Total area (ha)".
 struct UnitLabels {

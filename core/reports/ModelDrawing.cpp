@@ -1,5 +1,6 @@
 #include "core/reports/ModelDrawing.h"
 
+#include "core/project/Units.h"
 #include "core/reports/DimensionTable.h"
 #include "core/run/ModelCatalogue.h"
 
@@ -19,8 +20,7 @@ namespace tarnsize {
 
 namespace {
 
-constexpr int kResolution = 600; // dots per inch of the drawing
-constexpr double kMillimetresPerInch = 25.4;
+constexpr int kResolution = 600;                 // dots per inch of the drawing
 constexpr double kPipeShareOfDiameter = 0.12;    // nominal pipe drawn at this share of the diameter
 constexpr double kTopSlabShareOfDiameter = 0.25; // space above the invert drawn for the top slab and riser
 

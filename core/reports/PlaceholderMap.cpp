@@ -16,8 +16,6 @@ namespace tarnsize {
 namespace {
 
 const QString kNotAvailable = QStringLiteral("N/A");
-const QString kDefaultBrand = QStringLiteral("Brennex");
-constexpr double kMillimetresPerInch = 25.4; // mm/in
 
 QString OrNotAvailable(const QString& text) { return text.isEmpty() ? kNotAvailable : text; }
 
@@ -126,6 +124,10 @@ std::optional<QList<std::pair<QString, QString>>> ReadReportStatistics(const QSt
     return values;
 }
 
+QString ReportBrandName(const EditionSettings& edition) {
+    return edition.BrandName.isEmpty() ? QStringLiteral("Brennex") : edition.BrandName;
+}
+
 std::optional<PlaceholderMap> BuildPlaceholderMap(const Project& p, const EditionSettings& edition,
                                                   const QString& reportFilePath) {
     const auto statistics = ReadReportStatistics(reportFilePath);
@@ -133,7 +135,7 @@ std::optional<PlaceholderMap> BuildPlaceholderMap(const Project& p, const Editio
     const UnitLabels labels = LabelsFor(p);
     const bool us = p.Units == QLatin1String("US");
     const bool runoffObjective = p.OptionalObjectiveType == kObjectiveRunoffVolume;
-    const QString brand = edition.BrandName.isEmpty() ? kDefaultBrand : edition.BrandName;
+    const QString brand = ReportBrandName(edition);
     QString contactLine = edition.ContactLine;
     contactLine.replace(QStringLiteral("\r\n"), QStringLiteral("  ")).replace(QLatin1Char('\n'), QStringLiteral("  "));
 

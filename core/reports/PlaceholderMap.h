@@ -21,6 +21,9 @@ using PlaceholderValue = std::variant<QString, float, int, bool>;
 // The text a value is written as.
 QString PlaceholderText(const PlaceholderValue& value);
 
+// The brand the reports name: the edition's, or "Brennex" before a distributor has set one.
+QString ReportBrandName(const EditionSettings& edition);
+
 class PlaceholderMap {
 public:
     // Adds an entry at the end; a placeholder added again keeps its first place and takes the new value.

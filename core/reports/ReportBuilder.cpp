@@ -24,17 +24,12 @@ namespace {
 
 using Region = ReportDocument::Region;
 
-const QString kDefaultBrand = QStringLiteral("Brennex");
 constexpr float kUsMassFactor = 0.0011f;          // kg to US tons, as the pollutograph shows them
 constexpr double kPollutographOffsetInches = 1.5; // the pollutograph sits this far left of centre, in
 constexpr double kDotsPerInch = 96.0;             // document units per inch before printing
 constexpr float kMetricReferenceFlowPerHa = 1000.0f * 75.0f / 360.0f; // L/s per ha: 75 mm/h on the area
 constexpr float kUsReferenceFlowPerAc = 3.0f;                         // cfs per ac
 constexpr int kOilModelRows = kOilModelCount;
-
-QString BrandOf(const EditionSettings& edition) {
-    return edition.BrandName.isEmpty() ? kDefaultBrand : edition.BrandName;
-}
 
 // Field `n` (1-based) of a tab-separated report line, cleaned.
 QString Field(const QStringList& fields, int n) { return CleanReportField(fields.value(n - 1)); }
@@ -61,7 +56,7 @@ void ReplacePlaceholders(ReportDocument& document, const PlaceholderMap& map, co
     for (const auto& [placeholder, text] : values) document.replaceAll(placeholder, text);
     QString contact = context.edition.ContactLine;
     contact.replace(QStringLiteral("\r\n"), QStringLiteral("  ")).replace(QLatin1Char('\n'), QStringLiteral("  "));
-    values.push_back({QStringLiteral("@PrNamCaps@"), BrandOf(context.edition).toUpper()});
+    values.push_back({QStringLiteral("@PrNamCaps@"), ReportBrandName(context.edition).toUpper()});
     values.push_back({QStringLiteral("@AffiliateContact@"), contact});
     for (Region region : {Region::Header, Region::Footer}) {
         for (const auto& [placeholder, text] : values) document.replaceAll(placeholder, text, region);
@@ -356,7 +351,7 @@ bool FillLines(ReportDocument& document, const ReportContext& context, ReportRes
         document.removeBlock(QStringLiteral("@OilLineStart@"), QStringLiteral("@OilLineEnd@"));
     }
     document.replaceAll(QStringLiteral("@SystemRecommendation@"),
-                        RecommendationSentence(p, BrandOf(context.edition), result.main,
+                        RecommendationSentence(p, ReportBrandName(context.edition), result.main,
                                                context.edition.ShowOilLine ? &result.oil : nullptr));
     document.replaceAll(QStringLiteral("@BrxModel@"), result.main.model);
     document.replaceAll(QStringLiteral("@ModelTssRemoval@"), result.main.tss);

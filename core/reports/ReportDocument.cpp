@@ -1,5 +1,6 @@
 #include "core/reports/ReportDocument.h"
 
+#include "core/project/Units.h"
 #include "core/reports/ReportTables.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -21,9 +22,8 @@ namespace tarnsize {
 
 namespace {
 
-constexpr int kPdfResolutionDpi = 300;       // dots per inch of the PDF's painting grid
-constexpr double kMillimetresPerInch = 25.4; // mm/in
-constexpr double kRegionGapMm = 3.0;         // mm between the header or footer and the main text
+constexpr int kPdfResolutionDpi = 300; // dots per inch of the PDF's painting grid
+constexpr double kRegionGapMm = 3.0;   // mm between the header or footer and the main text
 
 const QRegularExpression kHeaderRegion(QStringLiteral("<!--header-->(.*?)<!--/header-->"),
                                        QRegularExpression::DotMatchesEverythingOption);

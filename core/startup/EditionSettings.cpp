@@ -1,4 +1,5 @@
 #include "core/startup/EditionSettings.h"
+#include "core/project/Units.h"
 
 namespace tarnsize {
 namespace {
@@ -69,8 +70,6 @@ SidePanelLinks DostraLinks() {
     l.GoogleEarth = QStringLiteral("https://earth.google.com/");
     return l;
 }
-
-constexpr double kMillimetresPerInch = 25.4; // mm/in
 
 } // namespace
 

@@ -15,6 +15,8 @@
 
 namespace tarnsize {
 
+inline constexpr double kHundredthsPerInch = 100.0; // record values are hundredths of an inch
+
 struct NdcGroup {
     int hour = 0;     // 0-24 (hour-ending stamp), 25 for the daily total
     int minute = 0;   // 0, 15, 30 or 45

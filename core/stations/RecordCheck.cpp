@@ -1,4 +1,5 @@
 #include "core/stations/RecordCheck.h"
+#include "core/stations/NdcRecordFile.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -8,8 +9,6 @@
 namespace tarnsize {
 
 namespace {
-
-constexpr double kHundredthsPerInch = 100.0; // record values are hundredths of an inch
 
 QString Inches(double hundredths) { return QString::number(hundredths / kHundredthsPerInch, 'f', 2); }
 

@@ -1,4 +1,6 @@
 #include "core/stations/RecordImporter.h"
+#include "core/project/NumberFormat.h"
+#include "core/stations/NdcRecordFile.h"
 
 #include <QFile>
 #include <QMap>
@@ -10,8 +12,7 @@ namespace tarnsize {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Error reading NCDC file");
-constexpr int kHundredthsPerInch = 100;
+const QString kReadErrorTitle = QStringLiteral("Error reading NCDC file");
 constexpr int kDailyTotalHour = 25;
 constexpr int kMidnightHour = 24; // a stamp of the hour ending at midnight
 
@@ -55,13 +56,6 @@ int IndexOf(const QList<Column>& columns, const QString& name) {
     return -1;
 }
 
-std::optional<int> WholeNumber(const QString& text) {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok) return std::nullopt;
-    return v;
-}
-
 // The lines of a file without their line ends; a last empty line is dropped.
 QStringList LinesOf(const QByteArray& bytes) {
     QStringList lines = QString::fromLatin1(bytes).split(QLatin1Char('\n'));
@@ -72,7 +66,8 @@ QStringList LinesOf(const QByteArray& bytes) {
 }
 
 Message Fault(const QString& path, int line, const QString& what) {
-    return Message{kTitle, QStringLiteral("%1, line %2: %3").arg(path).arg(line).arg(what), MessageIcon::Warning};
+    return Message{kReadErrorTitle, QStringLiteral("%1, line %2: %3").arg(path).arg(line).arg(what),
+                   MessageIcon::Warning};
 }
 
 // Collects days by station, keeping the stations in the order of their first record.
@@ -307,7 +302,8 @@ QByteArray RecordImport::content(int index) const {
 std::optional<Message> RecordImporter::Read(const QString& path, RecordImport& out) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Message{kTitle, QStringLiteral("Can't open ") + path + QStringLiteral(": ") + file.errorString(),
+        return Message{kReadErrorTitle,
+                       QStringLiteral("Can't open ") + path + QStringLiteral(": ") + file.errorString(),
                        MessageIcon::Warning};
     return Parse(path, file.readAll(), out);
 }
@@ -319,7 +315,8 @@ std::optional<Message> RecordImporter::Parse(const QString& path, const QByteArr
     const QStringList lines = LinesOf(bytes);
     int first = 0;
     while (first < lines.size() && lines.at(first).trimmed().isEmpty()) ++first;
-    if (first == lines.size()) return Message{kTitle, path + QStringLiteral(" is empty."), MessageIcon::Warning};
+    if (first == lines.size())
+        return Message{kReadErrorTitle, path + QStringLiteral(" is empty."), MessageIcon::Warning};
     const QString& heading = lines.at(first);
     std::optional<Message> failure;
     if (heading.startsWith(QLatin1String("COOPID"))) {
@@ -334,7 +331,7 @@ std::optional<Message> RecordImporter::Parse(const QString& path, const QByteArr
     }
     if (failure) return failure;
     if (out.stations.isEmpty())
-        return Message{kTitle,
+        return Message{kReadErrorTitle,
                        path + QStringLiteral(" holds no precipitation records (elements HPCP or QPCP)") +
                            (out.droppedRecords
                                 ? QStringLiteral("; %1 records of other elements were skipped.").arg(out.droppedRecords)

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kMetresPerFoot = 0.3048; // m/ft
 const QString kWholeNumber = QStringLiteral("#####");
-const QString kTitle = QStringLiteral("Rainfall station");
+const QString kStationTitle = QStringLiteral("Rainfall station");
 
 bool IsMetric(const QString& units) { return units != QLatin1String("US"); }
 
@@ -35,13 +35,6 @@ QString CellText(const QVariant& v) {
     if (v.isNull()) return {};
     if (IsNumber(v)) return FormatPattern(v.toDouble(), kWholeNumber);
     return v.toString();
-}
-
-std::optional<int> WholeNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok) return std::nullopt;
-    return value;
 }
 
 } // namespace
@@ -68,7 +61,7 @@ StationSelectionOutcome SelectStation(Project& project, const QStringList& cells
                                       const StationCatalogue* catalogue) {
     StationSelectionOutcome outcome;
     if (cells.size() < kStationColumnCount) {
-        outcome.error = Message{kTitle, QStringLiteral("The station row is incomplete."), MessageIcon::Warning};
+        outcome.error = Message{kStationTitle, QStringLiteral("The station row is incomplete."), MessageIcon::Warning};
         return outcome;
     }
     const QString state = cells.at(kColumnStateName);
@@ -79,7 +72,7 @@ StationSelectionOutcome SelectStation(Project& project, const QStringList& cells
     const std::optional<int> startYear = WholeNumber(cells.at(kColumnStartYear));
     const std::optional<int> endYear = WholeNumber(cells.at(kColumnEndYear));
     if (!startYear || !endYear) {
-        outcome.error = Message{kTitle,
+        outcome.error = Message{kStationTitle,
                                 QStringLiteral("The station ") + id +
                                     QStringLiteral(" has no whole first and last year "
                                                    "of record (\"") +
@@ -108,7 +101,7 @@ StationSelectionOutcome SelectStation(Project& project, const QStringList& cells
             outcome.error = refusal;
         else
             outcome.error =
-                Message{kTitle,
+                Message{kStationTitle,
                         QStringLiteral("The station's code and identifier \"") + StationFiles::FileStem(code, id) +
                             QStringLiteral("\" do not make a file name in the installation folder."),
                         MessageIcon::Warning};
@@ -164,7 +157,7 @@ StationSelectionOutcome SelectStationById(Project& project, const StationCatalog
     const std::optional<StationRecord> row = catalogue.FindById(id);
     if (!row) {
         StationSelectionOutcome outcome;
-        outcome.error = Message{kTitle,
+        outcome.error = Message{kStationTitle,
                                 QStringLiteral("No rainfall station with the identifier ") + id +
                                     QStringLiteral(" is in the catalogue."),
                                 MessageIcon::Warning};

@@ -4,6 +4,7 @@
 #include "core/project/Project.h"
 #include "core/startup/EditionSettings.h"
 #include "core/startup/StartupSession.h"
+#include "desktop/common/Twips.h"
 #include "desktop/wizard/WizardHost.h"
 
 #include <QGuiApplication>
@@ -18,7 +19,6 @@ namespace tarnsize {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 // Picture 1 gives the window 300 twips more height and 100 twips less width than the picture.
 constexpr int kPicture1ExtraHeight = 300 / kTwipsPerPixel; // px
 constexpr int kPicture1LessWidth = 100 / kTwipsPerPixel;   // px

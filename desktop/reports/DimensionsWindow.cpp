@@ -3,6 +3,7 @@
 #include "core/project/Project.h"
 #include "core/startup/EditionSettings.h"
 #include "core/startup/StartupSession.h"
+#include "desktop/common/Twips.h"
 #include "desktop/wizard/WizardHost.h"
 
 #include <QAction>
@@ -26,7 +27,6 @@ namespace tarnsize {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr double kTwipsPerInch = 1440.0;
 
 DimensionEdition EditionOf(WizardHost& host) {

@@ -3,9 +3,10 @@
 #include "core/project/Project.h"
 #include "core/project/Units.h"
 #include "core/startup/StartupSession.h"
+#include "core/stations/StationSelection.h"
+#include "desktop/common/Twips.h"
 #include "desktop/stations/StationDeleteDialog.h"
 #include "desktop/stations/StationEditorDialog.h"
-#include "core/stations/StationSelection.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -24,7 +25,6 @@ namespace tarnsize {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kHeaderPaddingPx = 16; // room around a heading's text
 // Column widths of the grid in twips, columns 0 to 6; columns 7 to 9 are hidden.
 constexpr std::array<int, 7> kColumnTwips{1450, 700, 2300, 450, 700, 2200, 510};

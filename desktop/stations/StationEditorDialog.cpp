@@ -1,7 +1,7 @@
 #include "desktop/stations/StationEditorDialog.h"
 
-#include "desktop/common/FileChooser.h"
 #include "core/common/Message.h"
+#include "core/project/NumberFormat.h"
 #include "core/project/Project.h"
 #include "core/project/Units.h"
 #include "core/startup/StartupSession.h"
@@ -10,6 +10,7 @@
 #include "core/stations/StationCoordinates.h"
 #include "core/stations/StationFiles.h"
 #include "core/stations/StationStore.h"
+#include "desktop/common/FileChooser.h"
 #include "desktop/wizard/WizardHost.h"
 
 #include <QComboBox>
@@ -45,13 +46,6 @@ Message ValuesMissing() {
 }
 
 QString NumberText(double value) { return QString::number(value, 'g', 6); }
-
-std::optional<int> WholeNumber(const QString& text) {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok) return std::nullopt;
-    return v;
-}
 
 // The box's limit when it is a degree, minute or second box.
 struct DigitBox {

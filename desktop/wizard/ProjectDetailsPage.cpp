@@ -58,11 +58,6 @@ void setTextIfDifferent(QLineEdit* box, const QString& text) {
     if (box->text() != text) box->setText(text);
 }
 
-void focusAndSelect(QLineEdit* box) {
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
-}
-
 } // namespace
 
 ProjectDetailsPage::ProjectDetailsPage(WizardHost& host, QWidget* parent)

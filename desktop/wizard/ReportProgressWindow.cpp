@@ -15,7 +15,7 @@ namespace {
 const QString kInitialText = QStringLiteral("Busy...");
 constexpr int kBarMaximum = 100;
 constexpr int kClosingPercent = 99; // a step at or above this percentage closes the window
-constexpr int kWindowWidthPx = 360;
+constexpr int kProgressWindowWidthPx = 360;
 
 } // namespace
 
@@ -31,7 +31,7 @@ ReportProgressWindow::ReportProgressWindow(QWidget* parent)
     bar_->setValue(0);
     layout->addWidget(text_);
     layout->addWidget(bar_);
-    setFixedWidth(kWindowWidthPx);
+    setFixedWidth(kProgressWindowWidthPx);
 }
 
 ReportProgressWindow::~ReportProgressWindow() {

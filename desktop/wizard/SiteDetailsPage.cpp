@@ -44,11 +44,6 @@ QLineEdit* numericBox(const char* objectName) {
     return box;
 }
 
-void focusAndSelect(QLineEdit* box) {
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
-}
-
 } // namespace
 
 SiteDetailsPage::SiteDetailsPage(WizardHost& host, QWidget* parent) : WizardPage(host, kSiteDetailsStep, parent) {

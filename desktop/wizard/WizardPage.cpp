@@ -1,5 +1,7 @@
 #include "desktop/wizard/WizardPage.h"
 
+#include <QLineEdit>
+
 namespace tarnsize {
 
 WizardPage::WizardPage(WizardHost& host, int step, QWidget* parent) : QWidget(parent), host_(host), step_(step) {}
@@ -9,5 +11,10 @@ void WizardPage::initForm(bool) {}
 void WizardPage::refresh() {}
 
 bool WizardPage::finish() { return true; }
+
+void WizardPage::focusAndSelect(QLineEdit* box) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
 
 } // namespace tarnsize

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QLineEdit;
+
 namespace tarnsize {
 
 class WizardPage : public QWidget {
@@ -26,6 +28,8 @@ public:
 
 protected:
     WizardHost& host() const { return host_; }
+    // Puts the focus in `box` with its text selected (a check that failed points at its box).
+    static void focusAndSelect(QLineEdit* box);
 
 private:
     WizardHost& host_;
