@@ -37,7 +37,8 @@ void ConsoleHost::show() {
     QString text = titleText_.trimmed();
     const QString state = (caption_ + valueText_).trimmed();
     if (!state.isEmpty()) text += QStringLiteral(": ") + state;
-    if (rangeMax_ > rangeMin_ && position_ > 0) {
+    // A bar from 0 counts what is done (a design table's areas), which the value text says itself.
+    if (rangeMin_ > 0 && rangeMax_ > rangeMin_ && position_ > 0) {
         text += QStringLiteral("  [%1/%2]").arg(position_).arg(rangeMax_ - rangeMin_ + 1);
     }
     // The engine reports every day; the line changes only with the caption, year or position.

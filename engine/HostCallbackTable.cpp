@@ -48,6 +48,10 @@ void HostCallbackTable::closeProgress() {
     if (host_.progress_close) host_.progress_close(host_.context);
 }
 
+bool HostCallbackTable::cancelRequested() const {
+    return host_.cancel_requested && host_.cancel_requested(host_.context) != 0;
+}
+
 void HostCallbackTable::showError(const std::string& text) {
     if (host_.error_dialog) {
         host_.error_dialog(host_.context, kErrorTitle, text.c_str(), kCloseButton);

@@ -31,6 +31,10 @@ public:
     void closeProgress();
     // A modal "File Error" dialog with the "Close" button; without a host, "File Error: text" on stderr.
     void showError(const std::string& text);
+    // Whether the host asks to stop the call (caller's thread only); never without a host.
+    bool cancelRequested() const;
+    // The threads the host gives the design-table passes; 0 when it leaves them to the engine.
+    int workerThreads() const { return host_.worker_threads; }
 
 private:
     HostCallbacks host_{};

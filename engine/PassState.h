@@ -18,6 +18,7 @@
 #include "engine/solids/SettlingTankBank.h"
 #include "engine/solids/TssLoading.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,6 +41,7 @@ public:
         return *this;
     }
     RainfallSource* operator->() const { return p_.get(); }
+    RainfallSource& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
 private:
@@ -85,6 +87,11 @@ struct __attribute__((visibility("hidden"), aligned(kCacheLineBytes))) PassState
     double dwfLps = 0;       // L/s, dry weather flow
     double splitterLps = -1; // L/s, splitter limit; negative without a splitter
     std::string progressTitle;
+    // A design table's progress: days of record its passes have run, all threads together (each pass
+    // counts the days after its calibration restart, or all of them when it makes none), and the days
+    // of the record.
+    std::atomic<int64_t>* daysDone = nullptr;
+    int64_t recordDays = 0;
 
     // Per pass.
     std::optional<RunoffSurface> surface;
@@ -104,6 +111,8 @@ struct __attribute__((visibility("hidden"), aligned(kCacheLineBytes))) PassState
     int64_t stampDay = -1;        // day number whose "yyyy/mm/dd " prefix is cached in stamp
     std::string stamp;            // time stamp of the last flow line
     double quarterFlowSum = 0;    // L/s summed over the quarter's steps
+    int64_t daysCounted = 0;      // days this pass has counted towards daysDone
+    int64_t daysPending = 0;      // of those, days not yet added to daysDone
 };
 
 } // namespace sedsim

@@ -109,6 +109,7 @@ void runGuarded(char** texts, const int32_t* lengths, float* Elevation, float* S
         const CallSummary s = sedsim_entry::runCall(a, RunoffTreated, ModelRemoval);
         if (summary) {
             summary->completed = s.completed ? 1 : 0;
+            summary->cancelled = s.cancelled ? 1 : 0;
             summary->continuity_error_percent = s.continuityErrorPercent;
             summary->rainfall_volume_ft3 = s.rainfallFt3;
             summary->runoff_volume_ft3 = s.runoffFt3;
@@ -212,6 +213,8 @@ SEDSIM_API void sedsim_set_host(const SedsimHost* host) {
         callbacks.progress_update = host->progress_update;
         callbacks.progress_close = host->progress_close;
         callbacks.error_dialog = host->error_dialog;
+        callbacks.cancel_requested = host->cancel_requested;
+        callbacks.worker_threads = host->worker_threads;
         sedsim_entry::registerHost(&callbacks);
     } catch (...) {
     }

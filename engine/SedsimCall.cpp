@@ -83,6 +83,7 @@ CallSummary runCall(const CallArguments& a, float* runoffTreated, float* modelRe
             return summary;
         }
         summary.completed = r.completed;
+        summary.cancelled = r.cancelled;
         summary.continuityErrorPercent = r.continuityErrorPercent;
         summary.rainfallFt3 = r.rainFt3;
         summary.runoffFt3 = r.runoffFt3;

@@ -15,6 +15,8 @@ struct HostCallbacks {
     void (*progress_update)(void*, const char*, const char*, const char*, int32_t) = nullptr;
     void (*progress_close)(void*) = nullptr;
     void (*error_dialog)(void*, const char*, const char*, const char*) = nullptr;
+    int32_t (*cancel_requested)(void*) = nullptr;
+    int32_t worker_threads = 0; // 0: the CPUs the process may use
 };
 
 // The 20 texts in argument order.
@@ -69,6 +71,7 @@ struct CallArguments {
 // What one call reports besides the two result arrays.
 struct CallSummary {
     bool completed = false;
+    bool cancelled = false;            // the host stopped the call
     double continuityErrorPercent = 0; // 100 x (rain - runoff - evap - infil - left) / rain
     double rainfallFt3 = 0, runoffFt3 = 0, evaporationFt3 = 0, infiltrationFt3 = 0, surfaceStorageFt3 = 0;
     int32_t missingValueCount = 0; // 99999 values met (counted as dry)
@@ -78,7 +81,8 @@ struct CallSummary {
 
 // Runs one call. `runoffTreated` and `modelRemoval` (12 entries each) receive the results of the
 // evaluated main-line models; other entries are left as passed. Failures are shown through the host
-// ("File Error") and leave `completed` false. Never throws.
+// ("File Error") and leave `completed` false; a call the host cancelled shows nothing and sets
+// `cancelled`. Never throws.
 CallSummary runCall(const CallArguments& args, float* runoffTreated, float* modelRemoval);
 
 // Registers the host callbacks (copied); null restores the default (no progress, errors on stderr).

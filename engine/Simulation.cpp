@@ -23,7 +23,9 @@
 #include "engine/solids/TssLoading.h"
 #include "tsf/TsfWriter.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -53,7 +55,8 @@ constexpr size_t kMostRecordedSurfaceSteps = 1u << 20;
 constexpr size_t kMostRecordedBytesHeld = size_t{1} << 29;
 
 const char* const kTitleText = "Calculating Hydrology and TSS Removal";
-const char* const kDesignTitlePrefix = "Generating Lookup Table for Area ";
+const char* const kDesignTitlePrefix = "Generating Lookup Table for Areas ";
+const char* const kAreasDoneCaption = "Areas done: ";
 const char* const kCalibratingCaption = "Calibrating TSS EMC";
 const char* const kYearCaption = "Calculating for year ";
 const char* const kMonthCaption = "Calculating for month";
@@ -64,6 +67,30 @@ std::string f62(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%6.2f", v);
     return std::string(buf).size() > 6 ? "******" : buf;
+}
+
+// "7.40" from F6.2's "  7.40".
+std::string trimmedF62(double v) {
+    const std::string text = f62(v);
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+// The time a design table still needs, as the progress window says it: "about 40 s left", or in
+// minutes from 90 s on.
+std::string timeLeftText(double seconds) {
+    constexpr double kLongestInSeconds = 90;
+    if (seconds < kLongestInSeconds) return "about " + std::to_string(static_cast<int>(std::ceil(seconds))) + " s left";
+    return "about " + std::to_string(static_cast<int>(std::ceil(seconds / 60))) + " min left";
+}
+
+// Days a source delivers from its first day to its end (or its first error).
+int64_t recordDayCount(const RainfallSource& source) {
+    const std::unique_ptr<RainfallSource> copy = source.clone();
+    copy->rewind();
+    RainfallDay day;
+    int64_t days = 0;
+    while (copy->next(day) == ReadStatus::Day) ++days;
+    return days;
 }
 
 std::string folderOf(const std::string& path) {
@@ -106,7 +133,14 @@ struct __attribute__((visibility("hidden"))) RunOutputs {
 class __attribute__((visibility("hidden"))) Simulation::DesignPasses final : public PassSeries {
 public:
     DesignPasses(Simulation& simulation, PassState& s, std::vector<SimulationResult>& results)
-        : sim_(simulation), s_(s), results_(results), remainders_(results.size()), recorded_(results.size()) {}
+        : sim_(simulation), s_(s), results_(results), remainders_(results.size()), recorded_(results.size()),
+          start_(std::chrono::steady_clock::now()) {
+        s_.daysDone = &daysDone_;
+        s_.recordDays = recordDayCount(*s_.source);
+    }
+    ~DesignPasses() override { s_.daysDone = nullptr; }
+    DesignPasses(const DesignPasses&) = delete;
+    DesignPasses& operator=(const DesignPasses&) = delete;
 
     PassOutcome runWhole(int k) override {
         prepare(k);
@@ -132,6 +166,11 @@ public:
         return o;
     }
     bool holdsTooMuch() const override { return bytesHeld_ > kMostRecordedBytesHeld; }
+    bool waiting() override {
+        if (sim_.stopRequested(true)) return true;
+        reportProgress();
+        return false;
+    }
     PassOutcome finish(int k, bool callerThread) override {
         std::optional<PassState>& remainder = remainders_[static_cast<size_t>(k)];
         remainder->showProgress = callerThread;
@@ -142,14 +181,34 @@ public:
         return o;
     }
 
+    // The whole table's progress (caller's thread): the bar counts the areas done, as the days of record
+    // the passes have run together make them, and the value text adds the time left at the speed so
+    // far. The host hears of a change only.
+    void reportProgress() {
+        const int passes = static_cast<int>(results_.size());
+        const int64_t total = s_.recordDays * passes;
+        const int64_t done = std::min(daysDone_.load(std::memory_order_relaxed), total);
+        const int position = total > 0 ? static_cast<int>(done * passes / total) : 0;
+        std::string value = std::to_string(position) + " of " + std::to_string(passes);
+        const double elapsedS = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        if (done > 0 && done < total && elapsedS >= kLeastSecondsBeforeEstimate)
+            value += ", " + timeLeftText(elapsedS * static_cast<double>(total - done) / static_cast<double>(done));
+        if (position == shownPosition_ && value == shownValue_) return;
+        shownPosition_ = position;
+        shownValue_ = value;
+        sim_.host_.updateProgress(s_.progressTitle, kAreasDoneCaption, value, position);
+    }
+
 private:
+    // The time left is told once the table has run this long (s): before, the speed is not known.
+    static constexpr double kLeastSecondsBeforeEstimate = 0.5;
+
     double areaAc(int k) const { return designTableAreaAc(k + 1, sim_.in_.us); }
     // The area of pass k; a pass after the first starts its loading again from the calibrated build-up.
     void prepare(int k) {
         if (sim_.runoffReplay_ && groupStart(k)) recordSurfaces(k);
         s_.recordedSurface = recorded_[static_cast<size_t>(k)].get();
         const double area = areaAc(k);
-        s_.progressTitle = kDesignTitlePrefix + f62(designTableAreaDisplay(k + 1, sim_.in_.us));
         s_.loading->setAreas(area, area);
         if (s_.oilLoading) s_.oilLoading->setAreas(area, area);
         if (k > 0) {
@@ -175,10 +234,10 @@ private:
             if (!SurfaceGroup::canRecord(surfaces.back())) return;
         }
         const std::unique_ptr<RainfallSource> source = s_.source->clone();
-        std::optional<std::vector<RecordedSurface>> recorded =
-            SurfaceGroup::record(*source, std::move(surfaces), sim_.in_.integers.frozenStartMonth,
-                                 sim_.in_.integers.frozenEndMonth, kMostRecordedSurfaceSteps);
-        if (!recorded) return; // a record error is met, and reported, by the pass itself
+        std::optional<std::vector<RecordedSurface>> recorded = SurfaceGroup::record(
+            *source, std::move(surfaces), sim_.in_.integers.frozenStartMonth, sim_.in_.integers.frozenEndMonth,
+            kMostRecordedSurfaceSteps, [this] { return sim_.stopRequested(true); });
+        if (!recorded) return; // a record error (or a cancel) is met, and reported, by the pass itself
         for (int k = first; k < last; ++k) {
             std::unique_ptr<const RecordedSurface>& slot = recorded_[static_cast<size_t>(k)];
             slot = std::make_unique<const RecordedSurface>(std::move((*recorded)[static_cast<size_t>(k - first)]));
@@ -199,11 +258,16 @@ private:
     // caller's thread before its pass starts and emptied by the thread that ends the pass.
     std::vector<std::unique_ptr<const RecordedSurface>> recorded_;
     std::atomic<size_t> bytesHeld_{0}; // bytes the recordings in recorded_ hold
+    std::atomic<int64_t> daysDone_{0}; // days of record the passes have run, all threads together
+    std::chrono::steady_clock::time_point start_;
+    int shownPosition_ = -1;
+    std::string shownValue_;
 };
 
 Simulation::Simulation(RunInputs inputs, HostCallbackTable host)
     : in_(std::move(inputs)), host_(host), catalogue_(Catalogue::select(in_.region, in_.distributor)),
-      workerThreads_(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
+      workerThreads_(host_.workerThreads() > 0 ? host_.workerThreads()
+                                               : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
 
 Simulation::~Simulation() = default;
 
@@ -236,6 +300,11 @@ SimulationResult Simulation::runUnguarded() {
     s.out = &outputs;
     s.designMode = in_.integers.designTableMode == 1;
     s.constantIntensity = in_.peakIntensityInPerH > 0;
+    if (stopRequested(true)) { // stopped before it began
+        removeOutputs(outputs);
+        result.cancelled = true;
+        return result;
+    }
 
     // The record (or the synthetic year).
     if (s.constantIntensity) {
@@ -334,15 +403,31 @@ SimulationResult Simulation::runUnguarded() {
     const std::string left = s.constantIntensity ? "January" : std::to_string(in_.integers.startYear);
     const std::string right = s.constantIntensity ? "December" : std::to_string(in_.integers.endYear);
     const int rangeMax = s.constantIntensity ? 12 : in_.integers.endYear - in_.integers.startYear + 1;
-    s.progressTitle = s.designMode ? kDesignTitlePrefix + f62(designTableAreaDisplay(1, in_.us)) : kTitleText;
-    host_.openProgress(s.progressTitle, left, right, 1, rangeMax);
+    if (s.designMode) {
+        // The window shows the whole table: the areas done of 74 and the time left.
+        s.progressTitle = kDesignTitlePrefix + trimmedF62(designTableAreaDisplay(1, in_.us)) + " to " +
+                          trimmedF62(designTableAreaDisplay(kDesignTablePasses, in_.us)) + (in_.us ? " ac" : " ha");
+        host_.openProgress(s.progressTitle, "0", std::to_string(kDesignTablePasses), 0, kDesignTablePasses);
+    } else {
+        s.progressTitle = kTitleText;
+        host_.openProgress(s.progressTitle, left, right, 1, rangeMax);
+    }
 
     // The passes.
     PassOutcome outcome = PassOutcome::Done;
     if (s.designMode) {
         std::vector<SimulationResult> passes(kDesignTablePasses, result);
         DesignPasses series(*this, s, passes);
-        outcome = PassScheduler::run(series, kDesignTablePasses, workerThreads_);
+        table_ = &series;
+        series.reportProgress();
+        try {
+            outcome = PassScheduler::run(series, kDesignTablePasses, workerThreads_);
+        } catch (...) {
+            table_ = nullptr;
+            throw;
+        }
+        if (outcome == PassOutcome::Done) series.reportProgress();
+        table_ = nullptr;
         for (int k = 1; k <= kDesignTablePasses && outcome == PassOutcome::Done; ++k) {
             const SimulationResult& r = passes[static_cast<size_t>(k - 1)];
             std::vector<double> treated(Catalogue::kFullModelCount, 0.0), removal(Catalogue::kFullModelCount, 0.0);
@@ -361,6 +446,12 @@ SimulationResult Simulation::runUnguarded() {
         s.out->designTable.close();
     } else {
         outcome = runPass(s, areaAc, impervious, result);
+    }
+    if (outcome == PassOutcome::Cancelled) {
+        host_.closeProgress();
+        removeOutputs(outputs);
+        result.cancelled = true;
+        return result;
     }
     if (outcome == PassOutcome::RecordError) {
         host_.closeProgress();
@@ -388,6 +479,24 @@ SimulationResult Simulation::runUnguarded() {
     }
     result.completed = true;
     return result;
+}
+
+bool Simulation::stopRequested(bool callerThread) {
+    if (cancelled_.load(std::memory_order_relaxed)) return true;
+    if (!callerThread || !host_.cancelRequested()) return false;
+    cancelled_.store(true, std::memory_order_relaxed);
+    return true;
+}
+
+void Simulation::removeOutputs(RunOutputs& outputs) const {
+    if (outputs.tempTsf) outputs.tempTsf->close();
+    if (outputs.rainTsf) outputs.rainTsf->close();
+    outputs.designTable.close();
+    const std::string folder = folderOf(in_.reportFilePath);
+    for (const std::string& path : {in_.reportFilePath, folder + "temp.tsf", folder + "rain.tsf"})
+        if (!path.empty()) std::remove(path.c_str());
+    if (in_.integers.designTableMode == 1 && !in_.designTableFilePath.empty())
+        std::remove(in_.designTableFilePath.c_str());
 }
 
 RunoffSurface Simulation::passSurface(const PassState& s, double areaAc, double fraction) const {
@@ -424,6 +533,7 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
     // what its stretch recorded; a pass that starts in a calibration stretch records the surface's steps.
     bool restarted = afterRestart;
     if (!afterRestart) {
+        s.daysCounted = s.daysPending = 0;
         s.replay = SurfaceReplay{};
         if (s.recordedSurface) {
             s.replay.replaying = true;
@@ -452,6 +562,7 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
     while (true) {
         const ReadStatus status = s.source->next(day);
         if (status == ReadStatus::Error) return PassOutcome::RecordError;
+        if (stopRequested(s.showProgress)) return PassOutcome::Cancelled;
         if (status == ReadStatus::End) {
             bool calibrated = s.loading->recordEnded();
             if (s.oilLoading && s.oilLoading->recordEnded()) calibrated = true;
@@ -463,6 +574,10 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
             break;
         }
         const int64_t dayStart = Calendar::absoluteMinute(day.year, day.month, day.day, 0);
+        if (s.daysDone && (restarted || !s.loading->inCalibrationStretch())) {
+            ++s.daysCounted;
+            ++s.daysPending;
+        }
         s.stats.addDay(day.year, day.month);
         if (!s.started) s.now = dayStart; // the pass starts at its first day, with a clean surface
         advanceTo(s, dayStart);
@@ -509,6 +624,10 @@ PassOutcome Simulation::runPass(PassState& s, double areaAc, double fraction, Si
     flushQuarter(s);
     flushIdleSteps(s);
     if (s.started) closeYear(s);
+    // A pass that never calibrated counted none of its days: it has run the record all the same.
+    s.daysPending += std::max<int64_t>(0, s.recordDays - s.daysCounted);
+    s.daysCounted = std::max(s.daysCounted, s.recordDays);
+    countDays(s);
 
     // Results of the pass.
     result.runoffTreatedPercent.clear();
@@ -701,8 +820,19 @@ void Simulation::closeYear(PassState& s) {
     s.annual.closeYear(s.year, totals);
 }
 
+void Simulation::countDays(PassState& s) {
+    if (!s.daysDone || s.daysPending == 0) return;
+    s.daysDone->fetch_add(s.daysPending, std::memory_order_relaxed);
+    s.daysPending = 0;
+}
+
 void Simulation::showProgress(PassState& s) {
+    countDays(s);
     if (!s.showProgress) return;
+    if (table_) {
+        table_->reportProgress();
+        return;
+    }
     const bool calibrating = s.loading->calibrating();
     if (s.constantIntensity) {
         host_.updateProgress(s.progressTitle, calibrating ? kCalibratingCaption : kMonthCaption,

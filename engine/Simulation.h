@@ -12,6 +12,7 @@
 #include "engine/RunInputs.h"
 #include "engine/report/ReportData.h"
 
+#include <atomic>
 #include <cstdint>
 
 #include <string>
@@ -20,6 +21,7 @@
 namespace sedsim {
 
 struct PassState;
+struct RunOutputs;
 class RunoffSurface;
 
 // Solids totals of one model over the last pass, kg.
@@ -34,6 +36,7 @@ struct ModelMass {
 // Outcome of a run.
 struct SimulationResult {
     bool completed = false;
+    bool cancelled = false;                      // the host stopped the call: no output file is left
     std::vector<double> runoffTreatedPercent;    // per evaluated main-line model, %
     std::vector<double> overallRemovalPercent;   // per evaluated main-line model, %
     std::vector<double> oilRunoffTreatedPercent; // per oil-line model, %
@@ -60,8 +63,9 @@ public:
     // "temp.tsf" and "rain.tsf" in the report file's folder (and the design-table file in that mode),
     // runs the passes and writes the report. A missing record or an unreadable record line is shown as a
     // "File Error" dialog and returns with completed = false; so is an output file that cannot be created
-    // or written in full. Only a failure of the machine itself (memory) throws; the progress window is
-    // closed first.
+    // or written in full. A cancel of the host (polled on this thread, seen by the passes of every
+    // thread) returns with cancelled = true, nothing shown and the output files removed. Only a failure
+    // of the machine itself (memory) throws; the progress window is closed first.
     SimulationResult run();
 
     // Drainage area of design-table pass k (1-74), acres; `us` chooses the US or the metric series.
@@ -70,8 +74,8 @@ public:
     static double designTableAreaDisplay(int pass, bool us);
     static constexpr int kDesignTablePasses = 74;
 
-    // Threads that run design-table passes side by side (default: the machine's cores); 1 runs them one
-    // after the other. Results are the same either way.
+    // Threads that run design-table passes side by side (default: the host's count, else the machine's
+    // cores); 1 runs them one after the other. Results are the same either way.
     void setWorkerThreads(int threads) { workerThreads_ = threads < 1 ? 1 : threads; }
     // Whether a pass replays its calibration stretch's runoff after the restart, and a design table
     // records its areas' surfaces together beforehand (default), or each pass computes its own surface
@@ -82,7 +86,8 @@ private:
     class DesignPasses;
     SimulationResult runUnguarded();
     // Runs a pass over the record; `afterRestart`: `s` is a copy of a state taken at the pass's
-    // calibration restart (the rest of the pass runs, replaying the stretch's runoff).
+    // calibration restart (the rest of the pass runs, replaying the stretch's runoff). Cancelled when
+    // the host stops the call.
     PassOutcome runPass(PassState& s, double areaAc, double imperviousFraction, SimulationResult& result,
                         bool afterRestart = false);
     void resetPass(PassState& s, double areaAc, double imperviousFraction);
@@ -104,11 +109,20 @@ private:
     void writeEvent(PassState& s, const report::RainfallEvent& event);
     void closeYear(PassState& s);
     void showProgress(PassState& s);
+    // Adds the days a design-table pass has run since it last counted to the table's progress.
+    static void countDays(PassState& s);
+    // Whether the host has stopped the call. On the caller's thread (`callerThread`) the host is asked;
+    // other threads see what it answered.
+    bool stopRequested(bool callerThread);
+    // Removes the call's output files (a cancelled call leaves none).
+    void removeOutputs(RunOutputs& outputs) const;
     RunInputs in_;
     HostCallbackTable host_;
     Catalogue catalogue_;
     int workerThreads_ = 1;
     bool runoffReplay_ = true;
+    std::atomic<bool> cancelled_{false}; // the host has stopped the call (read by every thread)
+    DesignPasses* table_ = nullptr;      // the design table under way (its progress is the whole table's)
 };
 
 } // namespace sedsim

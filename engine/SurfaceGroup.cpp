@@ -20,7 +20,7 @@ bool SurfaceGroup::canRecord(const RunoffSurface& surface) {
 std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource& source,
                                                                  std::vector<RunoffSurface> surfaces,
                                                                  int frozenStartMonth, int frozenEndMonth,
-                                                                 size_t mostSteps) {
+                                                                 size_t mostSteps, const std::function<bool()>& stop) {
     // What is written at every step has cache lines of its own: passes run on other threads meanwhile.
     const size_t count = surfaces.size();
     CacheLineVector<RunoffSurface> stepped(surfaces.begin(), surfaces.end());
@@ -85,6 +85,7 @@ std::optional<std::vector<RecordedSurface>> SurfaceGroup::record(RainfallSource&
         const ReadStatus status = source.next(day);
         if (status == ReadStatus::Error) return std::nullopt;
         if (status == ReadStatus::End) break;
+        if (stop && stop()) return std::nullopt;
         const int64_t dayStart = Calendar::absoluteMinute(day.year, day.month, day.day, 0);
         if (!started) {
             std::fill(now.begin(), now.end(), dayStart);

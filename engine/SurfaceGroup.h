@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,11 +41,13 @@ public:
     // pass does: from the first day's start, the three steps of every rain value, and 5-minute steps
     // with no rain while the surface holds water, up to the next value; frozen ground by the month of
     // each day (`frozenStartMonth`, `frozenEndMonth` as RunoffSurface::isFrozenMonth). Returns one
-    // recording per surface, or nothing when the record does not read to its end or a surface takes more
-    // than `mostSteps` steps (the passes then compute their own surfaces). `source` is rewound first.
+    // recording per surface, or nothing when the record does not read to its end, a surface takes more
+    // than `mostSteps` steps (the passes then compute their own surfaces) or `stop` (asked every day,
+    // may be empty) says to stop. `source` is rewound first.
     static std::optional<std::vector<RecordedSurface>> record(RainfallSource& source,
                                                               std::vector<RunoffSurface> surfaces, int frozenStartMonth,
-                                                              int frozenEndMonth, size_t mostSteps);
+                                                              int frozenEndMonth, size_t mostSteps,
+                                                              const std::function<bool()>& stop = {});
 };
 
 } // namespace sedsim

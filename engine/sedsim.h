@@ -13,6 +13,12 @@
  *     values again on return; 36 and 37 receive the per-model results.
  *   - The routine never throws and never ends the host process. Its two failures ("File Error") are
  *     reported through the host callbacks below, or on standard error when no host is registered.
+ *   - The host may stop a call under way (SedsimHost.cancel_requested). A cancelled call returns
+ *     within a few milliseconds, shows no "File Error", closes its progress window and leaves none of
+ *     its output files: the report file, "temp.tsf" and "rain.tsf" beside it and, in design-table
+ *     mode, the design-table file are removed (an earlier call's files of those names included, as a
+ *     completed call would have replaced them). Arguments 36 and 37 are left as passed; the others
+ *     hold the caller's values again, as after any call.
  */
 #ifndef SEDSIM_H
 #define SEDSIM_H
@@ -77,7 +83,7 @@ SEDSIM_API void sedsim(char* RainfallFilePath, int32_t RainfallFilePathLength,  
 
 /* Summary of one run that the fixed routine above cannot return: filled by `sedsim_ex`. */
 typedef struct SedsimRunSummary {
-    int32_t completed;               /* 1 when the run reached its end, 0 after a "File Error" */
+    int32_t completed;               /* 1 when the run reached its end, 0 after a "File Error" or a cancel */
     double continuity_error_percent; /* water balance: 100 x (rain - runoff - evap - infil - left) / rain */
     double rainfall_volume_ft3;      /* rain over the whole area, ft3 */
     double runoff_volume_ft3;        /* runoff leaving the surface, ft3 (dry weather flow excluded) */
@@ -87,6 +93,7 @@ typedef struct SedsimRunSummary {
     int32_t missing_value_count; /* record values coded 99999 (missing/accumulated), counted as dry */
     int32_t model_count;         /* main-line models evaluated (9 or 12) */
     int32_t oil_model_count;     /* oil/sediment-line models evaluated (0 or 7) */
+    int32_t cancelled;           /* 1 when the host stopped the call (completed is then 0) */
 } SedsimRunSummary;
 
 /* The same run as `sedsim`, with the summary written to *summary when it is not null. The water balance
@@ -107,9 +114,9 @@ sedsim_ex(char* RainfallFilePath, int32_t RainfallFilePathLength, char* ReportFi
           float* Discharge, float* DiverterMaxFlow, float* DryWeatherFlow, float* PeakIntensity, float* RunoffTreated,
           float* ModelRemoval, SedsimRunSummary* summary);
 
-/* Host callbacks: how the engine shows its progress window and its modal error dialogs.
- * All texts are zero-terminated single-byte strings valid only during the callback. Any member may be
- * null. The engine calls them from the caller's thread, inside the `sedsim` call. */
+/* Host callbacks: how the engine shows its progress window and its modal error dialogs, and how the
+ * host stops a call. All texts are zero-terminated single-byte strings valid only during the callback.
+ * Any member may be null. The engine calls them from the caller's thread, inside the `sedsim` call. */
 typedef struct SedsimHost {
     void* context; /* handed back to every callback */
     /* Opens the modeless progress window: window title ("Hydrology & TSS Simulation"), the centred
@@ -122,6 +129,14 @@ typedef struct SedsimHost {
     void (*progress_close)(void* context);
     /* A modal error dialog with one button (title "File Error", button "Close"). */
     void (*error_dialog)(void* context, const char* title, const char* text, const char* button);
+    /* Asked often while the call runs (between days of record, and every few milliseconds while the
+     * caller's thread waits for the design-table passes of other threads); nonzero stops the call,
+     * on every thread, as the file comment says. A host whose stop comes from another thread or a
+     * signal handler sets a flag there and returns it here. */
+    int32_t (*cancel_requested)(void* context);
+    /* Threads that run the design-table passes, the caller's counted (not a callback); the table is
+     * the same for any count. 0: as many as the CPUs this process may use. */
+    int32_t worker_threads;
 } SedsimHost;
 
 /* Registers the host (copied); null restores the default: no progress, errors on standard error as

@@ -124,7 +124,7 @@ DesignTableOutcome DesignTableRun::run(Project& project) {
     project.DesignTableFilePath = *tablePath;
     project.ReportFilePath = folders_.reportFilePath();
 
-    ErrorRecordingHost host(host_);
+    ErrorRecordingHost host(host_, &cancel_);
     const SedsimHost table = SedsimHostFor(&host);
     {
         DesignTableModeScope mode(project);
@@ -139,6 +139,14 @@ DesignTableOutcome DesignTableRun::run(Project& project) {
     removeWorkingFiles();
     ForgetResults(project);
 
+    if (outcome.summary.cancelled != 0) {
+        QFile::remove(*tablePath); // the engine left none; nor does an engine that stopped late
+        outcome.status = DesignTableOutcome::Status::Cancelled;
+        outcome.message =
+            Message{QStringLiteral("Design Table"),
+                    QStringLiteral("The design table was cancelled; no table was written."), MessageIcon::Information};
+        return outcome;
+    }
     if (host.error || outcome.summary.completed == 0) {
         QFile::remove(*tablePath); // a table that stopped part-way is not a table
         outcome.status = DesignTableOutcome::Status::EngineFailed;

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 namespace tarnsize {
@@ -55,6 +56,7 @@ struct DesignTableOutcome {
         Stopped,      // a check failed, the engine could not be bound or the old table stays
         EngineFailed, // the engine reported an error or completed no pass
         NoTable,      // the engine returned without the table file
+        Cancelled,    // stopped by requestCancel() or the host: no table is left
     };
     Status status = Status::Stopped;
     std::optional<Message> message;
@@ -76,11 +78,16 @@ public:
     // numbers copied back. A failed table leaves no ".tbl" behind.
     DesignTableOutcome run(Project& project);
 
+    // Stops the table: from any thread, before or during run(), which then returns Cancelled promptly
+    // (the engine's passes stop on every thread) and leaves no ".tbl" and no working files.
+    void requestCancel() { cancel_.store(true); }
+
 private:
     EngineLibrary& engine_;
     RunFolders folders_;
     EngineHost* host_;
     QString tableFolder_;
+    std::atomic<bool> cancel_{false};
 };
 
 } // namespace tarnsize

@@ -47,6 +47,14 @@ void ErrorDialog(void* context, const char* title, const char* text, const char*
     }
 }
 
+int32_t CancelRequested(void* context) {
+    try {
+        return HostOf(context)->cancelRequested() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
 } // namespace
 
 SedsimHost SedsimHostFor(EngineHost* host) {
@@ -56,6 +64,7 @@ SedsimHost SedsimHostFor(EngineHost* host) {
     table.progress_update = &ProgressUpdate;
     table.progress_close = &ProgressClose;
     table.error_dialog = &ErrorDialog;
+    table.cancel_requested = &CancelRequested;
     return table;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// How the engine's progress window and its error dialogs reach the program: the desktop program
-// shows windows, the command line a progress line on standard error, tests record the calls.
+// How the engine's progress window and its error dialogs reach the program, and how the program
+// stops the engine: the desktop program shows windows (a design table's with a Cancel button), the
+// command line a progress line on standard error, tests record the calls.
 // `SedsimHostFor` turns a host into the engine's C callback table.
 #include "engine/sedsim.h"
 
@@ -22,6 +23,9 @@ public:
     virtual void progressClose() = 0;
     // A modal error dialog of the engine (title "File Error", one button "Close").
     virtual void errorDialog(const QString& title, const QString& text, const QString& button) = 0;
+    // Whether the engine's call is to stop. The engine asks often, on the thread that called it; a
+    // stop that comes from elsewhere (another thread, a signal) is a flag this reads.
+    virtual bool cancelRequested() { return false; }
 };
 
 // The C callback table that forwards every engine callback to `host` (which must outlive the

@@ -134,7 +134,7 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     ForgetResults(project);
     project.ReportFilePath = stagedFolders.reportFilePath();
 
-    ErrorRecordingHost host(host_);
+    ErrorRecordingHost host(host_, &cancel_);
     const SedsimHost table = SedsimHostFor(&host);
     if (engine_.setHost()) engine_.setHost()(&table);
     EngineArguments arguments(project);
@@ -142,6 +142,15 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     if (engine_.setHost()) engine_.setHost()(nullptr);
     arguments.copyBackInto(project);
     project.ReportFilePath = folders_.reportFilePath();
+
+    if (outcome.summary.cancelled != 0) {
+        ForgetResults(project); // the staging folder goes with what the engine left in it
+        outcome.status = RunOutcome::Status::Cancelled;
+        outcome.message =
+            Message{QStringLiteral("Simulation Cancelled"),
+                    QStringLiteral("The simulation was cancelled; no results were kept."), MessageIcon::Information};
+        return outcome;
+    }
 
     if (host.error || outcome.summary.completed == 0) {
         ForgetResults(project); // and whatever the engine left in the result arguments

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 namespace tarnsize {
@@ -50,6 +51,7 @@ struct RunOutcome {
         Stopped,      // a check failed or the engine could not be bound: nothing was run
         EngineFailed, // the engine reported an error ("File Error") and wrote no usable results
         NoResults,    // the engine returned without its report or time-series file
+        Cancelled,    // stopped by requestCancel() or the host: no results, the last run's files kept
     };
     Status status = Status::Stopped;
     std::optional<Message> message; // the warning or error of a run that did not complete
@@ -78,10 +80,14 @@ public:
     // `mainLineCode` heads the main table ("BRX").
     RunOutcome run(Project& project, bool showOilLine, const QString& mainLineCode);
 
+    // Stops the run: from any thread, before or during run(), which then returns Cancelled promptly.
+    void requestCancel() { cancel_.store(true); }
+
 private:
     EngineLibrary& engine_;
     RunFolders folders_;
     EngineHost* host_;
+    std::atomic<bool> cancel_{false};
 };
 
 } // namespace tarnsize

@@ -6,6 +6,7 @@
 #include "core/run/EngineLibrary.h"
 #include "core/startup/EditionSettings.h"
 #include "core/startup/StartupSession.h"
+#include "desktop/run/EngineProgressDialog.h"
 #include "desktop/wizard/WizardHost.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ QString DesignTableCommandsWidget::makeDesignTable(DesignTableKind kind) {
         return makeDesignTableUnguarded(kind);
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
+        host_.engineProgress().setCancellable(false);
         host_.engineProgress().progressClose();
         host_.messages().show(
             Message{QStringLiteral("Design Table"), QString::fromLocal8Bit(e.what()), MessageIcon::Critical});
@@ -79,14 +81,19 @@ QString DesignTableCommandsWidget::makeDesignTableUnguarded(DesignTableKind kind
     const QString install = session.installFolder().path();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DesignTableRun run(host_.engine(), RunFolders{install, host_.workFolder()}, &host_.engineProgress());
+    EngineProgressDialog& progress = host_.engineProgress();
+    DesignTableRun run(host_.engine(), RunFolders{install, host_.workFolder()}, &progress);
+    progress.setCancellable(true); // the table's passes stop at Cancel
     const DesignTableOutcome outcome = run.run(project);
-    host_.engineProgress().progressClose();
+    progress.setCancellable(false);
+    progress.progressClose();
     // Past the station checks the engine ran: the last run's results and working files are gone.
     if (outcome.status != DesignTableOutcome::Status::Stopped) host_.clearResults();
     if (!outcome.completed()) {
         QApplication::restoreOverrideCursor();
-        if (outcome.message) host_.messages().show(*outcome.message);
+        // The user who cancelled knows: no message then.
+        if (outcome.message && outcome.status != DesignTableOutcome::Status::Cancelled)
+            host_.messages().show(*outcome.message);
         host_.refreshCurrentPage();
         return {};
     }

@@ -10,7 +10,57 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <functional>
+
 namespace tarnsize {
+
+namespace {
+
+// The progress window: its close button and Escape (reject) ask to cancel instead of closing it; the
+// engine closes it when its call ends.
+class EngineProgressWindow final : public QDialog {
+public:
+    EngineProgressWindow(QWidget* parent, std::function<void()> onCancel)
+        : QDialog(parent), onCancel_(std::move(onCancel)) {}
+    void reject() override {
+        if (onCancel_) onCancel_();
+    }
+
+private:
+    std::function<void()> onCancel_;
+};
+
+// While a cancellable window is open the program pumps every event, so that Cancel can be clicked:
+// the input meant for any other window is dropped (the program is busy, as during a run), and so are
+// the shortcuts of the main window's commands.
+class OtherWindowsInputFilter final : public QObject {
+public:
+    explicit OtherWindowsInputFilter(const QWidget* window) : window_(window) {}
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Shortcut:
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu: {
+            const auto* widget = qobject_cast<const QWidget*>(receiver);
+            return widget != nullptr && widget->window() != window_;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    const QWidget* window_;
+};
+
+} // namespace
 
 EngineProgressDialog::EngineProgressDialog(QWidget* parent, MessageSink* errors) : parent_(parent), errors_(errors) {}
 
@@ -18,10 +68,11 @@ EngineProgressDialog::~EngineProgressDialog() = default;
 
 void EngineProgressDialog::progressOpen(const QString& windowTitle, const QString& titleText, const QString& leftLabel,
                                         const QString& rightLabel, int rangeMin, int rangeMax) {
-    dialog_ = std::make_unique<QDialog>(parent_);
+    progressClose();
+    dialog_ = std::make_unique<EngineProgressWindow>(parent_, [this] { requestCancel(); });
     dialog_->setWindowTitle(windowTitle);
     dialog_->setModal(false);
-    dialog_->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    dialog_->setWindowFlag(Qt::WindowCloseButtonHint, cancellable_);
     auto* layout = new QGridLayout(dialog_.get());
     title_ = new QLabel(titleText);
     title_->setAlignment(Qt::AlignCenter);
@@ -38,6 +89,15 @@ void EngineProgressDialog::progressOpen(const QString& windowTitle, const QStrin
     layout->addWidget(left_, 2, 0);
     layout->addWidget(right_, 2, 1);
     layout->addWidget(caption_, 3, 0, 1, 2);
+    if (cancellable_) {
+        cancelButton_ = new QPushButton(QStringLiteral("Cancel"));
+        cancelButton_->setObjectName(QStringLiteral("cmdCancel"));
+        cancelButton_->setAutoDefault(false);
+        QObject::connect(cancelButton_, &QPushButton::clicked, dialog_.get(), [this] { requestCancel(); });
+        layout->addWidget(cancelButton_, 4, 0, 1, 2, Qt::AlignCenter);
+        inputFilter_ = std::make_unique<OtherWindowsInputFilter>(dialog_.get());
+        qApp->installEventFilter(inputFilter_.get());
+    }
     dialog_->setMinimumWidth(420);
     dialog_->show();
     pump();
@@ -54,9 +114,27 @@ void EngineProgressDialog::progressUpdate(const QString& titleText, const QStrin
 }
 
 void EngineProgressDialog::progressClose() {
+    inputFilter_.reset(); // removes itself from the application
     dialog_.reset();
     title_ = left_ = right_ = caption_ = nullptr;
     bar_ = nullptr;
+    cancelButton_ = nullptr;
+    cancel_ = false;
+}
+
+bool EngineProgressDialog::cancelRequested() {
+    // Asked all through the call: a window with Cancel stays responsive between the engine's updates.
+    if (cancelButton_ && !cancel_ && sincePaint_.isValid() && sincePaint_.elapsed() >= kPaintIntervalMs) pump();
+    return cancel_;
+}
+
+void EngineProgressDialog::requestCancel() {
+    if (!dialog_ || cancel_) return;
+    cancel_ = true;
+    if (cancelButton_) {
+        cancelButton_->setEnabled(false);
+        cancelButton_->setText(QStringLiteral("Cancelling..."));
+    }
 }
 
 void EngineProgressDialog::errorDialog(const QString& title, const QString& text, const QString& button) {
@@ -69,9 +147,9 @@ void EngineProgressDialog::errorDialog(const QString& title, const QString& text
     box.exec();
 }
 
-// The engine runs in this thread: let the window paint between years.
+// The engine runs in this thread: let the window paint (and, with Cancel, take its clicks).
 void EngineProgressDialog::pump() {
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QApplication::processEvents(cancelButton_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     sincePaint_.restart();
 }
 

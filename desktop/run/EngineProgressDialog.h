@@ -1,6 +1,7 @@
 #pragma once
 // The engine's progress window and error dialogs in the desktop program: a modeless progress dialog
-// without a Cancel button (a run cannot be cancelled) and a modal message box with one "Close" button.
+// and a modal message box with one "Close" button. A run's window has no Cancel button (a run takes
+// a second); a design table's (setCancellable) has one, and its close button and Escape cancel too.
 #include "core/run/EngineHost.h"
 
 #include <QElapsedTimer>
@@ -8,7 +9,9 @@
 #include <memory>
 
 class QLabel;
+class QObject;
 class QProgressBar;
+class QPushButton;
 class QDialog;
 class QWidget;
 
@@ -29,6 +32,14 @@ public:
                         int position) override;
     void progressClose() override;
     void errorDialog(const QString& title, const QString& text, const QString& button) override;
+    // True once Cancel (or the window's close button, or Escape) asked the engine to stop; the window
+    // is kept responsive meanwhile. Cleared when the window closes.
+    bool cancelRequested() override;
+
+    // Whether the windows opened from now on offer Cancel (a design table) or not (a run).
+    void setCancellable(bool cancellable) { cancellable_ = cancellable; }
+    // Asks the engine to stop, as Cancel does; nothing while no window is open.
+    void requestCancel();
 
     // The window paints at most this often while the engine runs (ms). A design table sends thousands
     // of updates; each paint costs the engine's thread about 10 ms here (a 31-year table took 9.2 to
@@ -41,12 +52,16 @@ private:
     QWidget* parent_;
     MessageSink* errors_;
     std::unique_ptr<QDialog> dialog_;
+    std::unique_ptr<QObject> inputFilter_; // keeps the other windows' input away while Cancel is offered
     QLabel* title_ = nullptr;
     QLabel* left_ = nullptr;
     QLabel* right_ = nullptr;
     QLabel* caption_ = nullptr;
     QProgressBar* bar_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     QElapsedTimer sincePaint_;
+    bool cancellable_ = false;
+    bool cancel_ = false;
 };
 
 } // namespace tarnsize

@@ -86,7 +86,7 @@ public:
     FileChooser& files() override { return *files_; }
     ProgressSink& reportProgress() override;
     EngineLibrary& engine() override { return engine_; }
-    EngineHost& engineProgress() override { return progress_; }
+    EngineProgressDialog& engineProgress() override { return progress_; }
     bool showTab(int index) override;
     int currentStep() const override { return currentStep_; }
     void refreshCurrentPage() override;

@@ -8,8 +8,8 @@ class QWidget;
 
 namespace tarnsize {
 
-class EngineHost;
 class EngineLibrary;
+class EngineProgressDialog;
 class FileChooser;
 class MessageSink;
 class ProgressSink;
@@ -45,9 +45,10 @@ public:
     virtual FileChooser& files() = 0;
     // The report progress window (ShowProgress, StepProgress, HideProgress).
     virtual ProgressSink& reportProgress() = 0;
-    // The engine library (bound at first use) and the engine's progress window.
+    // The engine library (bound at first use) and the engine's progress window (with the Cancel of
+    // a design table).
     virtual EngineLibrary& engine() = 0;
-    virtual EngineHost& engineProgress() = 0;
+    virtual EngineProgressDialog& engineProgress() = 0;
 
     // ShowTab: runs the current page's checks, then shows page `index`. False when a check failed.
     virtual bool showTab(int index) = 0;

@@ -135,9 +135,20 @@ TEST(EndToEnd, DesignTableModeWritesTheHeadingAnd74RowsUpToItsLastArea) {
         EXPECT_EQ(rows[74].substr(0, 8), us ? "  20.00," : "   7.40,");
         EXPECT_EQ(std::count(rows[74].begin(), rows[74].end(), ','), 24);
         EXPECT_EQ(enginetest::readFile(call.folder / "temp.out"), ""); // no report in this mode
-        const std::string lastTitle = std::string("Generating Lookup Table for Area ") + (us ? " 20.00|" : "  7.40|");
-        EXPECT_TRUE(std::any_of(host.updates.begin(), host.updates.end(),
-                                [&](const std::string& u) { return u.rfind(lastTitle, 0) == 0; }));
+        // The progress window shows the whole table: the areas done of 74, never going back.
+        const std::string title =
+            std::string("Generating Lookup Table for Areas 0.10 to ") + (us ? "20.00 ac" : "7.40 ha");
+        ASSERT_EQ(host.opened.size(), 1u);
+        EXPECT_EQ(host.opened[0], "Hydrology & TSS Simulation|" + title + "|0|74|0|74");
+        int last = 0;
+        for (const std::string& u : host.updates) {
+            const int position = std::stoi(u.substr(u.rfind('|') + 1));
+            EXPECT_GE(position, last) << u;
+            EXPECT_EQ(u.rfind(title + "|Areas done: |" + std::to_string(position) + " of 74", 0), 0u) << u;
+            last = position;
+        }
+        ASSERT_FALSE(host.updates.empty());
+        EXPECT_EQ(host.updates.back(), title + "|Areas done: |74 of 74|74");
         // Larger areas at the same rates treat a smaller share of the runoff.
         EXPECT_GT(std::stod(rows[1].substr(8, 6)), std::stod(rows[74].substr(8, 6)));
     }

@@ -56,3 +56,35 @@ TEST(PassScheduler, WhileTheSeriesHoldsTooMuchTheCallersThreadRunsWaitingRemaind
         }
     }
 }
+
+TEST(PassScheduler, TheCallersThreadWaitingForTheWorkersCanStopThePassesTheyRun) {
+    // The worker's remainder runs until the caller's thread, with nothing left to run, says stop.
+    class StoppableSeries final : public PassSeries {
+    public:
+        PassOutcome runWhole(int) override { return PassOutcome::Done; }
+        PassOutcome runToCalibration(int k) override {
+            // The second stretch comes once a worker runs the first remainder.
+            while (k > 0 && !workerRuns_ && std::chrono::steady_clock::now() < giveUp_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return PassOutcome::Calibrated;
+        }
+        PassOutcome finish(int, bool callerThread) override {
+            if (callerThread) return PassOutcome::Done;
+            workerRuns_ = true;
+            while (!stop_ && std::chrono::steady_clock::now() < giveUp_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return stop_ ? PassOutcome::Cancelled : PassOutcome::Done;
+        }
+        bool waiting() override {
+            ++waits_;
+            stop_ = true;
+            return true;
+        }
+        const std::chrono::steady_clock::time_point giveUp_ =
+            std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::atomic<bool> workerRuns_{false}, stop_{false};
+        int waits_ = 0;
+    } series;
+    EXPECT_EQ(PassScheduler::run(series, 3, 2), PassOutcome::Cancelled);
+    EXPECT_GE(series.waits_, 1);
+}

@@ -3,6 +3,7 @@
 // engine's error, and the time T1 announces.
 #include "core/run/DesignTableRun.h"
 #include "core/project/ProjectOperations.h"
+#include "core/run/EngineHost.h"
 #include "core/run/EngineLibrary.h"
 #include "core/run/ModelCatalogue.h"
 #include "core/startup/ProjectCommands.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace tarnsize;
 
@@ -141,6 +144,47 @@ TEST_F(DesignTableRunTest, TheEnginesRecordErrorEndsTheTableWithItsMessageAndNoT
     EXPECT_EQ(outcome.message->text, "File is not in NDC Format");
     EXPECT_FALSE(QFile::exists(install + "/ON0025.tbl"));
     EXPECT_EQ(p.DesignTableMode, 0);
+}
+
+TEST_F(DesignTableRunTest, ACancelStopsTheEngineAndLeavesNoTableNorWorkingFiles) {
+    // The table is stopped from another thread: as the engine reports its first progress, or before it
+    // starts. An old table and working files are there before.
+    struct CancellingHost final : EngineHost {
+        void progressOpen(const QString&, const QString&, const QString&, const QString&, int, int) override {}
+        void progressUpdate(const QString&, const QString&, const QString&, int position) override {
+            last = position;
+            if (run && !asked) std::thread([this] { run->requestCancel(); }).join();
+            asked = true;
+        }
+        void progressClose() override {}
+        void errorDialog(const QString&, const QString& text, const QString&) override { errors << text; }
+        DesignTableRun* run = nullptr;
+        bool asked = false;
+        int last = -1;
+        QStringList errors;
+    };
+    for (const bool beforeRun : {false, true}) {
+        SCOPED_TRACE(beforeRun);
+        const QString work = install + "/work";
+        ASSERT_TRUE(QDir().mkpath(work));
+        for (const QString& path : {install + "/ON0025.tbl", work + "/temp.out", work + "/temp.tsf"}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("earlier");
+        }
+        Project p = StationProject();
+        CancellingHost host;
+        DesignTableRun run(engine, RunFolders{install, work}, &host);
+        host.run = &run;
+        if (beforeRun) run.requestCancel();
+        const DesignTableOutcome outcome = run.run(p);
+        EXPECT_EQ(outcome.status, DesignTableOutcome::Status::Cancelled);
+        EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join('|').toStdString();
+        EXPECT_LT(host.last, 74); // stopped before its end
+        EXPECT_FALSE(QFile::exists(install + "/ON0025.tbl"));
+        for (const char* name : {"temp.out", "temp.tsf", "rain.tsf"}) EXPECT_FALSE(QFile::exists(work + "/" + name));
+        EXPECT_EQ(p.DesignTableMode, 0);
+    }
 }
 
 TEST(DesignTableTextTest, T1StatesTheTimeOfTheStationsRecord) {

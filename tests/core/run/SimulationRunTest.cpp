@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 using namespace tarnsize;
 
@@ -55,6 +56,11 @@ void FakeSedsim(char* t1, int32_t n1, char* t2, int32_t n2, char* t3, int32_t n3
     for (int i = 0; i < *storagePoints; ++i) storage[i] *= 8.130081f;
     for (int i = 0; i < *storagePoints; ++i) storage[i] /= 8.130081f;
     for (int i = 0; i < SEDSIM_MAX_MODELS; ++i) runoffTreated[i] = removal[i] = 1.0f; // overwritten by the report
+    // The engine asks its host whether to stop; a stopped call has begun writing its files and removes them.
+    if (fake->host.cancel_requested && fake->host.cancel_requested(fake->host.context)) {
+        if (summary) summary->cancelled = 1;
+        return;
+    }
     if (fake->failWithDialog) {
         if (fake->host.error_dialog)
             fake->host.error_dialog(fake->host.context, "File Error", "File is not in NDC Format", "Close");
@@ -307,6 +313,35 @@ TEST_F(SimulationRunTest, AFailedRunKeepsTheFilesOfTheGoodRunBeforeItButShowsNoR
         EXPECT_TRUE(QFileInfo::exists(install + "/Rainfall/temp.tsf")) << dialog;
         // No staging folder is left behind.
         EXPECT_TRUE(QDir(install + "/Rainfall").entryList({".run-*"}, QDir::Dirs | QDir::Hidden).isEmpty()) << dialog;
+    }
+}
+
+TEST_F(SimulationRunTest, ACancelledRunShowsNoResultsAndKeepsTheFilesOfTheGoodRunBeforeIt) {
+    // Stopped by the run itself (from another thread, before the engine starts) or by the host.
+    struct StoppingHost final : EngineHost {
+        void progressOpen(const QString&, const QString&, const QString&, const QString&, int, int) override {}
+        void progressUpdate(const QString&, const QString&, const QString&, int) override {}
+        void progressClose() override {}
+        void errorDialog(const QString&, const QString&, const QString&) override {}
+        bool cancelRequested() override { return true; }
+    } stoppingHost;
+    for (const bool byHost : {false, true}) {
+        Project project = SiteProject(install);
+        ASSERT_TRUE(Run(project).completed());
+        const QByteArray goodReport = [&] {
+            QFile f(install + "/Rainfall/temp.out");
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        SimulationRun run(library, RunFolders{install, QString()}, byHost ? &stoppingHost : nullptr);
+        if (!byHost) std::thread([&run] { run.requestCancel(); }).join();
+        const RunOutcome outcome = run.run(project, false, "BRX");
+        EXPECT_EQ(outcome.status, RunOutcome::Status::Cancelled) << byHost;
+        EXPECT_FALSE(project.ResultsAvailable) << byHost;
+        EXPECT_EQ(project.RecommendedModel, -1) << byHost;
+        QFile report(install + "/Rainfall/temp.out");
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << byHost;
+        EXPECT_EQ(report.readAll(), goodReport) << byHost;
+        EXPECT_TRUE(QDir(install + "/Rainfall").entryList({".run-*"}, QDir::Dirs | QDir::Hidden).isEmpty()) << byHost;
     }
 }
 

@@ -13,9 +13,12 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace tarnsize;
@@ -169,6 +172,49 @@ TEST_F(DesignTableWindowsTest, BothCommandsOpenTheirDocumentAndEmptyTheSummary) 
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.last().toLocalFile(), session->userDataFolder() + "/temp001.pdf");
     EXPECT_TRUE(PdfText(opened.last().toLocalFile()).contains("Detailed Design Table"));
+}
+
+TEST_F(DesignTableWindowsTest, TheProgressWindowShowsTheWholeTableAndItsCancelOrCloseButtonStopsIt) {
+    ChooseOneYearStation();
+    for (const bool closeButton : {false, true}) {
+        SCOPED_TRACE(closeButton);
+        // The user looks at the progress window as soon as it shows, then cancels the table.
+        QStringList shown;
+        QTimer user;
+        user.setInterval(0);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QPushButton* cancel = nullptr;
+            for (QDialog* d : window->findChildren<QDialog*>())
+                if (d->isVisible() && (cancel = d->findChild<QPushButton*>("cmdCancel"))) break;
+            if (cancel == nullptr) return;
+            auto* dialog = qobject_cast<QDialog*>(cancel->window());
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) shown << label->text();
+            const auto* bar = dialog->findChild<QProgressBar*>();
+            shown << QString("%1-%2").arg(bar->minimum()).arg(bar->maximum());
+            user.stop();
+            if (closeButton) {
+                dialog->close();
+            } else {
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
+        });
+        user.start();
+        Button("cmdSizingSimple")->click();
+        user.stop();
+        EXPECT_TRUE(shown.contains("Generating Lookup Table for Areas 0.10 to 7.40 ha"))
+            << shown.join('|').toStdString();
+        EXPECT_TRUE(shown.contains("0-74")) << shown.join('|').toStdString();
+        EXPECT_TRUE(shown.contains("74")) << shown.join('|').toStdString(); // the right label: 74 areas
+        // Stopped: nothing said (the user asked), no document, no table, the window gone.
+        EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.first().oneLine().toStdString();
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(installPath() + "/CO1443.tbl"));
+        for (QDialog* d : window->findChildren<QDialog*>()) EXPECT_FALSE(d->isVisible());
+    }
+    // The next table runs through.
+    Button("cmdSizingSimple")->click();
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(installPath() + "/CO1443.tbl"));
 }
 
 TEST_F(DesignTableWindowsTest, AMissingTemplateShowsCouldNotGenerateTheReport) {
