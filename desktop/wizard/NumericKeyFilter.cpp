@@ -11,7 +11,7 @@ void NumericKeyFilter::install(QObject* box) { box->installEventFilter(new Numer
 bool NumericKeyFilter::accepts(const QString& text, Qt::KeyboardModifiers modifiers) {
     if (text.isEmpty() || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return true;
     for (const QChar c : text)
-        if (!ValidateNumericEditing(c)) return false;
+        if (c.isPrint() && !ValidateNumericEditing(c)) return false;
     return true;
 }
 

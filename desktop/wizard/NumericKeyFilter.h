@@ -1,8 +1,9 @@
 #pragma once
 // The key filter of the wizard's numeric boxes: installed on a text box, it discards every typed
 // character that ValidateNumericEditing refuses ("0" to "9", ".", ",", "n", Enter and Backspace pass).
-// Keys that type nothing (arrows, Delete, Tab, Home) and shortcuts (Ctrl+C, Ctrl+V) are left alone;
-// what a box holds is checked when its page is left.
+// It judges only what a key types: keys that type nothing (Tab, Backtab, Delete, the arrows, Home,
+// End) and shortcuts with Ctrl, Alt or Meta keep their normal meaning, so that Tab moves on to the
+// next box; what a box holds is checked when its page is left.
 #include <QObject>
 
 namespace tarnsize {
@@ -14,7 +15,9 @@ public:
     // Installs one filter, owned by `box`, on `box`.
     static void install(QObject* box);
 
-    // Whether a key press typing `text` with `modifiers` reaches the box.
+    // Whether a key press typing `text` with `modifiers` reaches the box: a shortcut, or a text whose
+    // printable characters all pass ValidateNumericEditing (control characters such as the Tab and
+    // Delete keys' type nothing into the box).
     static bool accepts(const QString& text, Qt::KeyboardModifiers modifiers);
 
 protected:
