@@ -48,6 +48,18 @@ QString DesignSummaryExplanation(bool resultsAvailable, const QString& brandName
            brandName + QStringLiteral("\u00AE Models are included for your information.");
 }
 
+QString NoModelMeetsExplanation(const Project& project) {
+    QString objective = ShortestText(project.TargetTss) + QStringLiteral(" % TSS removal");
+    if (project.OptionalObjectiveType == kObjectiveRunoffVolume && project.OptionalObjectiveValue > 0.0f)
+        objective += QStringLiteral(" with ") + ShortestText(project.OptionalObjectiveValue) +
+                     QStringLiteral(" % of the runoff volume treated");
+    return QStringLiteral("No ") + project.BrandName +
+           QStringLiteral("\u00AE System meets the treatment criteria identified (") + objective +
+           QStringLiteral("): no model in the table below reaches them, so none is highlighted. The annual TSS "
+                          "removal of every ") +
+           project.BrandName + QStringLiteral("\u00AE Model is included for your information.");
+}
+
 GraphTitles CumulativeRunoffGraphTitles(const Project& project) {
     constexpr float kPercentPerFraction = 100.0f;
     return {QStringLiteral("Cumulative Volume of Runoff by Runoff Rate"),

@@ -40,6 +40,11 @@ DesignSummaryTable OilLineSummary(const Project& project);
 // results, the text that asks for a run.
 QString DesignSummaryExplanation(bool resultsAvailable, const QString& brandName);
 
+// The explanation after a run in which no model of the main line meets the objective (no row is
+// highlighted): says so plainly, naming the TSS removal target of `project` (and its runoff volume
+// objective, when one is set) and the brand.
+QString NoModelMeetsExplanation(const Project& project);
+
 // The titles of the cumulative runoff graph that a completed run renders (series 3 of "temp.tsf"):
 // main title "Cumulative Volume of Runoff by Runoff Rate"; subtitle "For area:" + `TotalArea` +
 // `AreaLabel` + ", imperviousness:" + `ImperviousFraction` x 100 + "%, rainfall station: " +

@@ -143,7 +143,10 @@ void DesignSummaryPage::refresh() {
     mainBox_->setTitle(project.BrandName + QStringLiteral(" ") + MainLineCode(session) +
                        QStringLiteral(" recommendation"));
     const bool shown = resultsShown();
-    explanation_->setText(DesignSummaryExplanation(shown, project.BrandName));
+    // With results but no model meeting the objective, the page says so instead of pointing at a
+    // highlighted row that is not there.
+    explanation_->setText(shown && project.RecommendedModel < 1 ? NoModelMeetsExplanation(project)
+                                                                : DesignSummaryExplanation(shown, project.BrandName));
     const bool runoffObjective = project.OptionalObjectiveType == kObjectiveRunoffVolume;
     if (shown) {
         showTable(mainTable_, MainLineSummary(project, MainLineCode(session)));

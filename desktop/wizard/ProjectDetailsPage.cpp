@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace tarnsize {
 namespace {
@@ -106,8 +107,13 @@ ProjectDetailsPage::ProjectDetailsPage(WizardHost& host, QWidget* parent)
     target_->setMaximumWidth(80);
     NumericKeyFilter::install(target_);
     connect(target_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // Only a number is stored: the check on leaving the page refuses anything else.
-        if (const auto value = BoxNumber(text)) this->host().project().TargetTss = *value;
+        // Only a number is stored: the check on leaving the page refuses anything else. Another target
+        // makes the last recommendation that of another objective: the results go.
+        const auto value = BoxNumber(text);
+        if (value && *value != this->host().project().TargetTss) {
+            this->host().project().TargetTss = *value;
+            this->host().clearResults();
+        }
     });
 
     objective_ = new QComboBox;
@@ -120,11 +126,13 @@ ProjectDetailsPage::ProjectDetailsPage(WizardHost& host, QWidget* parent)
     objectiveValue_->setMaximumWidth(80);
     NumericKeyFilter::install(objectiveValue_);
     connect(objectiveValue_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // Blank gives 0 (no runoff target); a non-numeric text is refused on leaving the page.
-        if (text.trimmed().isEmpty())
-            this->host().project().OptionalObjectiveValue = 0.0f;
-        else if (const auto value = BoxNumber(text))
+        // Blank gives 0 (no runoff target); a non-numeric text is refused on leaving the page. A changed
+        // objective clears the results, as the target does.
+        const auto value = text.trimmed().isEmpty() ? std::optional<float>(0.0f) : BoxNumber(text);
+        if (value && *value != this->host().project().OptionalObjectiveValue) {
             this->host().project().OptionalObjectiveValue = *value;
+            this->host().clearResults();
+        }
     });
     objectiveUnit_ = new QLabel;
     objectiveUnit_->setObjectName(QStringLiteral("objectiveUnit"));

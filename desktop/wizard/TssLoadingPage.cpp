@@ -4,6 +4,7 @@
 #include "core/project/Project.h"
 #include "core/project/ProjectOperations.h"
 #include "core/wizard/BoxNumber.h"
+#include "core/wizard/LoadingParameterCheck.h"
 #include "core/wizard/MonthList.h"
 #include "desktop/wizard/NumericKeyFilter.h"
 
@@ -170,6 +171,21 @@ void TssLoadingPage::choose(int method) {
     p.LoadingMethod = method;
     showFrames(method);
     if (changed) host().clearResults();
+}
+
+bool TssLoadingPage::finish() {
+    // The boxes of the chosen function, in the order shown: the first one outside its range is named.
+    for (const Parameter& parameter : parameters_) {
+        if (!parameter.box->isVisibleTo(this)) continue;
+        const LoadingParameterRange* range = LoadingRangeOf(parameter.field);
+        if (!range) continue;
+        if (const auto problem = CheckLoadingParameter(*range, parameter.box->text())) {
+            host().messages().show(*problem);
+            focusAndSelect(parameter.box);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TssLoadingPage::showFrames(int method) {

@@ -1,7 +1,8 @@
 #pragma once
 // Step 6: the loading function and its parameters. Choosing a function shows the parameter frames it
 // uses; a parameter box stores its number (an empty or non-numeric box stores 0) and a changed value
-// clears the last results; "Default" puts the constants back.
+// clears the last results; "Default" puts the constants back. Leaving the step checks the boxes of the
+// chosen function against their ranges.
 #include "desktop/wizard/WizardPage.h"
 
 #include <array>
@@ -25,6 +26,8 @@ public:
 
     void initForm(bool startingUp) override;
     void refresh() override;
+    // Leaving the step: every box of the chosen function holds a number within its range.
+    bool finish() override;
 
     static constexpr int kMethodCount = 4;
 

@@ -2,14 +2,17 @@
 // runoff column rule, the explanation by whether the result files exist, and a graph failure shown
 // as a message.
 #include "desktop/wizard/DesignSummaryPage.h"
-#include "graphctl/SGraphCtl.h"
 #include "core/project/Project.h"
 #include "core/project/ProjectOperations.h"
+#include "desktop/wizard/WizardPage.h"
+#include "graphctl/SGraphCtl.h"
 #include "support/WizardFixture.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -110,4 +113,62 @@ TEST_F(DesignSummary, ARunFileWithoutTheCumulativeRunoffSeriesIsAMessageNotACras
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
     EXPECT_FALSE(QFile::exists(window->runGraphFile()));
+}
+
+namespace {
+
+// Types `text` into `box` as a user would, replacing what it held.
+void Retype(QLineEdit* box, const QString& text) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+TEST_F(DesignSummary, ChangingTheObjectiveAfterARunClearsTheRecommendation) {
+    auto* details = window->page(kProjectDetailsStep);
+    auto* target = details->findChild<QLineEdit*>(QStringLiteral("targetTss"));
+    auto* objective = details->findChild<QComboBox*>(QStringLiteral("objectiveType"));
+    auto* runoff = details->findChild<QLineEdit*>(QStringLiteral("objectiveValue"));
+    for (const char* box : {"target", "runoff objective"}) {
+        SCOPED_TRACE(box);
+        runSample();
+        if (QLatin1String(box) == QLatin1String("runoff objective")) {
+            // A runoff objective chosen before the run, then changed after it.
+            ASSERT_TRUE(window->showTab(kProjectDetailsStep));
+            objective->setCurrentIndex(1);
+            emit objective->activated(1);
+            Retype(runoff, QStringLiteral("50"));
+            ASSERT_TRUE(window->showTab(kSimulateStep));
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("runSimulation")), Qt::LeftButton);
+            ASSERT_TRUE(project.ResultsAvailable);
+        }
+        ASSERT_GT(project.RecommendedModel, 0);
+        ASSERT_TRUE(window->showTab(kProjectDetailsStep));
+        Retype(QLatin1String(box) == QLatin1String("target") ? target : runoff, QStringLiteral("90"));
+        EXPECT_FALSE(project.ResultsAvailable);
+        ASSERT_TRUE(window->showTab(kDesignSummaryStep));
+        EXPECT_EQ(explanation(), kS2) << "no recommendation of the old objective stays on screen";
+        EXPECT_EQ(page()->mainTable()->rowCount(), 0);
+    }
+}
+
+TEST_F(DesignSummary, WhenNoModelMeetsTheObjectiveThePageSaysSo) {
+    ASSERT_TRUE(window->openProjectFile(kSample));
+    Retype(window->page(kProjectDetailsStep)->findChild<QLineEdit*>(QStringLiteral("targetTss")),
+           QStringLiteral("100"));
+    ASSERT_TRUE(window->showTab(kSimulateStep));
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("runSimulation")), Qt::LeftButton);
+    ASSERT_TRUE(project.ResultsAvailable);
+    ASSERT_EQ(project.RecommendedModel, -1);
+    EXPECT_FALSE(explanation().contains(QStringLiteral("Highlighted"))) << explanation().toStdString();
+    EXPECT_TRUE(explanation().startsWith(
+        QStringLiteral("No Kavelint® System meets the treatment criteria identified (100 % TSS removal)")))
+        << explanation().toStdString();
+    const QTableWidget* table = page()->mainTable();
+    ASSERT_EQ(table->rowCount(), project.ModelCount);
+    for (int r = 0; r < table->rowCount(); ++r)
+        EXPECT_EQ(table->item(r, 0)->background().color(), QColor(Qt::white)) << "row " << r << " is not highlighted";
 }

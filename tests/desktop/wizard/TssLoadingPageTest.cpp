@@ -88,3 +88,62 @@ TEST_F(TssLoadingPageTest, BoxesShowTheirPatternsStoreWhatIsTypedAndDefaultResto
     EXPECT_EQ(box("emc")->text(), QStringLiteral("125"));
     EXPECT_FALSE(project.ResultsAvailable);
 }
+
+TEST_F(TssLoadingPageTest, LeavingTheStepNamesABoxOutsideItsRangeAndStays) {
+    const QString title = QStringLiteral("Error entering the TSS loading parameters");
+    const struct {
+        int method;
+        const char* box;
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {0, "buildupEmc", "",
+         "The target event mean concentration must be a number greater than 0 and at most 10000 mg/l."},
+        {0, "buildupEmc", "0",
+         "The target event mean concentration must be a number greater than 0 and at most 10000 mg/l."},
+        {0, "availabilityA", "2", "The availability constant A must be a number from 0 to 1."},
+        {1, "emc", "1,2", "The event mean concentration (EMC) must be a number greater than 0 and at most 10000 mg/l."},
+        {2, "powerWashoffExponent", "n", "The power washoff exponent must be a number greater than 0 and at most 10."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        messages.messages.clear();
+        clickOption(c.method);
+        QLineEdit* edited = box(c.box);
+        const QString before = edited->text();
+        edited->setFocus(Qt::OtherFocusReason);
+        edited->selectAll();
+        QTest::keyClick(edited, Qt::Key_Backspace);
+        QTest::keyClicks(edited, QLatin1String(c.typed));
+        QTest::mouseClick(window->nextButton(), Qt::LeftButton);
+        EXPECT_EQ(window->currentStep(), kTssLoadingStep);
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].title, title);
+        EXPECT_EQ(messages.messages[0].text, QLatin1String(c.text));
+        EXPECT_EQ(QApplication::focusWidget(), edited);
+        EXPECT_EQ(edited->selectedText(), QLatin1String(c.typed));
+        edited->selectAll();
+        QTest::keyClicks(edited, before);
+    }
+    // The EMC box is not the buildup function's: its empty text is not checked there.
+    clickOption(1);
+    box("emc")->clear();
+    clickOption(0);
+    messages.messages.clear();
+    QTest::mouseClick(window->nextButton(), Qt::LeftButton);
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_EQ(window->currentStep(), kSimulateStep);
+}
+
+TEST_F(TssLoadingPageTest, AValueTheEngineRefusesIsShownOnce) {
+    // A value no box lets through (a project file can still hold it) reaches the engine, whose error
+    // is one message, not the engine's dialog and the run's report of it.
+    ASSERT_TRUE(window->openProjectFile(QStringLiteral(TARNSIZE_SOURCE_DIR "/install/Samples/Sample.bzp")));
+    project.BuildupEmc = -5.0f;
+    messages.messages.clear();
+    window->runSimulation();
+    EXPECT_FALSE(project.ResultsAvailable);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("Build-up EMC")))
+        << messages.messages[0].text.toStdString();
+}
