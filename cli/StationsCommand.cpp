@@ -33,7 +33,7 @@ const QString kStationsCommand = QStringLiteral("stations");
 const QString kDostra = QStringLiteral("Dostra");
 
 QString YearsText(const StationRecord& r) {
-    const QString years = r.Years.isNull() ? QString() : QString::number(qRound(r.Years.toDouble()));
+    const QString years = r.Years.isNull() ? QString() : QString::number(r.Years.toDouble(), 'f', 1);
     if (r.StartYear.isNull() || r.EndYear.isNull()) return years;
     return QStringLiteral("%1 (%2-%3)").arg(years).arg(r.StartYear.toInt()).arg(r.EndYear.toInt());
 }
@@ -176,6 +176,7 @@ int RunAdd(const QStringList& arguments, CliContext& context) {
     f.code = parser.value(code);
     f.startYear = station.days.front().date.year();
     f.endYear = station.days.back().date.year();
+    f.years = CheckRecord(station.days).years();
     const bool dostra = startup->project.Distributor == kDostra;
     f.fileName = dostra ? QFileInfo(path).completeBaseName() : StationFiles::FileStem(f.code.toUpper(), f.id);
     Message refusal;

@@ -12,6 +12,8 @@ PRAGMA user_version = 1;
 -- Positions: 0 entry (row number), 1 stateName, 2 id, 3 Location, 4 NYRS, 5 elev (ft), 6 coordinates,
 -- 7 timestep (min), 8 State (code, the file name's prefix), 9 styr, 10 endyr; then filename (record file
 -- name without ".ndc", used by the "Dostra" edition) and stateid (the identifier again, for deletion).
+-- NYRS is the period of record in years to one decimal: the months from the first record's month to the
+-- last record's, divided by 12 (NC0301: January 1998 to January 2000, 25 months, 2.1 years).
 -- "id" is the 4-digit station number of the NCDC record (columns 6-9); with INTEGER affinity "0301" is
 -- stored as 301, as a number field would hold it. Record file = State + id padded to 4 + ".ndc".
 -- Names come from the sources (else blank); no source gives elevations or coordinates (blank).
@@ -21,7 +23,7 @@ CREATE TABLE rainfall (
     stateName   TEXT,
     id          INTEGER,
     Location    TEXT,
-    NYRS        INTEGER,
+    NYRS        REAL,
     elev        REAL,
     coordinates TEXT,
     timestep    INTEGER,
@@ -34,13 +36,13 @@ CREATE TABLE rainfall (
 CREATE INDEX rainfall_id ON rainfall (id);
 
 INSERT INTO rainfall (stateName, id, Location, NYRS, elev, coordinates, timestep, State, styr, endyr, filename, stateid) VALUES
-    ('Colorado',       3005, '',                     31, NULL, '', 60, 'CO', 1949, 1979, 'CO3005', 3005),
-    ('North Carolina', 0301, 'ASHEVILLE',             3, NULL, '', 60, 'NC', 1998, 2000, 'NC0301', 0301),
-    ('Pennsylvania',   6889, 'PHILADELPHIA INTL AP', 10, NULL, '', 60, 'PA', 1988, 1997, 'PA6889', 6889),
-    ('Colorado',       1443, '',                      1, NULL, '', 15, 'CO', 2013, 2013, 'CO1443', 1443),
-    ('California',     5242, '',                      1, NULL, '', 15, 'CA', 2013, 2013, 'CA5242', 5242),
-    ('Illinois',       6157, '',                      1, NULL, '', 15, 'IL', 2013, 2013, 'IL6157', 6157),
-    ('Texas',          5193, '',                      1, NULL, '', 15, 'TX', 2013, 2013, 'TX5193', 5193);
+    ('Colorado',       3005, '',                   31.0, NULL, '', 60, 'CO', 1949, 1979, 'CO3005', 3005),
+    ('North Carolina', 0301, 'ASHEVILLE',           2.1, NULL, '', 60, 'NC', 1998, 2000, 'NC0301', 0301),
+    ('Pennsylvania',   6889, 'PHILADELPHIA INTL AP', 9.1, NULL, '', 60, 'PA', 1988, 1997, 'PA6889', 6889),
+    ('Colorado',       1443, '',                    1.0, NULL, '', 15, 'CO', 2013, 2013, 'CO1443', 1443),
+    ('California',     5242, '',                    1.0, NULL, '', 15, 'CA', 2013, 2013, 'CA5242', 5242),
+    ('Illinois',       6157, '',                    1.0, NULL, '', 15, 'IL', 2013, 2013, 'IL6157', 6157),
+    ('Texas',          5193, '',                    1.0, NULL, '', 15, 'TX', 2013, 2013, 'TX5193', 5193);
 
 -- ---------------------------------------------------------------------------------------------------
 -- Dimension tables. Every value derives from the engine's per-model tables of the main line (model 1

@@ -9,8 +9,9 @@ namespace tarnsize {
 enum class MessageIcon { None, Information, Warning, Critical, Question };
 
 // The buttons a message offers; the answer is one of them.
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+// SaveDiscardCancel: the question before unsaved work would be lost ("Save", "Discard", "Cancel").
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, SaveDiscardCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Save, Discard };
 
 struct Message {
     QString title;
@@ -31,15 +32,17 @@ public:
     virtual MessageAnswer show(const Message& message) = 0;
 };
 
-// Records every message and answers with a preset answer (tests, batch runs).
+// Records every message and answers with the next of `answers`, or the preset answer when none is
+// left (tests, batch runs).
 class RecordingMessageSink final : public MessageSink {
 public:
     explicit RecordingMessageSink(MessageAnswer answer = MessageAnswer::Ok) : answer_(answer) {}
     MessageAnswer show(const Message& message) override {
         messages.push_back(message);
-        return answer_;
+        return answers.isEmpty() ? answer_ : answers.takeFirst();
     }
     QList<Message> messages;
+    QList<MessageAnswer> answers;
 
 private:
     MessageAnswer answer_;

@@ -20,6 +20,7 @@ constexpr int kMaxStoragePoints = 20;     // storage-discharge points, the (0,0)
 constexpr int kMaxMainModels = 12;        // main-line catalogue size (9 used for "Asia")
 constexpr int kOilModelCount = 7;         // oil-line catalogue size
 constexpr float kNoDiverter = 9999999.0f; // DiverterMaxFlow at or above this: no upstream diverter
+constexpr int kMonthsPerYear = 12;        // month fields hold 1 to 12, 0 = none
 
 inline const QString kObjectiveNone = QStringLiteral("None");
 inline const QString kObjectiveRunoffVolume = QStringLiteral("Runoff Volume %");

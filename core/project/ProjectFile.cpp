@@ -157,7 +157,6 @@ QString entry(const char* field, int index) {
 
 // Bounds of the values read (a value outside is a fault of its line).
 constexpr double kPercentLow = 0.0, kPercentHigh = 100.0; // %
-constexpr int kMonthsPerYear = 12;                        // months are 1-12, 0 = none
 constexpr int kLastLoadingOption = 3;                     // "Power Washoff (Winter Only)"
 constexpr int kLastLoadingMethod = 3;                     // build-up/wash-off with power wash-off in some months
 
@@ -269,7 +268,7 @@ QString ProjectSaveName(const QString& chosenPath) {
     return stem + QStringLiteral(".bzp");
 }
 
-std::optional<Message> WriteProjectFile(const Project& p, const QString& path) {
+QString ProjectFileText(const Project& p) {
     LineWriter out;
     out.text(p.RainfallFilePath);
     out.text(p.OutputFilePath);
@@ -344,8 +343,11 @@ std::optional<Message> WriteProjectFile(const Project& p, const QString& path) {
         out.number(p.RunoffTreated[i]);
         out.number(p.ModelRemoval[i]);
     }
+    return out.joined();
+}
 
-    const QByteArray bytes = EncodeWindows1252(out.joined());
+std::optional<Message> WriteProjectFile(const Project& p, const QString& path) {
+    const QByteArray bytes = EncodeWindows1252(ProjectFileText(p));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         return Message{QStringLiteral("Save Project"),

@@ -15,6 +15,9 @@ namespace tarnsize {
 // names are not taken for an extension.
 QString ProjectSaveName(const QString& chosenPath);
 
+// The text a project file of `project` holds: its lines, CR LF ended.
+QString ProjectFileText(const Project& project);
+
 // Writes `project` to `path` (replacing an existing file only once the whole file is written). Text
 // fields have their line breaks replaced by blanks. Returns a warning naming the file on failure,
 // nothing on success.

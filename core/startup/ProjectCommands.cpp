@@ -8,6 +8,7 @@
 #include "core/startup/ApplyDistributor.h"
 #include "core/startup/EditionSettings.h"
 #include "core/stations/StationFiles.h"
+#include "core/stations/StationSelection.h"
 
 namespace tarnsize {
 namespace {
@@ -50,7 +51,9 @@ void applyContent(Project& p, const ProjectFileContent& content, const ProjectFi
     p.OptionalObjectiveValue = f.OptionalObjectiveValue;
     p.TargetTss = f.TargetTss;
 
-    p.StationLocation = f.StationLocation;
+    // A station without a location (saved before such stations were named) goes by state and number.
+    p.StationLocation = f.StationId.trimmed().isEmpty() ? f.StationLocation
+                                                        : StationName(f.StationLocation, f.StationState, f.StationId);
     p.StationState = f.StationState;
     p.StationCode = f.StationCode;
     p.StationId = f.StationId;

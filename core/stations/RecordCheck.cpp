@@ -1,10 +1,12 @@
 #include "core/stations/RecordCheck.h"
+#include "core/project/Project.h"
 #include "core/stations/NdcRecordFile.h"
 
 #include <QJsonArray>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarnsize {
 
@@ -42,6 +44,15 @@ QString PeriodText(const RecordPeriod& p) {
 
 } // namespace
 
+int RecordCheck::months() const {
+    if (!firstDate.isValid() || !lastDate.isValid()) return 0;
+    return (lastDate.year() - firstDate.year()) * kMonthsPerYear + lastDate.month() - firstDate.month() + 1;
+}
+
+double RecordCheck::years() const { return std::round(months() * 10.0 / kMonthsPerYear) / 10.0; }
+
+QString RecordCheck::yearsText() const { return QString::number(years(), 'f', 1); }
+
 int RecordCheck::count(RecordPeriod::Kind kind) const {
     return static_cast<int>(
         std::count_if(periods.cbegin(), periods.cend(), [&](const RecordPeriod& p) { return p.kind == kind; }));
@@ -76,7 +87,7 @@ RecordCheck CheckRecord(const QList<NdcDay>& days) {
 
     QSet<int> months; // year * 12 + month - 1
     for (const NdcDay& day : days) {
-        months.insert(day.date.year() * 12 + day.date.month() - 1);
+        months.insert(day.date.year() * kMonthsPerYear + day.date.month() - 1);
         QList<NdcGroup> groups;
         for (const NdcGroup& g : day.groups)
             if (!g.isDailyTotal()) groups.push_back(g);
@@ -115,10 +126,12 @@ RecordCheck CheckRecord(const QList<NdcDay>& days) {
     }
     if (open) check.periods.push_back(*open);
 
-    const int firstMonth = check.firstDate.year() * 12 + check.firstDate.month() - 1;
-    const int lastMonth = check.lastDate.year() * 12 + check.lastDate.month() - 1;
+    // Every month of the calendar years the record names: a record that ends in June leaves July to
+    // December of its last year without a record.
+    const int firstMonth = check.firstDate.year() * kMonthsPerYear;
+    const int lastMonth = check.lastDate.year() * kMonthsPerYear + kMonthsPerYear - 1;
     for (int m = firstMonth; m <= lastMonth; ++m)
-        if (!months.contains(m)) check.missingMonths.push_back(QDate(m / 12, m % 12 + 1, 1));
+        if (!months.contains(m)) check.missingMonths.push_back(QDate(m / kMonthsPerYear, m % kMonthsPerYear + 1, 1));
     return check;
 }
 
@@ -128,11 +141,16 @@ QString RecordCheck::text() const {
                                : recordType == QLatin1String("HPD") ? QStringLiteral("60 min")
                                                                     : QStringLiteral("unknown resolution");
     lines << QStringLiteral("Record: %1 (%2), station %3").arg(recordType, resolution, station);
-    lines << QStringLiteral("Period: %1 to %2, %3 years (%4-%5)")
-                 .arg(firstDate.toString(Qt::ISODate), lastDate.toString(Qt::ISODate))
-                 .arg(years())
+    lines << QStringLiteral("Period: %1 to %2, %3 years (%4 months, %5-%6)")
+                 .arg(firstDate.toString(Qt::ISODate), lastDate.toString(Qt::ISODate), yearsText())
+                 .arg(months())
                  .arg(firstYear)
                  .arg(lastYear);
+    if (days > 0 && years() < kShortRecordYears)
+        lines << QStringLiteral("Warning: the record covers %1 years, less than %2: too short to stand for the "
+                                "rainfall of a site; a longer record gives a sounder design.")
+                     .arg(yearsText())
+                     .arg(kShortRecordYears);
     lines << QStringLiteral("Days in the record: %1; wet days: %2").arg(days).arg(wetDays);
     lines << QStringLiteral("Total depth per year (in), wet days:");
     for (auto it = yearTotals.cbegin(); it != yearTotals.cend(); ++it)
@@ -188,6 +206,8 @@ QJsonObject RecordCheck::json() const {
                        {QStringLiteral("firstYear"), firstYear},
                        {QStringLiteral("lastYear"), lastYear},
                        {QStringLiteral("years"), years()},
+                       {QStringLiteral("months"), months()},
+                       {QStringLiteral("shortRecord"), days > 0 && years() < kShortRecordYears},
                        {QStringLiteral("days"), days},
                        {QStringLiteral("wetDays"), wetDays},
                        {QStringLiteral("missingValues"), missingValues},

@@ -3,6 +3,11 @@
 // period, the years, the wet days, the total depth of each year, the missing, accumulated and deleted
 // periods (values 99999 with their flags) and the gaps of whole months without a record.
 //
+// The period of record counts the months from the first record's month to the last record's (25
+// months are 2.1 years); the months without a record are counted over the calendar years the record
+// names (January of its first year to December of its last), which are the years a station's
+// simulation runs over.
+//
 // Flags of the NCDC records (first flag character): "[" opens a missing period and "]" closes it, "a"
 // opens an accumulated period and "A" closes it with the period's total, "{" opens a deleted period and
 // "}" closes it. A 99999 outside these pairs is a missing value of its own. Totals count every value
@@ -40,9 +45,17 @@ struct RecordCheck {
     QMap<int, double> yearTotals; // year -> total depth, hundredths of an inch
     QMap<int, int> yearWetDays;   // year -> wet days
     QList<RecordPeriod> periods;  // missing, accumulated and deleted periods in time order
-    QList<QDate> missingMonths;   // first day of each month between the first and last record with no record
+    QList<QDate> missingMonths;   // first day of each month of the record's calendar years with no record
 
-    int years() const { return firstYear ? lastYear - firstYear + 1 : 0; }
+    // A record shorter than this is warned about: too few years to stand for a site's rainfall.
+    static constexpr double kShortRecordYears = 10.0; // years
+
+    // Months from the first record's month to the last record's, both counted; 0 without records.
+    int months() const;
+    // The period of record in years, to one decimal (months / 12).
+    double years() const;
+    // The period as the check and the station list show it: one decimal ("2.1").
+    QString yearsText() const;
     int count(RecordPeriod::Kind kind) const;
 
     // The report the station editor and `stations check` show, one line per fact, depths in inches.

@@ -39,6 +39,12 @@ QString CellText(const QVariant& v) {
 
 } // namespace
 
+QString StationName(const QString& location, const QString& stateName, const QString& id) {
+    const QString name = location.trimmed();
+    if (!name.isEmpty()) return name;
+    return (stateName.trimmed() + QLatin1Char(' ') + id.trimmed()).trimmed();
+}
+
 QStringList StationGridCells(const StationRecord& r, const QString& units) {
     QVariant elevation = r.ElevationFeet;
     if (IsMetric(units) && !elevation.isNull()) {
@@ -46,8 +52,11 @@ QStringList StationGridCells(const StationRecord& r, const QString& units) {
         const double feet = elevation.toDouble(&ok);
         if (ok) elevation = feet * kMetresPerFoot;
     }
-    return {r.StateName,   CellText(r.Id),       r.Location,  CellText(r.Years),     CellText(elevation),
-            r.Coordinates, CellText(r.Timestep), r.StateCode, CellText(r.StartYear), CellText(r.EndYear)};
+    // The years of record with one decimal (2.1: 25 months).
+    const QString years = IsNumber(r.Years) ? QString::number(r.Years.toDouble(), 'f', 1) : CellText(r.Years);
+    return {r.StateName,           CellText(r.Id),     r.Location,           years,
+            CellText(elevation),   r.Coordinates,      CellText(r.Timestep), r.StateCode,
+            CellText(r.StartYear), CellText(r.EndYear)};
 }
 
 QString FillCode(const QList<StateEntry>& states, const QString& stationState, const QString& code) {
@@ -65,8 +74,8 @@ StationSelectionOutcome SelectStation(Project& project, const QStringList& cells
         return outcome;
     }
     const QString state = cells.at(kColumnStateName);
-    const QString location = cells.at(kColumnLocation);
     const QString id = cells.at(kColumnId);
+    const QString location = StationName(cells.at(kColumnLocation), state, id);
 
     // Everything that can fail is worked out before the project changes.
     const std::optional<int> startYear = WholeNumber(cells.at(kColumnStartYear));

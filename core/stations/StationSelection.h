@@ -31,9 +31,14 @@ enum StationColumn {
     kStationColumnCount = 10
 };
 
+// The name a station goes by in the project, its titles and reports: its location, or, for a station
+// whose catalogue row has no location, its state/province and identifier ("Colorado 1443").
+QString StationName(const QString& location, const QString& stateName, const QString& id);
+
 // The grid cells of a catalogue row: numbers formatted "#####" (whole numbers, halves away from zero,
-// 0 and empty values print nothing), texts unchanged; in metric units (`units` other than "US") the
-// elevation shows 0.3048 x "elev" (whole metres).
+// 0 and empty values print nothing), except the years of record, which show one decimal; texts
+// unchanged; in metric units (`units` other than "US") the elevation shows 0.3048 x "elev" (whole
+// metres).
 QStringList StationGridCells(const StationRecord& record, const QString& units);
 
 // FillCode: the code of `stationState` in the state list (exact, case-sensitive match of the name), or
@@ -46,8 +51,9 @@ struct StationSelectionOutcome {
 };
 
 // Selecting the station shown in the grid `cells` (StationGridCells, in the project's units):
-// the constant intensity is turned off; StationState, StationLocation, StationId from the cells (the
-// results are cleared when any of them changes, compared without regard to case); ElevationText in
+// the constant intensity is turned off; StationState, StationLocation (StationName of the row's
+// location), StationId from the cells (the results are cleared when any of them changes, compared
+// without regard to case); ElevationText in
 // feet (metric: RoundSignificant(metres / 0.3048, 3), empty when the cell is) and Elevation its value;
 // Latitude/Longitude the trimmed texts either side of the first ","; StartYear/EndYear; StationCode by
 // FillCode from `states` (the row's own code when its state is not in the list); RainfallFilePath by the

@@ -71,7 +71,8 @@ std::optional<Message> StationStore::Save(std::optional<qint64> entry, const Sta
                           QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     if (prepared) {
         for (const QVariant& v :
-             QVariantList{f.stateName, f.id, f.location.toUpper(), f.endYear - f.startYear + 1, f.elevationFeet,
+             QVariantList{f.stateName, f.id, f.location.toUpper(),
+                          f.years > 0 ? QVariant(f.years) : QVariant(f.endYear - f.startYear + 1), f.elevationFeet,
                           f.coordinates, f.timestep, f.code.toUpper(), f.startYear, f.endYear, f.fileName, f.id})
             q.addBindValue(v);
         if (entry) q.addBindValue(*entry);

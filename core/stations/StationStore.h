@@ -29,7 +29,9 @@ struct StationFields {
     int timestep = 0;       // "timestep", minutes
     QString code;           // "State", stored in upper case
     int startYear = 0;      // "styr"
-    int endYear = 0;        // "endyr"; "NYRS" = endYear - startYear + 1
+    int endYear = 0;        // "endyr"
+    double years = 0;       // "NYRS": the period of record in years, one decimal (RecordCheck::years);
+                            // 0: endYear - startYear + 1
     QString fileName;       // "filename": the record file's name without ".ndc"
 };
 

@@ -81,11 +81,24 @@ void StorageTable::clear() {
     setCurrent(1, kStorageColumn);
 }
 
-StorageTable::Outcome StorageTable::setCountText(const QString& text) {
+std::optional<int> StorageTable::countAskedBy(const QString& text) const {
     const auto value = BoxNumber(text);
-    if (!value || *value <= 1.0f) return Outcome::Ignored;
-    const bool aboveLimit = *value > static_cast<float>(kMaxPoints);
-    const int wanted = aboveLimit ? kMaxPoints : static_cast<int>(std::lround(*value));
+    if (!value || *value <= 1.0f) return std::nullopt;
+    return *value > static_cast<float>(kMaxPoints) ? kMaxPoints : static_cast<int>(std::lround(*value));
+}
+
+bool StorageTable::holdsValuesFrom(int row) const {
+    for (int r = std::max(row, 1); r <= count(); ++r)
+        for (const QString& text : rows_.at(r - 1))
+            if (!text.trimmed().isEmpty() && text.trimmed() != kZero) return true;
+    return false;
+}
+
+StorageTable::Outcome StorageTable::setCountText(const QString& text) {
+    const auto asked = countAskedBy(text);
+    if (!asked) return Outcome::Ignored;
+    const bool aboveLimit = *BoxNumber(text) > static_cast<float>(kMaxPoints);
+    const int wanted = *asked;
     if (wanted == count()) return aboveLimit ? Outcome::LimitReached : Outcome::Ignored;
     while (count() < wanted) rows_.push_back({QString(), QString()});
     while (count() > wanted) rows_.removeLast();

@@ -66,6 +66,13 @@ public:
     // 1 or less, or the current count is Ignored; above 20 the table gets 20 points (LimitReached);
     // otherwise the table gets the rounded count (new points with empty cells, Done).
     Outcome setCountText(const QString& text);
+    // The count the box's `text` asks for when setCountText would act on it (20 at most), else nothing.
+    std::optional<int> countAskedBy(const QString& text) const;
+    // Whether a point from `row` (1-based) on holds a value: a cell that is neither empty nor "0". Such
+    // points are not cut off or cleared without asking.
+    bool holdsValuesFrom(int row) const;
+    // Whether the points differ from the ones loaded (edits that store() would write).
+    bool edited() const { return rows_ != loaded_; }
 
     // The check of leaving the step, with the unit labels of `project` for its message: the first
     // point must read exactly "0" and "0"; every later cell must hold a number other than 0.

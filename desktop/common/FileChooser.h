@@ -18,19 +18,27 @@ public:
 };
 
 // Answers from a queue (tests): each call takes the next answer, "" when none is left, and the
-// titles asked are kept.
+// titles, start folders and filters asked are kept.
 class ScriptedFileChooser final : public FileChooser {
 public:
-    QString openFileName(QWidget*, const QString& title, const QString&, const QString&) override {
-        titles.push_back(title);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
+    QString openFileName(QWidget*, const QString& title, const QString& folder, const QString& filter) override {
+        return answer(title, folder, filter);
     }
-    QString saveFileName(QWidget*, const QString& title, const QString&, const QString&) override {
-        titles.push_back(title);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
+    QString saveFileName(QWidget*, const QString& title, const QString& fileOrFolder, const QString& filter) override {
+        return answer(title, fileOrFolder, filter);
     }
     QStringList answers;
     QStringList titles;
+    QStringList folders;
+    QStringList filters;
+
+private:
+    QString answer(const QString& title, const QString& folder, const QString& filter) {
+        titles.push_back(title);
+        folders.push_back(folder);
+        filters.push_back(filter);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
 };
 
 } // namespace tarnsize

@@ -164,10 +164,9 @@ void RainfallStationPage::fillRain(const QString& filter) {
             grid_->setItem(r, c, item);
         }
     }
-    if (grid_->rowCount() > 0) {
-        grid_->setCurrentCell(0, kColumnId);
-        grid_->selectRow(0);
-    }
+    // No row looks selected before a station is: the project's own row is marked by Rowupdate.
+    grid_->clearSelection();
+    grid_->setCurrentItem(nullptr);
     if (filter != previousFilter_) {
         project.StationRow = 1;
         if (grid_->rowCount() > 0) selectRow(0);
@@ -177,12 +176,27 @@ void RainfallStationPage::fillRain(const QString& filter) {
 void RainfallStationPage::rowUpdate() {
     Project& project = host().project();
     if (project.StationRow <= 0) project.StationRow = 1;
-    const int row = project.StationRow - 1;
-    if (row < grid_->rowCount()) {
-        grid_->setCurrentCell(row, kColumnId);
-        grid_->selectRow(row);
-        grid_->scrollToItem(grid_->item(row, kColumnId));
+    // The row marked is the project's station: row StationRow when it shows that station, else the
+    // station's row wherever the list now has it; nothing when the project has no station.
+    int row = project.StationRow - 1;
+    if (row >= grid_->rowCount() || !rowShowsProjectStation(row))
+        row = project.StationId.isEmpty() ? -1 : rowOfStation(project.StationId, project.StationState);
+    if (row < 0) {
+        grid_->clearSelection();
+        grid_->setCurrentItem(nullptr);
+        return;
     }
+    grid_->setCurrentCell(row, kColumnId);
+    grid_->selectRow(row);
+    grid_->scrollToItem(grid_->item(row, kColumnId));
+}
+
+bool RainfallStationPage::rowShowsProjectStation(int row) const {
+    const Project& project = host().project();
+    if (project.StationId.isEmpty()) return false;
+    const QStringList cells = cellsOfRow(row);
+    return cells.at(kColumnId).compare(project.StationId.trimmed(), Qt::CaseInsensitive) == 0 &&
+           cells.at(kColumnStateName).compare(project.StationState, Qt::CaseInsensitive) == 0;
 }
 
 void RainfallStationPage::chooseFilter(int index) {
@@ -204,9 +218,11 @@ QStringList RainfallStationPage::cellsOfRow(int row) const {
 }
 
 int RainfallStationPage::rowOfStation(const QString& id, const QString& stateName) const {
+    // A project file holds the state/province in upper case: names compare without regard to case.
     for (int r = 0; r < grid_->rowCount(); ++r) {
         const QStringList cells = cellsOfRow(r);
-        if (cells.at(kColumnId) == id.trimmed() && (stateName.isEmpty() || cells.at(kColumnStateName) == stateName))
+        if (cells.at(kColumnId) == id.trimmed() &&
+            (stateName.isEmpty() || cells.at(kColumnStateName).compare(stateName, Qt::CaseInsensitive) == 0))
             return r;
     }
     return -1;
@@ -231,11 +247,11 @@ void RainfallStationPage::showSelected() {
     const Project& project = host().project();
     // A project with a station (selected, or read from a project file) shows it; else the captions.
     if (project.StationId.isEmpty()) {
-        selectedLocation_->clear();
+        selectedLocation_->setText(QStringLiteral("No station selected: click a row of the list."));
         selectedState_->setText(kStateCaption);
     } else {
-        selectedLocation_->setText(project.StationLocation);
-        selectedState_->setText(project.StationState);
+        selectedLocation_->setText(StationName(project.StationLocation, project.StationState, project.StationId));
+        selectedState_->setText(project.StationState + QStringLiteral(", station ") + project.StationId.trimmed());
     }
 }
 
@@ -258,8 +274,14 @@ void RainfallStationPage::addStation() {
 void RainfallStationPage::modifyStation() {
     const int row = grid_->currentRow();
     const QString id = row >= 0 ? cellsOfRow(row).at(kColumnId) : QString();
+    // Whether the station being changed is the project's: then the project takes its new fields.
+    const bool projectStation = row >= 0 && rowShowsProjectStation(row);
     StationEditorDialog editor(host(), catalogue_, StationEditorDialog::Mode::Edit, id, host().window());
-    if (editor.exec() == QDialog::Accepted) afterEdit();
+    if (editor.exec() != QDialog::Accepted) return;
+    afterEdit();
+    if (!projectStation || editor.savedId().isEmpty()) return;
+    const int saved = rowOfStation(editor.savedId(), editor.savedStateName());
+    if (saved >= 0) selectRow(saved);
 }
 
 void RainfallStationPage::deleteStation() {
@@ -287,6 +309,7 @@ void RainfallStationPage::afterEdit() {
         grid_->selectRow(row);
         project.StationRow = row + 1;
     }
+    showSelected();
 }
 
 void RainfallStationPage::removeRow() {

@@ -70,6 +70,8 @@ private:
     void deleteStation();
     void afterEdit();
     QStringList cellsOfRow(int row) const;
+    // Whether table row `row` lists the project's station (identifier and state/province).
+    bool rowShowsProjectStation(int row) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     StationCatalogue catalogue_;

@@ -4,6 +4,7 @@
 #include "core/project/NumberFormat.h"
 #include "core/project/Project.h"
 #include "core/project/Units.h"
+#include "core/startup/ProjectFolder.h"
 #include "core/startup/StartupSession.h"
 #include "core/stations/RecordCheck.h"
 #include "core/stations/StationCatalogue.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace tarnsize {
 
@@ -39,6 +41,12 @@ const QString kDostra = QStringLiteral("Dostra");
 const QString kReadTitle = QStringLiteral("Error reading NCDC file");
 const QString kNotFound = QStringLiteral("Error: Couldn't find rainfall station in the list.");
 const QString kNotFoundTitle = QStringLiteral("Error removing rainfall station");
+// Every record layout the importer reads, first together and then one by one: NOAA's fixed columns
+// (".ndc" as stored, ".dat" as downloaded), the space-delimited and CDO text layouts and the HPD v2
+// comma-separated files.
+const QString kRecordFileFilter = QStringLiteral(
+    "Rainfall records (*.ndc *.dat *.txt *.csv);;NCDC Files (*.ndc);;NOAA fixed-column records (*.dat *.ndc);;"
+    "NOAA space-delimited and CDO text records (*.txt *.dat);;NOAA HPD v2 records (*.csv);;All Files (*)");
 
 Message ValuesMissing() {
     return Message{QStringLiteral("Error - Values Missing"), QStringLiteral("Please enter values for all parameters"),
@@ -337,9 +345,8 @@ bool StationEditorDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StationEditorDialog::selectFile() {
-    const QString path =
-        host_.files().openFileName(this, QStringLiteral("Select a rainfall data file"), installFolder(),
-                                   QStringLiteral("NCDC Files (*.ndc);;All Files (*)"));
+    const QString path = host_.files().openFileName(this, QStringLiteral("Select a rainfall data file"),
+                                                    ProjectFolder(installFolder()), kRecordFileFilter);
     if (path.isEmpty()) return; // cancelled
     file_->setText(path);
     import_.reset();
@@ -384,6 +391,16 @@ void StationEditorDialog::selectFile() {
     stationIndex_ = index;
 }
 
+double StationEditorDialog::recordYears(const QString& source) const {
+    // The period of the record stored: the one "Select..." read, else the file the box names (the
+    // station's own record when it is modified); 0 when it cannot be read (the typed years count).
+    if (import_ && import_->path == source && stationIndex_ < import_->stations.size())
+        return CheckRecord(import_->stations.at(stationIndex_).days).years();
+    RecordImport import;
+    if (RecordImporter::Read(source, import) || import.stations.isEmpty()) return 0;
+    return CheckRecord(import.stations.front().days).years();
+}
+
 void StationEditorDialog::save() {
     try {
         const QString source = file_->text();
@@ -395,96 +412,109 @@ void StationEditorDialog::save() {
         }
         const QString id = id_->text().trimmed();
         const QString stateName = state_->currentText();
-        // 2. Identifier and state/province given: store the station. Else nothing is saved.
-        if (!id.isEmpty() && !stateName.isEmpty()) {
-            StationStore store(host_.session().database(), installFolder());
-            std::optional<qint64> entry;
-            std::optional<StationRecord> edited;
-            if (mode_ == Mode::Edit) {
-                edited = catalogue_.FindById(id);
-                if (!edited) {
-                    host_.messages().show(Message{kNotFoundTitle, kNotFound, MessageIcon::None});
-                    return;
-                }
-                entry = edited->Entry;
-            }
-            const std::optional<int> first = WholeNumber(firstYear_->text()), last = WholeNumber(lastYear_->text());
-            const std::optional<int> timestep = WholeNumber(resolution_->text());
-            bool elevationOk = true;
-            const double elevation = elevation_->text().trimmed().toDouble(&elevationOk);
-            if (!first || !last || !timestep || (!elevation_->text().trimmed().isEmpty() && !elevationOk)) {
-                host_.messages().show(ValuesMissing());
+        // 2. A station needs its identifier and its state/province: a missing one is named and the
+        // editor stays open (closing would lose what was typed and store nothing, without a word).
+        for (const auto& [box, caption] : {std::pair<QWidget*, const char*>{id_, "Station ID"},
+                                           std::pair<QWidget*, const char*>{state_, "State/Province/Region"}}) {
+            const QString text = box == id_ ? id : stateName.trimmed();
+            if (!text.isEmpty()) continue;
+            host_.messages().show(Message{QStringLiteral("Error - Values Missing"),
+                                          QStringLiteral("Please enter the ") + QLatin1String(caption) +
+                                              QStringLiteral(" of the station."),
+                                          MessageIcon::Information});
+            box->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        StationStore store(host_.session().database(), installFolder());
+        std::optional<qint64> entry;
+        std::optional<StationRecord> edited;
+        if (mode_ == Mode::Edit) {
+            edited = catalogue_.FindById(id);
+            if (!edited) {
+                host_.messages().show(Message{kNotFoundTitle, kNotFound, MessageIcon::None});
                 return;
             }
+            entry = edited->Entry;
+        }
+        const std::optional<int> first = WholeNumber(firstYear_->text()), last = WholeNumber(lastYear_->text());
+        const std::optional<int> timestep = WholeNumber(resolution_->text());
+        bool elevationOk = true;
+        const double elevation = elevation_->text().trimmed().toDouble(&elevationOk);
+        if (!first || !last || !timestep || (!elevation_->text().trimmed().isEmpty() && !elevationOk)) {
+            host_.messages().show(ValuesMissing());
+            return;
+        }
 
-            StationFields f;
-            f.stateName = stateName;
-            f.id = id;
-            f.location = location_->currentText();
-            if (!elevation_->text().trimmed().isEmpty())
-                f.elevationFeet = isMetric() ? elevation / kMetresPerFoot : elevation;
-            f.coordinates = StationCoordinates::Text(
-                {latDirection_->text(), latDegrees_->text(), latMinutes_->text(), latSeconds_->text()},
-                {lonDirection_->text(), lonDegrees_->text(), lonMinutes_->text(), lonSeconds_->text()});
-            f.timestep = *timestep;
-            f.code = code_->text();
-            f.startYear = *first;
-            f.endYear = *last;
+        StationFields f;
+        f.stateName = stateName;
+        f.id = id;
+        f.location = location_->currentText();
+        if (!elevation_->text().trimmed().isEmpty())
+            f.elevationFeet = isMetric() ? elevation / kMetresPerFoot : elevation;
+        f.coordinates = StationCoordinates::Text(
+            {latDirection_->text(), latDegrees_->text(), latMinutes_->text(), latSeconds_->text()},
+            {lonDirection_->text(), lonDegrees_->text(), lonMinutes_->text(), lonSeconds_->text()});
+        f.timestep = *timestep;
+        f.code = code_->text();
+        f.startYear = *first;
+        f.endYear = *last;
+        f.years = recordYears(source);
 
-            // 3. The target file: "filename" (the file box's name) for "Dostra", else code + padded id.
-            const bool dostra = host_.project().Distributor == kDostra;
-            const QString stem =
-                dostra ? QFileInfo(source).completeBaseName() : StationFiles::FileStem(f.code.toUpper(), id);
-            f.fileName = dostra ? stem : StationFiles::FileStem(f.code.toUpper(), id);
-            Message refusal;
-            const std::optional<QString> target = StationFiles::RecordFilePath(installFolder(), stem, &refusal);
-            if (!target) {
-                host_.messages().show(refusal);
+        // 3. The target file: "filename" (the file box's name) for "Dostra", else code + padded id.
+        const bool dostra = host_.project().Distributor == kDostra;
+        const QString stem =
+            dostra ? QFileInfo(source).completeBaseName() : StationFiles::FileStem(f.code.toUpper(), id);
+        f.fileName = dostra ? stem : StationFiles::FileStem(f.code.toUpper(), id);
+        Message refusal;
+        const std::optional<QString> target = StationFiles::RecordFilePath(installFolder(), stem, &refusal);
+        if (!target) {
+            host_.messages().show(refusal);
+            return;
+        }
+        const bool sameFile = QFileInfo(*target).absoluteFilePath() == QFileInfo(source).absoluteFilePath();
+        std::optional<QByteArray> content;
+        if (import_ && import_->path == source) {
+            const QByteArray converted = import_->content(stationIndex_);
+            if (!sameFile || converted != import_->source) content = converted;
+        } else if (!sameFile) {
+            QFile in(source);
+            if (!in.open(QIODevice::ReadOnly)) {
+                host_.messages().show(
+                    Message{kReadTitle, QStringLiteral("Error: ") + in.errorString(), MessageIcon::None});
                 return;
             }
-            const bool sameFile = QFileInfo(*target).absoluteFilePath() == QFileInfo(source).absoluteFilePath();
-            std::optional<QByteArray> content;
-            if (import_ && import_->path == source) {
-                const QByteArray converted = import_->content(stationIndex_);
-                if (!sameFile || converted != import_->source) content = converted;
-            } else if (!sameFile) {
-                QFile in(source);
-                if (!in.open(QIODevice::ReadOnly)) {
-                    host_.messages().show(
-                        Message{kReadTitle, QStringLiteral("Error: ") + in.errorString(), MessageIcon::None});
-                    return;
-                }
-                content = in.readAll();
-            }
+            content = in.readAll();
+        }
 
-            if (auto blocked = store.CheckWritable(content.has_value())) {
-                host_.messages().show(*blocked);
-                return;
+        if (auto blocked = store.CheckWritable(content.has_value())) {
+            host_.messages().show(*blocked);
+            return;
+        }
+        // An existing file that is not this station's own is replaced only after a yes.
+        if (content && QFileInfo::exists(*target)) {
+            bool own = false;
+            if (edited) {
+                const QString ownStem =
+                    dostra ? edited->FileName : StationFiles::FileStem(edited->StateCode, edited->IdText());
+                const auto ownPath = StationFiles::RecordFilePath(installFolder(), ownStem);
+                own = ownPath && QFileInfo(*ownPath).absoluteFilePath() == QFileInfo(*target).absoluteFilePath();
             }
-            // An existing file that is not this station's own is replaced only after a yes.
-            if (content && QFileInfo::exists(*target)) {
-                bool own = false;
-                if (edited) {
-                    const QString ownStem =
-                        dostra ? edited->FileName : StationFiles::FileStem(edited->StateCode, edited->IdText());
-                    const auto ownPath = StationFiles::RecordFilePath(installFolder(), ownStem);
-                    own = ownPath && QFileInfo(*ownPath).absoluteFilePath() == QFileInfo(*target).absoluteFilePath();
-                }
-                if (!own) {
-                    const MessageAnswer answer = host_.messages().show(Message{
-                        QStringLiteral("Replace rainfall file"),
-                        QStringLiteral("The Rainfall folder already holds the file ") + QFileInfo(*target).fileName() +
-                            QStringLiteral(", the record of another station. Replace it with ") +
-                            QFileInfo(source).fileName() + QStringLiteral("?"),
-                        MessageIcon::Question, MessageButtons::YesNo});
-                    if (answer != MessageAnswer::Yes) return;
-                }
-            }
-            if (auto failure = store.Save(entry, f, *target, content)) {
-                host_.messages().show(*failure);
-                return;
+            if (!own) {
+                const MessageAnswer answer = host_.messages().show(Message{
+                    QStringLiteral("Replace rainfall file"),
+                    QStringLiteral("The Rainfall folder already holds the file ") + QFileInfo(*target).fileName() +
+                        QStringLiteral(", the record of another station. Replace it with ") +
+                        QFileInfo(source).fileName() + QStringLiteral("?"),
+                    MessageIcon::Question, MessageButtons::YesNo});
+                if (answer != MessageAnswer::Yes) return;
             }
         }
+        if (auto failure = store.Save(entry, f, *target, content)) {
+            host_.messages().show(*failure);
+            return;
+        }
+        savedId_ = id;
+        savedStateName_ = stateName;
         accept();
     } catch (const std::exception&) {
         host_.messages().show(ValuesMissing());

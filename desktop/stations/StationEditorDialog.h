@@ -5,8 +5,8 @@
 // the record check, so that the engineer sees a bad record before "Done" stores anything. "Done"
 // checks the fields, then writes the row and copies the record into the Rainfall folder under the
 // station's file name, both or neither; an existing file of another station is replaced only after
-// the user says yes. The dialog accepts when the station was stored (or when identifier or
-// state/province is empty, which saves nothing) and stays open after a message otherwise.
+// the user says yes. The dialog accepts when the station was stored and stays open after a message
+// otherwise (an empty identifier or state/province is named).
 #include "core/stations/RecordImporter.h"
 
 #include <QDialog>
@@ -46,6 +46,10 @@ public:
 
     QString recordCheckText() const;
 
+    // The identifier and state/province of the station "Done" stored (empty until then).
+    QString savedId() const { return savedId_; }
+    QString savedStateName() const { return savedStateName_; }
+
 private:
     void buildLayout();
     void fillLists();
@@ -56,6 +60,7 @@ private:
     void refreshPreviews();
     bool eventFilter(QObject* watched, QEvent* event) override;
     QString installFolder() const;
+    double recordYears(const QString& source) const;
     bool isMetric() const;
 
     WizardHost& host_;
@@ -63,6 +68,7 @@ private:
     Mode mode_;
     std::optional<RecordImport> import_; // the file read by "Select..."
     int stationIndex_ = 0;               // the station of import_ taken
+    QString savedId_, savedStateName_;
 
     QLineEdit* file_ = nullptr;
     QPushButton* select_ = nullptr;

@@ -1,5 +1,6 @@
 #include "desktop/wizard/UpstreamStoragePage.h"
 
+#include "core/common/Message.h"
 #include "core/project/NumberFormat.h"
 #include "core/project/Project.h"
 #include "core/project/Units.h"
@@ -48,6 +49,7 @@ UpstreamStoragePage::UpstreamStoragePage(WizardHost& host, QWidget* parent) : Wi
     count_->setFixedWidth(60);
     connect(count_, &QLineEdit::textEdited, this, &UpstreamStoragePage::countEdited);
     connect(count_, &QLineEdit::editingFinished, this, [this] {
+        settleCount();
         table_.setCurrent(1, StorageTable::kStorageColumn);
         showCurrentCell();
     });
@@ -110,6 +112,11 @@ UpstreamStoragePage::UpstreamStoragePage(WizardHost& host, QWidget* parent) : Wi
     });
     connect(clear_, &QPushButton::clicked, this, [this] {
         commitEditor();
+        if (table_.holdsValuesFrom(1) &&
+            !confirmRemoval(QStringLiteral("Clear empties the storage table: the %1 points and their values are "
+                                           "removed, leaving the (0, 0) point. Clear the table?")
+                                .arg(table_.count())))
+            return;
         Project& p = this->host().project();
         for (int i = 0; i < std::min(p.StoragePointCount, int{kMaxStoragePoints}); ++i) {
             p.Storage[static_cast<size_t>(i)] = 0.0f;
@@ -328,7 +335,39 @@ void UpstreamStoragePage::afterRowCommand(StorageTable::Outcome outcome, const Q
     moveEditBox();
 }
 
+bool UpstreamStoragePage::confirmRemoval(const QString& text) {
+    return host().messages().show(Message{QStringLiteral("Remove storage points"), text, MessageIcon::Question,
+                                          MessageButtons::YesNo}) == MessageAnswer::Yes;
+}
+
 void UpstreamStoragePage::countEdited(const QString& text) {
+    // A count that would cut off points holding values waits until the box is left (so that typing
+    // "2" on the way to "20" cuts nothing) and is then asked about.
+    const std::optional<int> asked = table_.countAskedBy(text);
+    countPending_ = asked && *asked < table_.count() && table_.holdsValuesFrom(*asked + 1);
+    if (countPending_) return;
+    applyCount(text);
+}
+
+void UpstreamStoragePage::settleCount() {
+    if (!countPending_) return;
+    countPending_ = false;
+    const std::optional<int> asked = table_.countAskedBy(count_->text());
+    if (!asked || *asked >= table_.count()) return;
+    const int first = *asked + 1;
+    const QString points = first == table_.count() ? QStringLiteral("point %1").arg(first)
+                                                   : QStringLiteral("points %1 to %2").arg(first).arg(table_.count());
+    if (confirmRemoval(QStringLiteral("Lowering the number of storage points to %1 removes %2, which hold values. "
+                                      "Remove them?")
+                           .arg(*asked)
+                           .arg(points))) {
+        applyCount(count_->text());
+    } else {
+        count_->setText(QString::number(table_.count()));
+    }
+}
+
+void UpstreamStoragePage::applyCount(const QString& text) {
     const int before = table_.count();
     const StorageTable::Outcome outcome = table_.setCountText(text);
     if (outcome == StorageTable::Outcome::Ignored) return;
@@ -338,8 +377,14 @@ void UpstreamStoragePage::countEdited(const QString& text) {
     if (outcome == StorageTable::Outcome::LimitReached) showLimit();
 }
 
+bool UpstreamStoragePage::holdsPendingEdits() const {
+    return table_.edited() ||
+           (editing_ && editRow_ <= table_.count() && edit_->text() != table_.cell(editRow_, editColumn_));
+}
+
 bool UpstreamStoragePage::finish() {
     commitEditor();
+    settleCount();
     Project& p = host().project();
     if (const auto problem = table_.check(p)) {
         host().messages().show(problem->message);

@@ -2,7 +2,8 @@
 // Step 3: the storage-discharge table of upstream attenuation and its commands. The table is a
 // read-only grid with an edit box laid over the cell being edited: a click or a typed key opens it,
 // Enter and Tab commit it and move on, leaving it commits it. The commands insert, delete, sort and
-// clear points and the "Number of Storage Points" box sets their count, up to 20. The cells become
+// clear points and the "Number of Storage Points" box sets their count, up to 20; points holding values
+// are not cut off by a lower count or "Clear" without a question. The cells become
 // the project's points when the step is left and every cell has passed the check.
 #include "core/wizard/StorageTable.h"
 #include "desktop/wizard/WizardPage.h"
@@ -24,6 +25,7 @@ public:
     void initForm(bool startingUp) override;
     void refresh() override;
     bool finish() override;
+    bool holdsPendingEdits() const override;
 
     // The controls, for tests.
     QTableWidget* grid() const { return grid_; }
@@ -53,6 +55,12 @@ private:
     void commitEditor();
     void showLimit();
     void countEdited(const QString& text);
+    // The count box's text becomes the table's count (new points have empty cells).
+    void applyCount(const QString& text);
+    // A lower count waiting in the box is asked about and applied, or the box shows the count again.
+    void settleCount();
+    // Asks before points holding values go; true on "Yes".
+    bool confirmRemoval(const QString& text);
     void afterRowCommand(StorageTable::Outcome outcome, const QString& editText);
 
     StorageTable table_;
@@ -74,6 +82,7 @@ private:
     int editRow_ = 1;
     int editColumn_ = 0;
     bool showing_ = false; // the grid is being filled: its signals are not the user's
+    bool countPending_ = false; // the count box asks for fewer points than hold values: asked on leaving it
 };
 
 } // namespace tarnsize

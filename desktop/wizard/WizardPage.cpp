@@ -12,6 +12,8 @@ void WizardPage::refresh() {}
 
 bool WizardPage::finish() { return true; }
 
+bool WizardPage::holdsPendingEdits() const { return false; }
+
 void WizardPage::focusAndSelect(QLineEdit* box) {
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();

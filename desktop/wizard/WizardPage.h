@@ -25,6 +25,8 @@ public:
     virtual void refresh();
     // FinishStep: the checks of leaving the page; false keeps the user on it (after a message).
     virtual bool finish();
+    // Whether the page holds edits that reach the project only when it is left (finish()).
+    virtual bool holdsPendingEdits() const;
 
 protected:
     WizardHost& host() const { return host_; }

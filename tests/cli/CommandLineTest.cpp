@@ -78,7 +78,7 @@ TEST(CommandLine, StationsListsTheCatalogueWithEachRecordFile) {
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith("ID  ")) << lines[0].toStdString();
     const QStringList longStation =
-        lines.filter(QRegularExpression("^3005 +Colorado .* 31 \\(1949-1979\\) +CO3005\\.ndc$"));
+        lines.filter(QRegularExpression("^3005 +Colorado .* 31\\.0 \\(1949-1979\\) +CO3005\\.ndc$"));
     EXPECT_EQ(longStation.size(), 1) << r.out.toStdString();
     EXPECT_TRUE(lines.filter("(missing)").isEmpty()) << r.out.toStdString();
 

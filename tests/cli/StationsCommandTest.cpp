@@ -43,7 +43,7 @@ TEST_F(StationsCommand, CheckPrintsTheFiguresOfTheRecordAsTextOrJson) {
     const CliResult text = RunCli({"stations", "check", Data("sta310301.dat")});
     ASSERT_EQ(text.exitCode, kExitOk) << text.err.toStdString();
     EXPECT_TRUE(text.out.contains("(TD-3240 space-delimited)"));
-    EXPECT_TRUE(text.out.contains("Period: 1998-01-01 to 2000-01-31, 3 years (1998-2000)"));
+    EXPECT_TRUE(text.out.contains("Period: 1998-01-01 to 2000-01-31, 2.1 years (25 months, 1998-2000)"));
     for (const char* year : {"  1998    35.48", "  1999    30.29", "  2000     2.57"})
         EXPECT_TRUE(text.out.contains(year)) << year;
 
@@ -71,7 +71,7 @@ TEST_F(StationsCommand, AddStoresTheConvertedRecordAndTheRowThenDeleteRemovesIt)
     EXPECT_EQ(o.value("lastYear").toInt(), 2009);
     EXPECT_EQ(Bytes(file), Bytes(Data("366889_2008-2009.ndc")));
     EXPECT_TRUE(listing().contains(
-        QRegularExpression("9999 +New Jersey +PHILADELPHIA INTL AP +2 \\(2008-2009\\) +8591312066066.ndc")))
+        QRegularExpression("9999 +New Jersey +PHILADELPHIA INTL AP +1\\.4 \\(2008-2009\\) +8591312066066.ndc")))
         << listing().toStdString();
 
     // The same file name again is another station's record: refused unless --replace.

@@ -4,6 +4,7 @@
 #include "core/startup/InstallFolder.h"
 #include "core/stations/InstallationDatabase.h"
 #include "core/stations/NdcRecordFile.h"
+#include "core/stations/RecordCheck.h"
 #include "core/stations/StationCatalogue.h"
 #include "core/stations/StationFiles.h"
 #include "core/stations/StationSelection.h"
@@ -53,9 +54,9 @@ TEST_F(ShippedInstallation, EveryCatalogueRowFindsItsRecordFileWithTheSameYears)
         ASSERT_TRUE(years.has_value());
         EXPECT_EQ(years->first, r.StartYear.toInt());
         EXPECT_EQ(years->last, r.EndYear.toInt());
-        EXPECT_EQ(r.Years.toInt(), years->last - years->first + 1);
         QList<NdcDay> days;
         ASSERT_FALSE(NdcRecordFile::Read(path, days).has_value());
+        EXPECT_DOUBLE_EQ(r.Years.toDouble(), CheckRecord(days).years()) << "the period the record check gives";
         EXPECT_EQ(r.Timestep.toInt(), days.front().heading.startsWith("15M") ? 15 : 60);
         named << r.FileName + ".ndc";
     }

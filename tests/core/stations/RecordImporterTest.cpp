@@ -138,7 +138,7 @@ TEST(RecordCheck, ReportsTheMissingAndAccumulatedPeriodsAndTotalsOfARealHourlyRe
     const RecordCheck check = CheckRecord(import.stations[0].days);
     EXPECT_EQ(check.firstDate, QDate(1949, 1, 1));
     EXPECT_EQ(check.lastDate, QDate(1979, 12, 28));
-    EXPECT_EQ(check.years(), 31);
+    EXPECT_EQ(check.years(), 31.0);
     EXPECT_EQ(check.days, 2507);
     EXPECT_EQ(check.wetDays, 2117);
     EXPECT_EQ(check.missingValues, 198);
@@ -161,7 +161,9 @@ TEST(RecordCheck, ReportsTheMissingAndAccumulatedPeriodsAndTotalsOfARealHourlyRe
     EXPECT_EQ(check.count(RecordPeriod::Kind::Deleted), 0);
 
     const QString text = check.text();
-    EXPECT_TRUE(text.contains("Period: 1949-01-01 to 1979-12-28, 31 years (1949-1979)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Period: 1949-01-01 to 1979-12-28, 31.0 years (372 months, 1949-1979)\n"
+                              "Days in the record"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("  1949    17.84")) << text.toStdString();
     EXPECT_TRUE(text.contains("  1949-03-07 19:00 to 1949-03-09 11:00  total 0.82 in"));
     EXPECT_TRUE(text.contains("Missing values (99999): 198"));
@@ -176,10 +178,41 @@ TEST(RecordCheck, FindsMonthsWithoutARecordAndDeletedPeriods) {
                                        import)
                      .has_value());
     const RecordCheck check = CheckRecord(import.stations[0].days);
-    EXPECT_EQ(check.missingMonths, (QList<QDate>{QDate(1949, 2, 1), QDate(1949, 3, 1)}));
+    // February and March, and June to December of the record's year, which ends in May.
+    QList<QDate> missing{QDate(1949, 2, 1), QDate(1949, 3, 1)};
+    for (int month = 6; month <= 12; ++month) missing << QDate(1949, month, 1);
+    EXPECT_EQ(check.missingMonths, missing);
     ASSERT_EQ(check.count(RecordPeriod::Kind::Deleted), 1);
     EXPECT_EQ(check.wetDays, 1);
-    EXPECT_TRUE(check.text().contains("Months without a record: 1949-02, 1949-03"));
+    EXPECT_TRUE(check.text().contains("Months without a record: 1949-02, 1949-03, 1949-06, 1949-07"));
     EXPECT_TRUE(check.text().contains("Deleted periods ({ ... }): 1\n  1949-04-02 01:00 to 1949-04-02 03:00"));
-    EXPECT_EQ(check.json().value("monthsWithoutRecord").toArray().size(), 2);
+    EXPECT_EQ(check.json().value("monthsWithoutRecord").toArray().size(), 9);
+}
+
+TEST(RecordCheck, GivesThePeriodInYearsWithOneDecimalAndWarnsBelowTenYears) {
+    const struct {
+        QDate first, last;
+        int months;
+        double years;
+        const char* period;
+        bool warned;
+        int missingMonths; // months of the record's calendar years without a record
+    } cases[] = {
+        {QDate(2013, 1, 1), QDate(2013, 6, 29), 6, 0.5, "0.5 years (6 months, 2013-2013)", true, 10},
+        {QDate(1998, 1, 5), QDate(2000, 1, 31), 25, 2.1, "2.1 years (25 months, 1998-2000)", true, 34},
+        {QDate(1988, 12, 9), QDate(1997, 12, 30), 109, 9.1, "9.1 years (109 months, 1988-1997)", true, 118},
+        {QDate(1949, 1, 1), QDate(1958, 12, 28), 120, 10.0, "10.0 years (120 months, 1949-1958)", false, 118},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        const NdcDay first{QStringLiteral("HPD05300500HPCPHI"), c.first, {NdcGroup{1, 0, 10, QString()}}};
+        const NdcDay last{QStringLiteral("HPD05300500HPCPHI"), c.last, {NdcGroup{1, 0, 10, QString()}}};
+        const RecordCheck check = CheckRecord({first, last});
+        EXPECT_EQ(check.months(), c.months);
+        EXPECT_DOUBLE_EQ(check.years(), c.years);
+        EXPECT_TRUE(check.text().contains(QLatin1String(c.period))) << check.text().toStdString();
+        EXPECT_EQ(check.text().contains("Warning: the record covers"), c.warned);
+        EXPECT_EQ(check.json().value("shortRecord").toBool(), c.warned);
+        EXPECT_EQ(check.missingMonths.size(), c.missingMonths);
+    }
 }

@@ -73,11 +73,11 @@ TEST_F(StationSelectionTest, SetsTheStationFieldsAndPathsOfTheSelectedRow) {
     }
 }
 
-TEST_F(StationSelectionTest, GridShowsNumbersAsWholeNumbersAndMetricElevationInMetres) {
+TEST_F(StationSelectionTest, GridShowsNumbersAsWholeNumbersYearsWithOneDecimalAndMetricElevationInMetres) {
     const StationCatalogue catalogue(database);
     const auto toronto = catalogue.FindById("42");
     ASSERT_TRUE(toronto.has_value());
-    EXPECT_EQ(StationGridCells(*toronto, "US"), (QStringList{"Ontario", "42", "TORONTO", "30", "1234",
+    EXPECT_EQ(StationGridCells(*toronto, "US"), (QStringList{"Ontario", "42", "TORONTO", "30.0", "1234",
                                                              "43°40'0\"N , 79°23'0\"W", "60", "ON", "1970", "1999"}));
     EXPECT_EQ(StationGridCells(*toronto, "Metric").at(kColumnElevation), "376");
     EXPECT_EQ(StationGridCells(*catalogue.FindById("11"), "US").at(kColumnElevation), "2300");

@@ -55,6 +55,10 @@ TEST_F(RainfallPage, ListsEveryShippedStationSortedByStateAndIdUnderTheTenHeadin
     EXPECT_EQ(column(grid, 0), (QStringList{"California", "Colorado", "Colorado", "Illinois", "North Carolina",
                                             "Pennsylvania", "Texas"}));
     EXPECT_EQ(column(grid, 1), (QStringList{"5242", "1443", "3005", "6157", "301", "6889", "5193"}));
+    // The years of record with one decimal (North Carolina: 25 months).
+    EXPECT_EQ(column(grid, 3), (QStringList{"1.0", "1.0", "31.0", "1.0", "2.1", "9.1", "1.0"}));
+    EXPECT_TRUE(grid->selectedItems().isEmpty()) << "no row looks selected before a station is";
+    EXPECT_EQ(label("selectedLocation"), "No station selected: click a row of the list.");
     EXPECT_EQ(page->stateFilter()->itemText(0), " All");
     EXPECT_EQ(page->stateFilter()->count(), 7);
     EXPECT_EQ(label("selectedState"), "State/Prov.");
@@ -77,7 +81,7 @@ TEST_F(RainfallPage, ClickingARowSelectsThatStationIntoTheProject) {
     EXPECT_EQ(project.StationKey, "PA6889");
     EXPECT_EQ(project.StationRow, row + 1);
     EXPECT_EQ(label("selectedLocation"), "PHILADELPHIA INTL AP");
-    EXPECT_EQ(label("selectedState"), "Pennsylvania");
+    EXPECT_EQ(label("selectedState"), "Pennsylvania, station 6889");
     EXPECT_TRUE(button("deleteStation")->isEnabled());
     EXPECT_TRUE(button("modifyStation")->isEnabled());
 

@@ -1,9 +1,10 @@
 // The station editor and the deletion window through the real main window, over a copy of the shipped
 // installation: a real NOAA record added, listed, selected and run; a station modified and deleted; and
 // every message of the two windows with its exact text.
+#include "core/graphs/ResultGraphTitles.h"
 #include "core/project/ProjectOperations.h"
-#include "desktop/stations/RainfallStationPage.h"
 #include "core/stations/StationCatalogue.h"
+#include "desktop/stations/RainfallStationPage.h"
 #include "desktop/stations/StationDeleteDialog.h"
 #include "desktop/stations/StationEditorDialog.h"
 
@@ -134,6 +135,9 @@ TEST_F(StationWindows, AddsARealRecordThatIsThenListedSelectedAndRun) {
         EXPECT_FALSE(dialog->isVisible());
     });
     EXPECT_EQ(files.titles, QStringList{"Select a rainfall data file"});
+    // The chooser offers every layout the importer reads, the downloaded ".dat", ".txt" and ".csv" too.
+    EXPECT_TRUE(files.filters.value(0).startsWith("Rainfall records (*.ndc *.dat *.txt *.csv);;"))
+        << files.filters.value(0).toStdString();
     EXPECT_TRUE(report.contains("2013-01-01 to 2013-06-29")) << report.toStdString();
     EXPECT_TRUE(report.contains("  2013    27.80")) << report.toStdString();
     EXPECT_TRUE(recorded().isEmpty()) << recorded().front().text.toStdString();
@@ -251,16 +255,57 @@ TEST_F(StationWindows, EditorShowsEachMessageOfItsChecksAndStaysOpen) {
     EXPECT_TRUE(field(missing.get(), "stationId")->text().isEmpty());
 }
 
-TEST_F(StationWindows, DoneWithoutIdentifierClosesWithoutSaving) {
-    files.answers = {Data("134101.ndc")};
-    auto dialog = editor(StationEditorDialog::Mode::Add);
-    dialog->show();
-    click(dialog.get(), "select");
-    type(dialog.get(), "stationId", "");
-    click(dialog.get(), "done");
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(rows(), 7);
-    EXPECT_FALSE(QFile::exists(rainfall("134101.ndc")));
+TEST_F(StationWindows, DoneWithoutIdentifierOrStateNamesTheFieldAndStaysOpen) {
+    const struct {
+        const char* emptied;
+        const char* text;
+    } cases[] = {{"stationId", "Please enter the Station ID of the station."},
+                 {"stateName", "Please enter the State/Province/Region of the station."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.emptied);
+        messages.messages.clear();
+        files.answers = {Data("134101.ndc")};
+        auto dialog = editor(StationEditorDialog::Mode::Add);
+        dialog->show();
+        click(dialog.get(), "select");
+        typeCombo(dialog.get(), "stateName", "Iowa");
+        if (QLatin1String(c.emptied) == QLatin1String("stateName"))
+            typeCombo(dialog.get(), "stateName", "");
+        else
+            type(dialog.get(), "stationId", "");
+        click(dialog.get(), "done");
+        EXPECT_TRUE(dialog->isVisible()) << "what was typed stays";
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].title, "Error - Values Missing");
+        EXPECT_EQ(messages.messages[0].text, QLatin1String(c.text));
+        EXPECT_EQ(rows(), 7);
+        EXPECT_FALSE(QFile::exists(rainfall("134101.ndc")));
+    }
+}
+
+TEST_F(StationWindows, AStationRenamedWithModifyIsRenamedInTheProjectTheFrameAndTheGraphTitles) {
+    // A station without a location goes by state and number.
+    clickRow(page->rowOfStation("1443"));
+    EXPECT_EQ(project.StationLocation, "Colorado 1443");
+    auto label = [this](const char* name) { return window->findChild<QLabel*>(QLatin1String(name))->text(); };
+    EXPECT_EQ(label("selectedLocation"), "Colorado 1443");
+    EXPECT_EQ(label("selectedState"), "Colorado, station 1443");
+    EXPECT_EQ(ResultGraphTitles(project, project.BrandName, 2).mainTitle,
+              "Rainfall over study area: Colorado 1443, CO (CO1443)");
+
+    project.ResultsAvailable = true;
+    onModal("modifyStation", [&](QWidget* dialog) {
+        typeCombo(dialog, "location", "Boulder");
+        click(dialog, "done");
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    EXPECT_TRUE(recorded().isEmpty());
+    EXPECT_EQ(project.StationLocation, "BOULDER");
+    EXPECT_EQ(label("selectedLocation"), "BOULDER");
+    EXPECT_FALSE(project.ResultsAvailable) << "the last run named the old station";
+    EXPECT_EQ(ResultGraphTitles(project, project.BrandName, 2).mainTitle,
+              "Rainfall over study area: BOULDER, CO (CO1443)");
+    EXPECT_EQ(page->grid()->currentRow(), page->rowOfStation("1443"));
 }
 
 TEST_F(StationWindows, CoordinateBoxesFilterKeysAsTyped) {
@@ -383,7 +428,8 @@ TEST_F(StationDeletion, KeepFileRemovesTheEntryAndLeavesTheFile) {
     EXPECT_TRUE(project.RainfallFilePath.isEmpty());
     EXPECT_EQ(project.StartYear, 0);
     EXPECT_EQ(project.StationRow, 1);
-    EXPECT_EQ(window->findChild<QLabel*>("selectedLocation")->text(), "");
+    EXPECT_EQ(window->findChild<QLabel*>("selectedLocation")->text(), "No station selected: click a row of the list.");
+    EXPECT_TRUE(page->grid()->selectedItems().isEmpty()) << "no row looks selected";
     EXPECT_FALSE(button("modifyStation")->isEnabled());
 }
 

@@ -173,3 +173,49 @@ TEST_F(UpstreamStoragePageTest, HeadersCarryTheUnitsOfEitherSystem) {
     EXPECT_EQ(header(0), QStringLiteral("Storage (ac-ft)"));
     EXPECT_EQ(header(1), QStringLiteral("Flow (cfs)"));
 }
+
+TEST_F(UpstreamStoragePageTest, PointsHoldingValuesAreCutOffOrClearedOnlyAfterAYes) {
+    typeCount(QStringLiteral("4"));
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 0; c < 2; ++c) {
+            clickCell(r, c);
+            QTest::keyClicks(page->editBox(), QString::number(r * 10 + c));
+            QTest::keyClick(page->editBox(), Qt::Key_Return);
+        }
+    ASSERT_EQ(cell(4, 1), QStringLiteral("41"));
+    messages.messages.clear();
+
+    // "2" on the way to "20" cuts nothing and asks nothing.
+    typeCount(QStringLiteral("20"));
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_EQ(page->grid()->rowCount(), 20);
+    EXPECT_EQ(cell(4, 1), QStringLiteral("41"));
+    typeCount(QStringLiteral("4"));
+    EXPECT_TRUE(messages.messages.isEmpty()) << "the points cut off (5 to 20) are empty";
+
+    messages.answers = {MessageAnswer::No, MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes};
+    for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        SCOPED_TRACE(answer == MessageAnswer::Yes ? "yes" : "no");
+        messages.messages.clear();
+        typeCount(QStringLiteral("2"));
+        EXPECT_EQ(page->grid()->rowCount(), 4) << "nothing goes while the box is being typed in";
+        QTest::keyClick(page->countBox(), Qt::Key_Return);
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Question);
+        EXPECT_EQ(messages.messages[0].text,
+                  QStringLiteral("Lowering the number of storage points to 2 removes points 3 to 4, which hold values. "
+                                 "Remove them?"));
+        const int kept = answer == MessageAnswer::Yes ? 2 : 4;
+        EXPECT_EQ(page->grid()->rowCount(), kept);
+        EXPECT_EQ(page->countBox()->text(), QString::number(kept));
+    }
+    EXPECT_EQ(project.StoragePointCount, 2);
+
+    for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        messages.messages.clear();
+        QTest::mouseClick(page->clearButton(), Qt::LeftButton);
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Question);
+        EXPECT_EQ(page->grid()->rowCount(), answer == MessageAnswer::Yes ? 1 : 2);
+    }
+}

@@ -1,0 +1,28 @@
+// Where "Save" and "Open" start: the installation folder when it can be written, the user's documents
+// folder when it cannot (an installed program's folder belongs to the system).
+#include "core/startup/ProjectFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tarnsize {
+namespace {
+
+TEST(ProjectFolder, IsTheInstallationWhenWritableAndTheDocumentsFolderOtherwise) {
+    QTemporaryDir install, documents;
+    EXPECT_EQ(ProjectFolder(install.path(), documents.path()), install.path());
+    // A folder that is not there takes nothing; nor does one that refuses this process (a user who is
+    // not root).
+    EXPECT_EQ(ProjectFolder(install.filePath("gone"), documents.path()), documents.path());
+    QFile::setPermissions(install.path(), QFile::ReadOwner | QFile::ExeOwner);
+    if (!QFile(install.filePath("probe")).open(QIODevice::WriteOnly))
+        EXPECT_EQ(ProjectFolder(install.path(), documents.path()), documents.path());
+    QFile::setPermissions(install.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(ProjectFolder(install.filePath("gone"), QString()), QDir::homePath()) << "no documents folder";
+}
+
+} // namespace
+} // namespace tarnsize
