@@ -1,12 +1,9 @@
 #include "desktop/run/EngineProgressDialog.h"
 
-#include "core/common/Message.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -62,7 +59,7 @@ private:
 
 } // namespace
 
-EngineProgressDialog::EngineProgressDialog(QWidget* parent, MessageSink* errors) : parent_(parent), errors_(errors) {}
+EngineProgressDialog::EngineProgressDialog(QWidget* parent) : parent_(parent) {}
 
 EngineProgressDialog::~EngineProgressDialog() = default;
 
@@ -137,15 +134,9 @@ void EngineProgressDialog::requestCancel() {
     }
 }
 
-void EngineProgressDialog::errorDialog(const QString& title, const QString& text, const QString& button) {
-    if (errors_) {
-        errors_->show(Message{title, text, MessageIcon::Critical});
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::NoButton, parent_);
-    box.addButton(button.isEmpty() ? QStringLiteral("Close") : button, QMessageBox::AcceptRole);
-    box.exec();
-}
+// The engine's error is not shown here: the run returns it (ErrorRecordingHost) and the window that
+// started the run shows it, once.
+void EngineProgressDialog::errorDialog(const QString&, const QString&, const QString&) {}
 
 // The engine runs in this thread: let the window paint (and, with Cancel, take its clicks).
 void EngineProgressDialog::pump() {

@@ -1,7 +1,8 @@
 #pragma once
-// The engine's progress window and error dialogs in the desktop program: a modeless progress dialog
-// and a modal message box with one "Close" button. A run's window has no Cancel button (a run takes
-// a second); a design table's (setCancellable) has one, and its close button and Escape cancel too.
+// The engine's progress window in the desktop program: a modeless progress dialog. A run's window has
+// no Cancel button (a run takes a second); a design table's (setCancellable) has one, and its close
+// button and Escape cancel too. The engine's error dialogs are not shown by it: the run returns the
+// engine's error, which the window that started the run shows once.
 #include "core/run/EngineHost.h"
 
 #include <QElapsedTimer>
@@ -17,13 +18,9 @@ class QWidget;
 
 namespace tarnsize {
 
-class MessageSink;
-
 class EngineProgressDialog final : public EngineHost {
 public:
-    // `errors` (may be null) takes the engine's error dialogs in place of the modal box: the program
-    // passes the sink its messages go to when that is not the message boxes (tests record them).
-    explicit EngineProgressDialog(QWidget* parent, MessageSink* errors = nullptr);
+    explicit EngineProgressDialog(QWidget* parent);
     ~EngineProgressDialog() override;
 
     void progressOpen(const QString& windowTitle, const QString& titleText, const QString& leftLabel,
@@ -50,7 +47,6 @@ private:
     void pump();
 
     QWidget* parent_;
-    MessageSink* errors_;
     std::unique_ptr<QDialog> dialog_;
     std::unique_ptr<QObject> inputFilter_; // keeps the other windows' input away while Cancel is offered
     QLabel* title_ = nullptr;

@@ -1,11 +1,13 @@
 #include "desktop/wizard/MainWindow.h"
 
 #include "core/project/Project.h"
+#include "core/project/ProjectChanges.h"
 #include "core/project/ProjectFile.h"
 #include "core/project/ProjectOperations.h"
 #include "core/run/SimulationRun.h"
 #include "core/startup/EditionSettings.h"
 #include "core/startup/ProjectCommands.h"
+#include "core/startup/ProjectFolder.h"
 #include "core/startup/StartupSession.h"
 #include "core/startup/WorkFolder.h"
 #include "core/startup/WorkingFiles.h"
@@ -100,7 +102,7 @@ MainWindow::MainWindow(StartupSession& session, Project& project, MainWindowOpti
       files_(options.files ? options.files : ownFiles_.get()),
       opener_(options.opener ? options.opener : DesktopOpener()),
       engine_(options.engineFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.engineFolder),
-      progress_(this, options.messages) {
+      progress_(this) {
     reportProgress_ = new ReportProgressWindow(this);
     help_ = new HelpWindow(*messages_, this);
     buildToolbar();
@@ -165,6 +167,7 @@ MainWindow::MainWindow(StartupSession& session, Project& project, MainWindowOpti
     currentStep_ = kHomeStep;
     showTab(kHomeStep);
     startingUp_ = false;
+    changes_.markSaved(project_);
 }
 
 MainWindow::~MainWindow() = default;
@@ -334,11 +337,27 @@ void MainWindow::showBanner() {
 
 void MainWindow::refreshCaption() { setWindowTitle(AppTitle(project_.BrandName)); }
 
+bool MainWindow::projectChanged() const {
+    return changes_.changed(project_) || pages_[static_cast<size_t>(currentStep_)]->holdsPendingEdits();
+}
+
+bool MainWindow::keepOrDropChanges(const QString& before) {
+    if (!projectChanged()) return true;
+    const MessageAnswer answer = messages_->show(Message{
+        windowTitle(),
+        QStringLiteral("The project has changes that have not been saved. Save them ") + before + QStringLiteral("?"),
+        MessageIcon::Question, MessageButtons::SaveDiscardCancel});
+    if (answer == MessageAnswer::Save) return saveProject();
+    return answer == MessageAnswer::Discard;
+}
+
 void MainWindow::newProject() {
+    if (!keepOrDropChanges(QStringLiteral("before starting a new project"))) return;
     NewProject(project_, session_.edition().DefaultUnits);
     project_.InstallFolder = session_.installFolder().path();
     initForm(false);
     showTab(kProjectDetailsStep);
+    changes_.markSaved(project_);
 }
 
 bool MainWindow::openProjectFile(const QString& path) {
@@ -352,11 +371,14 @@ bool MainWindow::openProjectFile(const QString& path) {
     initForm(false);
     refreshCaption();
     showTab(kProjectDetailsStep);
+    if (read) changes_.markSaved(project_);
     return read;
 }
 
 void MainWindow::openProject() {
-    const QString chosen = files_->openFileName(this, kOpenTitle, session_.installFolder().path(), kProjectFilter);
+    if (!keepOrDropChanges(QStringLiteral("before opening another project"))) return;
+    const QString chosen =
+        files_->openFileName(this, kOpenTitle, ProjectFolder(session_.installFolder().path()), kProjectFilter);
     if (chosen.isEmpty()) {
         showTab(kProjectDetailsStep);
         return;
@@ -370,10 +392,20 @@ void MainWindow::openProject() {
     openProjectFile(ProjectSaveName(chosen));
 }
 
-void MainWindow::saveProject() {
-    const QString chosen = files_->saveFileName(this, kSaveTitle, session_.installFolder().path(), kProjectFilter);
-    if (chosen.isEmpty()) return;
-    if (auto problem = WriteProjectFile(project_, ProjectSaveName(chosen))) messages_->show(*problem);
+bool MainWindow::saveProject() {
+    // Edits the visible page holds until it is left (the storage table's cells) go into the project
+    // first, through the page's checks.
+    WizardPage* page = pages_[static_cast<size_t>(currentStep_)];
+    if (page->holdsPendingEdits() && !page->finish()) return false;
+    const QString chosen =
+        files_->saveFileName(this, kSaveTitle, ProjectFolder(session_.installFolder().path()), kProjectFilter);
+    if (chosen.isEmpty()) return false;
+    if (auto problem = WriteProjectFile(project_, ProjectSaveName(chosen))) {
+        messages_->show(*problem);
+        return false;
+    }
+    changes_.markSaved(project_);
+    return true;
 }
 
 QString MainWindow::runGraphFile() const { return session_.runGraphFilePath(); }
@@ -431,6 +463,13 @@ void MainWindow::openWebPage(const QString& address) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Changes that were not saved are asked about first: "Cancel" keeps the program open.
+    bool keep = false;
+    guarded([&] { keep = !keepOrDropChanges(QStringLiteral("before closing")); });
+    if (keep) {
+        event->ignore();
+        return;
+    }
     // The results graph window goes first, then the other windows of the program; the working files
     // and the database are the session's clean-up after the window has gone.
     designSummaryPage()->closeGraphWindow();

@@ -4,11 +4,12 @@
 // Next. Pages change only through ShowTab, which runs the checks of the page being left; every page
 // is a class of its own (WizardPage) that the window only creates, initialises, refreshes and asks
 // to finish.
+#include "core/project/ProjectChanges.h"
+#include "core/run/EngineLibrary.h"
+#include "core/startup/DesktopLinks.h"
 #include "desktop/common/FileChooser.h"
 #include "desktop/common/MessageBoxSink.h"
-#include "core/run/EngineLibrary.h"
 #include "desktop/run/EngineProgressDialog.h"
-#include "core/startup/DesktopLinks.h"
 #include "desktop/wizard/WizardHost.h"
 
 #include <QMainWindow>
@@ -92,7 +93,7 @@ public:
     void refreshCurrentPage() override;
     void newProject() override;
     void openProject() override;
-    void saveProject() override;
+    bool saveProject() override;
     void runSimulation() override;
     void clearResults() override;
     void showHelpTopic(int topic) override;
@@ -114,6 +115,13 @@ private:
     void advanceBanner();
     void showBanner();
     void runSimulationUnguarded();
+    // Whether the project holds changes since it was started, opened or saved (the visible page's
+    // pending edits included).
+    bool projectChanged() const;
+    // Before a command drops the project: with changes that were not saved, asks "Save", "Discard" or
+    // "Cancel" (`before` ends the question: "before closing"). True when the command may go on: nothing
+    // changed, the changes were saved, or the user discarded them.
+    bool keepOrDropChanges(const QString& before);
     // Runs a command of the window's own controls; an exception is shown as a message (nothing
     // escapes into the event loop).
     void guarded(const std::function<void()>& command);
@@ -130,6 +138,7 @@ private:
     ReportProgressWindow* reportProgress_ = nullptr;
     HelpWindow* help_ = nullptr;
 
+    ProjectChanges changes_;
     int currentStep_ = kHomeStep;
     bool startingUp_ = true;
     bool step7Offered_ = true;

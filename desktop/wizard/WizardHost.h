@@ -56,10 +56,12 @@ public:
     // RefreshTab of the visible page (after the project changed under it).
     virtual void refreshCurrentPage() = 0;
     // The project commands (toolbar, home page, step 9): "New", "Open" (the file dialog), "Save"
-    // (the save dialog where the project has no file yet). Each shows page 1 (Save: stays).
+    // (the save dialog). New and Open show page 1 (Save: stays); before New and Open drop changes
+    // that were not saved, the user is asked whether to save them. Save returns whether the project
+    // was written (false: the dialog was cancelled or the file could not be written).
     virtual void newProject() = 0;
     virtual void openProject() = 0;
-    virtual void saveProject() = 0;
+    virtual bool saveProject() = 0;
     // "Run Simulation": the run, then the design summary (page 9) when it completed.
     virtual void runSimulation() = 0;
     // The results of the last run are no longer valid (an input changed).

@@ -208,6 +208,7 @@ TEST_F(ProjectCommands, SaveReplacesTheLastExtensionWithBzp) {
     }
     EXPECT_FALSE(QFile::exists(installPath() + QStringLiteral("/plan.txt")));
     EXPECT_EQ(files.titles, QStringList(3, QStringLiteral("Save Project")));
+    EXPECT_EQ(files.folders.value(0), installPath()) << "a writable installation is where projects start";
     window->saveProject(); // cancelled: nothing, no message
     EXPECT_TRUE(messages.messages.isEmpty());
 }
@@ -236,9 +237,11 @@ TEST_F(ProjectCommands, AProjectOfAnotherEditionIsRefusedAndChangesNothing) {
     ASSERT_TRUE(WriteSampleWithLine(file, 4, QStringLiteral("TM")));
     project.ProjectName = QStringLiteral("kept");
     files.answers << file;
+    messages.answers = {MessageAnswer::Discard}; // the changed name is not to be saved first
     window->openProject();
-    ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Can't read project file:\r\n\r\n") + file));
+    ASSERT_EQ(messages.messages.size(), 2);
+    EXPECT_EQ(messages.messages[0].buttons, MessageButtons::SaveDiscardCancel);
+    EXPECT_TRUE(messages.messages[1].text.startsWith(QStringLiteral("Can't read project file:\r\n\r\n") + file));
     EXPECT_EQ(project.ProjectName, QStringLiteral("kept"));
     EXPECT_EQ(project.Distributor, QStringLiteral("Dostra"));
     EXPECT_EQ(window->currentStep(), kProjectDetailsStep) << "step 1 also after a failed read";
