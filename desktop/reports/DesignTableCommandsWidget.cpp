@@ -80,8 +80,9 @@ QString DesignTableCommandsWidget::makeDesignTableUnguarded(DesignTableKind kind
     StartupSession& session = host_.session();
     const QString install = session.installFolder().path();
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     EngineProgressDialog& progress = host_.engineProgress();
+    const EngineProgressDialog::Call call(progress);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     DesignTableRun run(host_.engine(), RunFolders{install, host_.workFolder()}, &progress);
     progress.setCancellable(true); // the table's passes stop at Cancel
     const DesignTableOutcome outcome = run.run(project);

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace tarnsize {
 
@@ -29,7 +31,7 @@ private:
 
 // While a cancellable window is open the program pumps every event, so that Cancel can be clicked:
 // the input meant for any other window is dropped (the program is busy, as during a run), and so are
-// the shortcuts of the main window's commands.
+// the shortcuts of the main window's commands; a modal question keeps its input.
 class OtherWindowsInputFilter final : public QObject {
 public:
     explicit OtherWindowsInputFilter(const QWidget* window) : window_(window) {}
@@ -45,8 +47,10 @@ public:
         case QEvent::ShortcutOverride:
         case QEvent::Wheel:
         case QEvent::ContextMenu: {
+            // A question asked meanwhile (closing the program asks whether to stop) takes its answer.
             const auto* widget = qobject_cast<const QWidget*>(receiver);
-            return widget != nullptr && widget->window() != window_;
+            return widget != nullptr && widget->window() != window_ &&
+                   widget->window() != QApplication::activeModalWidget();
         }
         default:
             return false;
@@ -116,7 +120,7 @@ void EngineProgressDialog::progressClose() {
     title_ = left_ = right_ = caption_ = nullptr;
     bar_ = nullptr;
     cancelButton_ = nullptr;
-    cancel_ = false;
+    if (calls_ == 0) cancel_ = false; // a stop asked for stays for the rest of the call
 }
 
 bool EngineProgressDialog::cancelRequested() {
@@ -126,11 +130,32 @@ bool EngineProgressDialog::cancelRequested() {
 }
 
 void EngineProgressDialog::requestCancel() {
-    if (!dialog_ || cancel_) return;
+    if ((!dialog_ && calls_ == 0) || cancel_) return;
     cancel_ = true;
     if (cancelButton_) {
         cancelButton_->setEnabled(false);
         cancelButton_->setText(QStringLiteral("Cancelling..."));
+    }
+}
+
+void EngineProgressDialog::afterCall(std::function<void()> then) {
+    if (calls_ == 0) {
+        then();
+        return;
+    }
+    afterCall_ = std::move(then);
+}
+
+void EngineProgressDialog::endCall() {
+    if (--calls_ > 0) return;
+    cancel_ = false;
+    if (!afterCall_) return;
+    // Queued: the window that started the call finishes with its outcome first.
+    auto then = std::exchange(afterCall_, {});
+    if (parent_) {
+        QTimer::singleShot(0, parent_, std::move(then));
+    } else {
+        QTimer::singleShot(0, std::move(then));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -35,8 +36,28 @@ public:
 
     // Whether the windows opened from now on offer Cancel (a design table) or not (a run).
     void setCancellable(bool cancellable) { cancellable_ = cancellable; }
-    // Asks the engine to stop, as Cancel does; nothing while no window is open.
+    // Asks the engine to stop, as Cancel does; nothing while no engine call is under way.
     void requestCancel();
+
+    // An engine call (a run or a design table) under way, held by the window that starts it for the
+    // length of the call. The engine's thread pumps events meanwhile, so closing the program can come
+    // in the middle: it asks, stops the engine and closes once the call has returned.
+    class Call {
+    public:
+        explicit Call(EngineProgressDialog& progress) : progress_(progress) { ++progress_.calls_; }
+        ~Call() { progress_.endCall(); }
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+    private:
+        EngineProgressDialog& progress_;
+    };
+    bool inCall() const { return calls_ > 0; }
+    // Whether the call under way is a design table (its window offers Cancel) rather than a run.
+    bool cancellable() const { return cancellable_; }
+    // Runs `then` from the event loop once the engine call under way has returned (and the window
+    // that started it has finished with its outcome); at once when none is under way.
+    void afterCall(std::function<void()> then);
 
     // The window paints at most this often while the engine runs (ms). A design table sends thousands
     // of updates; each paint costs the engine's thread about 10 ms here (a 31-year table took 9.2 to
@@ -45,6 +66,7 @@ public:
 
 private:
     void pump();
+    void endCall();
 
     QWidget* parent_;
     std::unique_ptr<QDialog> dialog_;
@@ -58,6 +80,8 @@ private:
     QElapsedTimer sincePaint_;
     bool cancellable_ = false;
     bool cancel_ = false;
+    int calls_ = 0;
+    std::function<void()> afterCall_;
 };
 
 } // namespace tarnsize

@@ -433,13 +433,15 @@ void MainWindow::runSimulationUnguarded() {
     const QString mainLineCode =
         session_.edition().MainLineCode.isEmpty() ? QStringLiteral("BRX") : session_.edition().MainLineCode;
     const RunFolders folders{session_.installFolder().path(), workFolder()};
+    EngineProgressDialog::Call call(progress_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SimulationRun run(engine_, folders, &progress_);
     const RunOutcome outcome = run.run(project_, session_.edition().ShowOilLine, mainLineCode);
     progress_.progressClose();
     QApplication::restoreOverrideCursor();
     if (!outcome.completed()) {
-        if (outcome.message) messages_->show(*outcome.message);
+        // A run stopped because the program is closing says nothing.
+        if (outcome.message && outcome.status != RunOutcome::Status::Cancelled) messages_->show(*outcome.message);
         refreshCurrentPage();
         return;
     }
@@ -463,6 +465,28 @@ void MainWindow::openWebPage(const QString& address) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // During a run or a design table (the engine's thread is pumping this event): ask, stop the
+    // engine, and close once its call has returned; nothing of the stopped call is kept.
+    if (progress_.inCall()) {
+        event->ignore();
+        if (closeAfterCall_) return; // asked already; the engine is stopping
+        bool stop = false;
+        guarded([&] {
+            const bool table = progress_.cancellable();
+            stop = messages_->show(Message{windowTitle(),
+                                           table ? QStringLiteral("A design table is being made. Stop it and close?")
+                                                 : QStringLiteral("A simulation is running. Stop it and close?"),
+                                           MessageIcon::Question, MessageButtons::YesNo}) == MessageAnswer::Yes;
+        });
+        if (!stop || !progress_.inCall()) return;
+        closeAfterCall_ = true;
+        progress_.requestCancel();
+        progress_.afterCall([this] {
+            closeAfterCall_ = false;
+            close();
+        });
+        return;
+    }
     // Changes that were not saved are asked about first: "Cancel" keeps the program open.
     bool keep = false;
     guarded([&] { keep = !keepOrDropChanges(QStringLiteral("before closing")); });

@@ -142,6 +142,7 @@ private:
     int currentStep_ = kHomeStep;
     bool startingUp_ = true;
     bool step7Offered_ = true;
+    bool closeAfterCall_ = false; // closing was asked for during an engine call, which is stopping
     int bannerIndex_ = 0;
     std::array<WizardPage*, kStepCount> pages_{};
     std::array<QLabel*, kStepCount> stepLabels_{};

@@ -27,7 +27,9 @@ protected:
     }
     // Types a project name on step 1, as a user would.
     void typeName(const QString& name) {
-        if (window->currentStep() != kProjectDetailsStep) ASSERT_TRUE(window->showTab(kProjectDetailsStep));
+        if (window->currentStep() != kProjectDetailsStep) {
+            ASSERT_TRUE(window->showTab(kProjectDetailsStep));
+        }
         auto* box = window->page(kProjectDetailsStep)->findChild<QLineEdit*>(QStringLiteral("projectName"));
         box->selectAll();
         QTest::keyClicks(box, name);
