@@ -1,6 +1,7 @@
 #include "desktop/wizard/HelpWindow.h"
 
 #include "core/common/Message.h"
+#include "desktop/common/ScreenFit.h"
 
 #include <QFileInfo>
 #include <QTextBrowser>
@@ -46,6 +47,12 @@ bool HelpWindow::showTopic(const QString& helpFile, int topic) {
     browser_->scrollToAnchor(TopicAnchor(topic));
     const QString title = browser_->documentTitle();
     setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
+    if (!isVisible()) {
+        // Opened within the screen the program is on, however small.
+        const QScreen* on = parentWidget() ? parentWidget()->screen() : screen();
+        resize(FitOnScreen(size(), *on));
+        move(on->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
     show();
     raise();
     activateWindow();

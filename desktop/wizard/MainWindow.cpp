@@ -11,6 +11,7 @@
 #include "core/startup/StartupSession.h"
 #include "core/startup/WorkFolder.h"
 #include "core/startup/WorkingFiles.h"
+#include "desktop/common/ScreenFit.h"
 #include "desktop/psd/ParticleSizePage.h"
 #include "desktop/stations/RainfallStationPage.h"
 #include "desktop/wizard/DesignSummaryPage.h"
@@ -33,10 +34,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -55,6 +59,40 @@ constexpr int kWindowWidthPx = 14880 / 15; // 14880 twips
 constexpr int kWindowHeightPx = 9300 / 15; // 9300 twips
 constexpr int kBannerCount = 3;
 constexpr int kBannerHeightPx = 64;
+
+// The banner at its own proportions: as high as the band, cut at the right where the window is
+// narrower than the picture and carried on by its last column where it is wider (never stretched).
+class BannerLabel final : public QLabel {
+public:
+    QSize minimumSizeHint() const override { return {0, kBannerHeightPx}; }
+    QSize sizeHint() const override { return {kWindowWidthPx, kBannerHeightPx}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QPixmap picture = pixmap();
+        if (picture.isNull()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF source = picture.deviceIndependentSize();
+        const double width = source.width() * height() / source.height();
+        painter.drawPixmap(QRectF(0, 0, width, height()), picture, QRectF(QPointF(0, 0), picture.size()));
+        if (width < this->width()) {
+            const QRectF lastColumn(picture.width() - 1, 0, 1, picture.height());
+            painter.drawPixmap(QRectF(width, 0, this->width() - width, height()), picture, lastColumn);
+        }
+    }
+};
+
+// A page in the window: scrolled where the window is smaller than the page, so that the window fits
+// a small screen and never grows by itself.
+QScrollArea* Scrolled(QWidget* content, Qt::ScrollBarPolicy horizontal) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(horizontal);
+    scroll->setWidget(content);
+    return scroll;
+}
 
 // The common file dialogs.
 class QtFileChooser final : public FileChooser {
@@ -110,10 +148,9 @@ MainWindow::MainWindow(StartupSession& session, Project& project, MainWindowOpti
     auto* central = new QWidget;
     auto* outer = new QVBoxLayout(central);
     outer->setContentsMargins(6, 0, 6, 6);
-    banner_ = new QLabel;
+    banner_ = new BannerLabel;
     banner_->setObjectName(QStringLiteral("banner"));
     banner_->setFixedHeight(kBannerHeightPx);
-    banner_->setScaledContents(true);
     outer->addWidget(banner_);
 
     auto* body = new QHBoxLayout;
@@ -138,7 +175,7 @@ MainWindow::MainWindow(StartupSession& session, Project& project, MainWindowOpti
               new RoadSandingPage(*this),
               new SimulatePage(*this),
               new DesignSummaryPage(*this)};
-    for (WizardPage* page : pages_) stack_->addWidget(page);
+    for (WizardPage* page : pages_) stack_->addWidget(Scrolled(page, Qt::ScrollBarAsNeeded));
     designSummaryPage()->setRunGraphFile(runGraphFile());
     pageColumn->addWidget(stack_, 1);
 
@@ -156,11 +193,14 @@ MainWindow::MainWindow(StartupSession& session, Project& project, MainWindowOpti
     body->addLayout(pageColumn, 1);
 
     sidePanel_ = new SidePanelWidget(*this);
-    body->addWidget(sidePanel_);
+    QScrollArea* sideScroll = Scrolled(sidePanel_, Qt::ScrollBarAlwaysOff);
+    sideScroll->setFixedWidth(sidePanel_->width() + sideScroll->verticalScrollBar()->sizeHint().width());
+    body->addWidget(sideScroll);
     outer->addLayout(body, 1);
     setCentralWidget(central);
 
-    resize(kWindowWidthPx, kWindowHeightPx);
+    // The window's own size, within the screen it opens on.
+    resize(FitOnScreen(QSize(kWindowWidthPx, kWindowHeightPx), *screen()));
     initForm(true);
     showBanner();
     // The home page at start-up (the home page has no checks).
@@ -258,7 +298,7 @@ bool MainWindow::finishStep(int index) {
 bool MainWindow::showTab(int index) {
     if (index < 0 || index >= kStepCount) return false;
     if (!finishStep(currentStep_)) return false;
-    stack_->setCurrentWidget(pages_[static_cast<size_t>(index)]);
+    stack_->setCurrentIndex(index); // the pages' scroll areas, in step order
     for (int step = 1; step < kStepCount; ++step) {
         QLabel* label = stepLabels_[static_cast<size_t>(step)];
         const QString text = label->property("stepText").toString().toHtmlEscaped();
@@ -326,7 +366,16 @@ void MainWindow::advanceBanner() {
 void MainWindow::showBanner() {
     const QString file =
         session_.installFolder().path() + QStringLiteral("/Pictures/banner%1.svg").arg(bannerIndex_ + 1);
-    QPixmap picture(file);
+    // Drawn for the screen's pixels (sharp at a scale factor), at the band's height.
+    QImageReader reader(file);
+    const qreal ratio = devicePixelRatioF();
+    const QSize natural = reader.size();
+    if (natural.height() > 0) {
+        const int pixelHeight = qRound(kBannerHeightPx * ratio);
+        reader.setScaledSize(QSize(natural.width() * pixelHeight / natural.height(), pixelHeight));
+    }
+    QPixmap picture = QPixmap::fromImageReader(&reader);
+    picture.setDevicePixelRatio(ratio);
     if (picture.isNull()) {
         // No picture installed: a plain band in the brand colour.
         picture = QPixmap(kWindowWidthPx, kBannerHeightPx);
