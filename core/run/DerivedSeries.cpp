@@ -265,6 +265,9 @@ double DerivedReferenceFlow(const DerivedSeriesSettings& settings) {
     return area * kLitresPerCubicMetre * kDesignRainMmPerHour / kRationalMethodDivisor;
 }
 
+// The unit line of "rain.tsf": after "IDs:" and "Time stamp" TAB "Rainfall".
+constexpr qsizetype kRainUnitLine = 2;
+
 Message AppendRainTsf(const QString& tsfFile) {
     const QString rainPath = QFileInfo(tsfFile).absolutePath() + "/rain.tsf";
     QFile rain(rainPath);
@@ -275,8 +278,12 @@ Message AppendRainTsf(const QString& tsfFile) {
     QList<QByteArray> lines = rain.readAll().split('\n');
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast(); // the final line end
     QByteArray bytes = "\r\n";
-    for (QByteArray line : lines) {
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        QByteArray line = lines[index];
         if (line.endsWith('\r')) line.chop(1);
+        // The engine heads the events with the intensity unit word, but each value is an event's whole
+        // depth: the graphs label it as such ("mm", "in").
+        if (index == kRainUnitLine) line.replace("/h", "");
         bytes += line + "\r\n";
     }
     return WriteBytes(tsfFile, bytes, QIODevice::WriteOnly | QIODevice::Append);

@@ -28,8 +28,9 @@ struct DerivedSeriesSettings {
 double DerivedReferenceFlow(const DerivedSeriesSettings& settings);
 
 // When "rain.tsf" exists in the folder of tsfFile, appends to tsfFile one empty line and then every
-// line of "rain.tsf" in order (lines end in CR LF). A missing "rain.tsf" is skipped silently, and a
-// missing tsfFile is not created. Returns an empty message, or a message naming the file when
+// line of "rain.tsf" in order (lines end in CR LF), its unit the depth of an event ("mm", "in") rather
+// than the engine's intensity word, since each value is an event's total depth. A missing "rain.tsf" is skipped
+// silently, and a missing tsfFile is not created. Returns an empty message, or a message naming the file when
 // "rain.tsf" cannot be read or tsfFile cannot be written.
 Message AppendRainTsf(const QString& tsfFile);
 

@@ -156,7 +156,7 @@ TEST(DerivedSeries, AppendsTheRainfallAndEveryDerivedBlockSoTheSeriesNumbersFoll
     EXPECT_EQ(file.Series[0].Segments[0].Id, "Inflow");
     EXPECT_EQ(file.Series[0].Segments[0].Values.size(), 96u);
     EXPECT_TRUE(file.Series[1].IsDateAxis);
-    EXPECT_EQ(file.Series[1].SeriesUnits, "mm/h");
+    EXPECT_EQ(file.Series[1].SeriesUnits, "mm") << "each value is an event's depth, not an intensity";
     EXPECT_EQ(file.Series[1].Segments[0].Values, (std::vector<float>{12.7f, 0, 3.1f, 0}));
     for (std::size_t k = 2; k < file.Series.size(); ++k) {
         EXPECT_EQ(file.Series[k].SeriesUnits, "%") << k;
