@@ -296,6 +296,8 @@ void SGraphCtl::refreshGraph(double xMin, double xMax, double yMin, double yMax)
     }
     if (yLimits_.ManualMin) yLimits_.Min = yMin;
     if (yLimits_.ManualMax) yLimits_.Max = yMax;
+    // A series over time (a flow, a rainfall depth) is read from nothing: its axis starts at 0.
+    if (dateAxis && !yLimits_.ManualMin && yLimits_.Min > 0) yLimits_.Min = 0;
     if (series.SeriesUnits == "%") yLimits_ = AxisLimits{true, true, 0, 100};
 
     QAbstractAxis* xAxis = nullptr;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -107,6 +109,17 @@ TEST(SGraphCtl, FixesAPercentSeriesToZeroToHundredWhateverLimitsAreGiven) {
     EXPECT_EQ(y->max(), 100);
     EXPECT_EQ(y->titleText(), "Cumulative TSS removal (BRX 300) (%)");
     EXPECT_EQ(ValueAxis(graph.timeseriesChart(), Qt::Horizontal)->titleText(), "Flow (L/s)");
+}
+
+TEST(SGraphCtl, ASeriesOverTimeIsReadFromZeroWithRoundTicks) {
+    plotmere::TimeseriesCache cache;
+    SGraphCtl graph(nullptr, &cache);
+    graph.DisplayTimeseries(Fixture(), kRainfall); // values 1 to 5
+    const auto* y = ValueAxis(graph.timeseriesChart(), Qt::Vertical);
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->min(), 0);
+    const double step = (y->max() - y->min()) / (y->tickCount() - 1);
+    EXPECT_EQ(step, std::round(step)) << "ticks at whole numbers, not at the data's extremes";
 }
 
 struct LimitCase {
