@@ -28,7 +28,10 @@ const QString kSizeCommand = QStringLiteral("size");
 // A float result as the number it reads as (0.014, not 0.014000000432).
 double JsonNumber(float value) { return ShortestText(value).toDouble(); }
 
-QJsonArray JsonModels(const DesignSummaryTable& table, const TreatedFlowRates& rates, const QString& flowUnit) {
+// Each model's treated flow in the unit the user sees (L/s or cfs): the report file gives it in the
+// run's internal unit (m3/s or cfs).
+QJsonArray JsonModels(const DesignSummaryTable& table, const TreatedFlowRates& rates, const Project& project) {
+    const QString flowUnit = BareUnit(LabelsFor(project).FlowLabel);
     QJsonArray models;
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
         const DesignSummaryRow& row = table.rows[i];
@@ -36,7 +39,7 @@ QJsonArray JsonModels(const DesignSummaryTable& table, const TreatedFlowRates& r
                           {"tssRemoval", JsonNumber(row.removal)},
                           {"runoffTreated", JsonNumber(row.runoffTreated)}};
         if (i < rates.rowCount()) {
-            model.insert("treatedFlow", JsonNumber(rates.treatedFlow[i]));
+            model.insert("treatedFlow", JsonNumber(FlowUnitsToExternal(project, rates.treatedFlow[i])));
             model.insert("treatedFlowUnit", flowUnit);
         }
         models.append(model);
@@ -135,7 +138,6 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     const int missing = outcome.summary.missing_value_count;
     QTextStream& out = context.out;
     if (parser.isSet(json)) {
-        const QString flowUnit = BareUnit(LabelsFor(project).FlowLabel);
         QJsonObject result{
             {"project", project.ProjectName},
             {"station", project.StationLocation},
@@ -143,9 +145,9 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
             {"units", project.Units},
             {"region", project.Region},
             {"targetTss", JsonNumber(project.TargetTss)},
-            {"models", JsonModels(outcome.mainTable, outcome.mainRates, flowUnit)},
+            {"models", JsonModels(outcome.mainTable, outcome.mainRates, project)},
             {"recommended", JsonName(outcome.mainTable.recommendedName())},
-            {"oilModels", showOil ? JsonModels(outcome.oilTable, outcome.oilRates, flowUnit) : QJsonArray()},
+            {"oilModels", showOil ? JsonModels(outcome.oilTable, outcome.oilRates, project) : QJsonArray()},
             {"recommendedOil", showOil ? JsonName(outcome.oilTable.recommendedName()) : QJsonValue(QJsonValue::Null)},
             {"continuityError", continuity},
             {"missingValues", missing},

@@ -237,3 +237,26 @@ TEST_F(SizeCommandTest, AProjectOfAnOilLineDistributorIsSizedOnBothLines) {
     EXPECT_LE(oil[0].toObject()["tssRemoval"].toDouble(), oil[6].toObject()["tssRemoval"].toDouble());
     EXPECT_GT(oil[6].toObject()["tssRemoval"].toDouble(), 0.0);
 }
+
+// Each model's treated flow is given in the unit named beside it: L/s in a metric project, cfs in a US
+// one, so that one model's flow agrees between the two (1 cfs = 28.3 L/s).
+TEST_F(SizeCommandTest, TreatedFlowsAreInTheUnitTheyName) {
+    QMap<QString, QJsonArray> models;
+    for (const char* units : {"Metric", "US"}) {
+        const CliResult r = RunCli({"size", NewProject({"--units", units}), "--json", "--work-dir", WorkDir(units)});
+        ASSERT_EQ(r.exitCode, kExitOk) << r.err.toStdString();
+        models[units] = ParseJson(r.out)["models"].toArray();
+        ASSERT_EQ(models[units].size(), 12);
+    }
+    constexpr double kLitresPerCubicFoot = 28.3168;
+    for (int i = 0; i < 12; ++i) {
+        const QJsonObject metric = models["Metric"][i].toObject();
+        const QJsonObject us = models["US"][i].toObject();
+        EXPECT_EQ(metric["treatedFlowUnit"].toString(), "L/s");
+        EXPECT_EQ(us["treatedFlowUnit"].toString(), "cfs");
+        const double litres = metric["treatedFlow"].toDouble();
+        const double cfs = us["treatedFlow"].toDouble();
+        EXPECT_GT(litres, 1.0) << metric["name"].toString().toStdString(); // the smallest model treats 8 L/s
+        EXPECT_NEAR(litres / (cfs * kLitresPerCubicFoot), 1.0, 0.03) << metric["name"].toString().toStdString();
+    }
+}
