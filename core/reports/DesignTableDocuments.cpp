@@ -1,5 +1,6 @@
 #include "core/reports/DesignTableDocuments.h"
 
+#include "core/common/RegularFile.h"
 #include "core/project/NumberFormat.h"
 #include "core/project/Units.h"
 #include "core/reports/ReportDocument.h"
@@ -146,7 +147,8 @@ void SetCellShade(QTextTable* table, int row, int column, const QColor& colour) 
 
 std::optional<DesignTableFile> ReadDesignTableFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
+    // 74 rows of 25 fields: a few kilobytes.
+    if (OpenRegularFile(file, FileLimit{kBytesPerMegabyte, QStringLiteral("design table")})) return std::nullopt;
     DesignTableFile table;
     bool first = true;
     while (!file.atEnd()) {

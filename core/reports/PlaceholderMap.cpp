@@ -3,6 +3,7 @@
 #include "core/project/NumberFormat.h"
 #include "core/project/Project.h"
 #include "core/project/Units.h"
+#include "core/run/ReportSections.h"
 #include "core/startup/EditionSettings.h"
 
 #include <QFile>
@@ -85,7 +86,7 @@ std::optional<QString> PlaceholderMap::text(const QString& placeholder) const {
 
 std::optional<QList<std::pair<QString, QString>>> ReadReportStatistics(const QString& reportFilePath) {
     QFile file(reportFilePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
+    if (OpenRegularFile(file, kReportFileLimit)) return std::nullopt;
     QTextStream in(&file);
     QStringList lines;
     while (!in.atEnd()) lines << in.readLine();

@@ -113,7 +113,7 @@ bool FillStorageTable(ReportDocument& document, const Project& p, const QString&
 QList<float> ReportedSettlingVelocities(const QString& reportFilePath) {
     QList<float> velocities;
     QFile file(reportFilePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return velocities;
+    if (OpenRegularFile(file, kReportFileLimit)) return velocities;
     bool inTable = false;
     while (!file.atEnd()) {
         const QString line = QString::fromLatin1(file.readLine()).trimmed();

@@ -1,5 +1,6 @@
 #include "core/reports/ReportDocument.h"
 
+#include "core/common/RegularFile.h"
 #include "core/project/Units.h"
 #include "core/reports/ReportTables.h"
 
@@ -110,9 +111,11 @@ ReportDocument::ReportDocument(ReportDocument&&) noexcept = default;
 ReportDocument& ReportDocument::operator=(ReportDocument&&) noexcept = default;
 
 std::optional<ReportDocument> ReportDocument::Load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QString html = QString::fromUtf8(file.readAll());
+    // A template is a few hundred kilobytes of HTML.
+    QByteArray bytes;
+    if (ReadRegularFile(path, FileLimit{16 * kBytesPerMegabyte, QStringLiteral("report template")}, bytes))
+        return std::nullopt;
+    const QString html = QString::fromUtf8(bytes);
     if (html.trimmed().isEmpty()) return std::nullopt;
     return FromHtml(html);
 }

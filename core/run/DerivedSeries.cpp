@@ -272,7 +272,8 @@ Message AppendRainTsf(const QString& tsfFile) {
     const QString rainPath = QFileInfo(tsfFile).absolutePath() + "/rain.tsf";
     QFile rain(rainPath);
     if (!rain.exists() || !QFileInfo::exists(tsfFile)) return {};
-    if (!rain.open(QIODevice::ReadOnly))
+    // The rainfall events of a century: a few megabytes.
+    if (OpenRegularFile(rain, FileLimit{64 * kBytesPerMegabyte, QStringLiteral("rainfall event file")}))
         return Message{"Derived result series", "The file could not be read:\n\n" + rainPath, MessageIcon::Warning,
                        MessageButtons::Ok};
     QList<QByteArray> lines = rain.readAll().split('\n');

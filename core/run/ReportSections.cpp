@@ -15,7 +15,7 @@ namespace {
 // a marker. Returns false when the file cannot be opened.
 bool ReadLinesButLast(const QString& path, QStringList& lines) {
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return false;
+    if (OpenRegularFile(file, kReportFileLimit)) return false;
     while (!file.atEnd()) {
         QByteArray line = file.readLine();
         if (line.endsWith('\n')) line.chop(1);

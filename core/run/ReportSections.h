@@ -5,6 +5,8 @@
 // rows between a start and an end marker are split at tab characters and a field's value is its
 // leading number (a field without one, such as a row of asterisks, reads as 0). The file's last
 // line is never taken as data, nor as a marker. Lines may end in CR LF or LF.
+#include "core/common/RegularFile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,10 @@ double LeadingNumber(QStringView text);
 // The lines strictly between a line equal to `startMarker` and a line equal to `endMarker` (every
 // such section of the file, in file order), without their line ends, appended to `lines`. Returns
 // false when the file does not exist or cannot be opened (then `lines` is unchanged), true otherwise.
+// The run's report file ("temp.out") is read only from a regular file of at most 64 MB (a century's
+// report with its annual tables is well under 1 MB).
+inline const FileLimit kReportFileLimit{64 * kBytesPerMegabyte, QStringLiteral("report file")};
+
 bool GetSectionLines(const QString& reportFilePath, const QString& startMarker, const QString& endMarker,
                      QStringList& lines);
 

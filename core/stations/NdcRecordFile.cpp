@@ -82,8 +82,9 @@ QString NdcRecordFile::FormatLine(const NdcDay& day) {
 std::optional<Message> NdcRecordFile::Read(const QString& path, QList<NdcDay>& days) {
     days.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Message{QStringLiteral("Station record"), QStringLiteral("Can't open ") + path, MessageIcon::Warning};
+    if (auto reason = OpenRegularFile(file, kRecordFileLimit))
+        return Message{QStringLiteral("Station record"), QStringLiteral("Can't open %1: it %2").arg(path, *reason),
+                       MessageIcon::Warning};
     int lineNumber = 0;
     while (!file.atEnd()) {
         const QString line = QString::fromLatin1(file.readLine());
@@ -113,7 +114,7 @@ std::optional<Message> NdcRecordFile::Write(const QString& path, const QList<Ndc
 
 std::optional<NdcRecordFile::YearRange> NdcRecordFile::Years(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (OpenRegularFile(file, kRecordFileLimit)) return std::nullopt;
     QString first, last;
     while (!file.atEnd()) {
         const QString line = QString::fromLatin1(file.readLine());

@@ -6,6 +6,7 @@
 //   daily total), value 6 (hundredths of an inch; 99999 marks a missing or accumulated period), flag 2.
 // Lines end in CR LF. This reads and writes whole files for the installation's converter and checks.
 #include "core/common/Message.h"
+#include "core/common/RegularFile.h"
 
 #include <QDate>
 #include <QList>
@@ -16,6 +17,10 @@
 namespace tarnsize {
 
 inline constexpr double kHundredthsPerInch = 100.0; // record values are hundredths of an inch
+
+// A station record is read only from a regular file of at most 64 MB: a century of fifteen-minute values,
+// every quarter hour wet, is about 45 MB.
+inline const FileLimit kRecordFileLimit{64 * kBytesPerMegabyte, QStringLiteral("rainfall record")};
 
 struct NdcGroup {
     int hour = 0;     // 0-24 (hour-ending stamp), 25 for the daily total

@@ -300,12 +300,13 @@ QByteArray RecordImport::content(int index) const {
 }
 
 std::optional<Message> RecordImporter::Read(const QString& path, RecordImport& out) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Message{kReadErrorTitle,
-                       QStringLiteral("Can't open ") + path + QStringLiteral(": ") + file.errorString(),
+    QByteArray bytes;
+    // A file as NOAA hands it out may hold a whole network's stations for decades.
+    const FileLimit sourceLimit{256 * kBytesPerMegabyte, QStringLiteral("record file")};
+    if (auto reason = ReadRegularFile(path, sourceLimit, bytes))
+        return Message{kReadErrorTitle, QStringLiteral("Can't open %1: it %2").arg(path, *reason),
                        MessageIcon::Warning};
-    return Parse(path, file.readAll(), out);
+    return Parse(path, bytes, out);
 }
 
 std::optional<Message> RecordImporter::Parse(const QString& path, const QByteArray& bytes, RecordImport& out) {

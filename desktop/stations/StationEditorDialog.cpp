@@ -6,6 +6,7 @@
 #include "core/project/Units.h"
 #include "core/startup/ProjectFolder.h"
 #include "core/startup/StartupSession.h"
+#include "core/stations/NdcRecordFile.h"
 #include "core/stations/RecordCheck.h"
 #include "core/stations/StationCatalogue.h"
 #include "core/stations/StationCoordinates.h"
@@ -477,13 +478,13 @@ void StationEditorDialog::save() {
             const QByteArray converted = import_->content(stationIndex_);
             if (!sameFile || converted != import_->source) content = converted;
         } else if (!sameFile) {
-            QFile in(source);
-            if (!in.open(QIODevice::ReadOnly)) {
+            QByteArray bytes;
+            if (auto reason = ReadRegularFile(source, kRecordFileLimit, bytes)) {
                 host_.messages().show(
-                    Message{kReadTitle, QStringLiteral("Error: ") + in.errorString(), MessageIcon::None});
+                    Message{kReadTitle, QStringLiteral("Error: %1 %2.").arg(source, *reason), MessageIcon::None});
                 return;
             }
-            content = in.readAll();
+            content = bytes;
         }
 
         if (auto blocked = store.CheckWritable(content.has_value())) {

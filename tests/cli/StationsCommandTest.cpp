@@ -55,6 +55,15 @@ TEST_F(StationsCommand, CheckPrintsTheFiguresOfTheRecordAsTextOrJson) {
     EXPECT_EQ(o.value("stationsInFile").toInt(), 128);
     EXPECT_EQ(o.value("recordType").toString(), "15M");
 
+    // A device or a folder is no record: said so at once, nothing read.
+    for (const char* path : {"/dev/zero", "/tmp"}) {
+        const CliResult device = RunCli({"stations", "check", path});
+        EXPECT_EQ(device.exitCode, kExitFailure) << path;
+        EXPECT_EQ(device.err.trimmed(), QStringLiteral("tarnsize-cli stations check: Can't open %1: it %2")
+                                            .arg(path, QString(path) == "/tmp" ? "is a folder, not a file"
+                                                                               : "is a device, not a file"));
+    }
+
     const CliResult several = RunCli({"stations", "check", Data("ca_2011-01.txt")});
     EXPECT_EQ(several.exitCode, kExitFailure);
     EXPECT_TRUE(several.err.contains("holds 128 stations; choose one with --station: 040161 02 (5 days)"));
