@@ -1,5 +1,6 @@
 // The reports of the 31-year sample (CO3005, 1949-1979) after its run: the brief report and the
-// detailed report with its six graph pictures (goal: each under 3 s). The run itself is made once,
+// detailed report with its six graph pictures (goal: each under 3 s), and the brief report with one
+// long unbroken word in its notes (goal: linear in the word's length). The run itself is made once,
 // before timing. Run: build/bench/report_bench
 #include "core/project/Project.h"
 #include "core/project/ProjectFile.h"
@@ -73,6 +74,30 @@ void Report(benchmark::State& state, bool detailed) {
         if (!run.build(detailed, &graphs).ok()) state.SkipWithError("the report failed");
     }
 }
+
+// The brief report of a project whose notes are one unbroken word of state.range(0) characters (a
+// pasted path or hash, well beyond what a project file keeps): the time grows with the length, not its
+// square.
+void BM_BriefReportWithALongWord(benchmark::State& state) {
+    SampleRun& run = Sample();
+    if (!run.ok) {
+        state.SkipWithError("the sample run failed");
+        return;
+    }
+    const QString notes = run.project.DesignNotes;
+    run.project.DesignNotes = QString(static_cast<qsizetype>(state.range(0)), QLatin1Char('w'));
+    for (auto _ : state) {
+        if (!run.build(false, nullptr).ok()) state.SkipWithError("the report failed");
+    }
+    run.project.DesignNotes = notes;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BriefReportWithALongWord)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 18)
+    ->Complexity();
 
 void BM_BriefReport(benchmark::State& state) { Report(state, false); }
 void BM_DetailedReport(benchmark::State& state) { Report(state, true); }

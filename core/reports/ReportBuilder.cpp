@@ -50,7 +50,9 @@ private:
 // same values and their own two placeholders.
 void ReplacePlaceholders(ReportDocument& document, const PlaceholderMap& map, const ReportContext& context) {
     QList<std::pair<QString, QString>> values;
-    for (const auto& [placeholder, value] : map.entries()) values.push_back({placeholder, PlaceholderText(value)});
+    // The project's texts (names, notes) may hold words longer than a line.
+    for (const auto& [placeholder, value] : map.entries())
+        values.push_back({placeholder, BreakLongWords(PlaceholderText(value))});
     values += ModelRangePlaceholders(context.project);
     values += DimensionPlaceholders(context.project);
     for (const auto& [placeholder, text] : values) document.replaceAll(placeholder, text);

@@ -103,6 +103,23 @@ void SeparateTablesFromFollowingText(QTextDocument& document) {
 
 } // namespace
 
+QString BreakLongWords(const QString& text) {
+    constexpr QChar kZeroWidthSpace(0x200B);
+    QString broken;
+    broken.reserve(text.size() + text.size() / kLongestUnbrokenRun);
+    int run = 0;
+    for (const QChar c : text) {
+        // A surrogate pair is never split: its low half continues the character.
+        if (run >= kLongestUnbrokenRun && !c.isLowSurrogate()) {
+            broken += kZeroWidthSpace;
+            run = 0;
+        }
+        broken += c;
+        run = c.isSpace() || c == kZeroWidthSpace || c == u'-' ? 0 : run + 1;
+    }
+    return broken;
+}
+
 ReportDocument::ReportDocument()
     : main_(std::make_unique<QTextDocument>()), header_(std::make_unique<QTextDocument>()),
       footer_(std::make_unique<QTextDocument>()) {}

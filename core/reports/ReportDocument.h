@@ -32,6 +32,12 @@ struct PageSetup {
     double bottomMm = 12.7;
 };
 
+// `text` with a break opportunity (a zero-width space) after every `kLongestUnbrokenRun` characters of
+// a run without one (a word, a path, a long number): a line of the page can always be broken, and
+// laying out a run too long for a line no longer takes time growing with the square of its length.
+constexpr int kLongestUnbrokenRun = 40; // characters
+QString BreakLongWords(const QString& text);
+
 class ReportDocument {
 public:
     enum class Region { Main, Header, Footer };

@@ -88,6 +88,17 @@ TEST_F(ReportBuilderTest, BriefReportShowsTheProjectStationAndTheRunsDesignSumma
     EXPECT_FALSE(text.contains(QStringLiteral(" 0.0000")));
 }
 
+TEST(ReportDocumentTest, BreaksRunsLongerThanALineAndLeavesTheRest) {
+    const QChar zws(0x200B);
+    EXPECT_EQ(BreakLongWords(QStringLiteral("short words stay")), QStringLiteral("short words stay"));
+    const QString word(100, 'x');
+    const QString broken = BreakLongWords(QStringLiteral("a ") + word);
+    EXPECT_EQ(broken, QStringLiteral("a ") + word.left(40) + zws + word.mid(40, 40) + zws + word.mid(80));
+    // A character outside the basic plane is not split in two.
+    const QString wide = QString(39, 'x') + QString::fromUcs4(U"\U0001F600");
+    EXPECT_EQ(BreakLongWords(wide + QStringLiteral("y")), wide + zws + QStringLiteral("y"));
+}
+
 TEST_F(ReportBuilderTest, DetailedReportHasTheSixGraphsAndTheRunoffPageOnlyForTheRunoffObjective) {
     Project project = run_->project;
     ReportResult result =
