@@ -2,6 +2,7 @@
 
 #include "core/project/ProjectFile.h"
 #include "core/startup/ApplyDistributor.h"
+#include "core/run/SimulationRun.h"
 #include "core/startup/ProjectCommands.h"
 
 #include <QDir>
@@ -48,10 +49,6 @@ bool ReadCommandProject(CliContext& context, const QString& command, CliStartup&
     ProjectFileHooks hooks;
     hooks.applyDistributor = [&](Project& p) { ApplyDistributorIn(p, startup.edition, install); };
     hooks.regionApplied = [&](const Project& p) { startup.edition.ChooseHelpFile(p.Distributor, p.Region, install); };
-    if (!QFileInfo(projectPath).isFile()) {
-        Fail(context, command, QStringLiteral("Can't read project file: %1 (no such file)").arg(projectPath));
-        return false;
-    }
     if (auto warning = OpenProjectFile(startup.project, projectPath, hooks)) {
         Fail(context, command, warning->oneLine());
         return false;
@@ -75,6 +72,16 @@ std::optional<QString> CommandWorkFolder(CliContext& context, const QString& com
         return std::nullopt;
     }
     return work.absoluteFilePath();
+}
+
+QString RunProblemText(const std::optional<Message>& message, const QString& fallback) {
+    if (!message) return fallback;
+    if (message->text == AreaOrImperviousnessMissing().text)
+        return QStringLiteral("the project has no area or no impervious part (write it with tarnsize-cli new "
+                              "--area A --imperviousness P)");
+    if (message->text == RainfallStationMissing().text)
+        return QStringLiteral("the project has no rainfall station (write it with tarnsize-cli new --station ID)");
+    return message->oneLine();
 }
 
 } // namespace tarnsize::cli

@@ -43,4 +43,9 @@ bool ReadCommandProject(CliContext& context, const QString& command, CliStartup&
 std::optional<QString> CommandWorkFolder(CliContext& context, const QString& command, const QString& workDirOption,
                                          const QString& defaultFolder);
 
+// Why a run did not complete, as the command line says it: the run's checks that name a step of the
+// desktop program's wizard are said in the command line's own words (the option that sets the value);
+// every other message as its one line; `fallback` when there is none.
+QString RunProblemText(const std::optional<Message>& message, const QString& fallback);
+
 } // namespace tarnsize::cli

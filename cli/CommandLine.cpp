@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/CommandArguments.h"
 #include "cli/DesignTableCommand.h"
 #include "cli/GraphCommand.h"
 #include "cli/ReportCommand.h"
@@ -26,11 +27,20 @@ const char* const kUsage =
 
 } // namespace
 
+QString TerminalText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : WithArgumentNames(text))
+        if (c.category() != QChar::Other_Control) shown += c;
+    return shown;
+}
+
 int Fail(CliContext& context, const QString& command, const QString& text, int exitCode) {
+    // Line breaks fold to blanks first; every other control character goes.
     Message line{QString(), text};
     context.err << "tarnsize-cli";
     if (!command.isEmpty()) context.err << ' ' << command;
-    context.err << ": " << line.oneLine() << '\n';
+    context.err << ": " << TerminalText(line.oneLine()) << '\n';
     context.err.flush();
     return exitCode;
 }

@@ -32,7 +32,12 @@ int RunStationsCommand(const QStringList& arguments, CliContext& context);
 int RunNewCommand(const QStringList& arguments, CliContext& context);
 int RunSizeCommand(const QStringList& arguments, CliContext& context);
 
-// Writes "tarnsize-cli <command>: <text>" as one line on standard error and returns `exitCode`.
+// `text` as it may go to a terminal: control characters (escape sequences, bells, carriage returns)
+// taken out, so that a name read from a file cannot move the cursor or recolour the screen.
+QString TerminalText(const QString& text);
+
+// Writes "tarnsize-cli <command>: <text>" as one line on standard error (TerminalText) and returns
+// `exitCode`.
 int Fail(CliContext& context, const QString& command, const QString& text, int exitCode = kExitFailure);
 
 } // namespace tarnsize::cli

@@ -1,6 +1,10 @@
 #include "cli/CommandOptions.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
 
 namespace tarnsize::cli {
 
@@ -43,11 +47,22 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
 std::optional<double> NumberOption(const QCommandLineParser& parser, const QString& name, CliContext& context,
                                    const QString& command, bool& failed) {
     if (!parser.isSet(name)) return std::nullopt;
+    const QString text = parser.value(name).trimmed();
     bool ok = false;
-    const double value = parser.value(name).trimmed().toDouble(&ok);
-    if (!ok) {
+    const double value = QLocale::c().toDouble(text, &ok);
+    // A number too large for a double reads as not ok; one that is a number but overflows is said so.
+    const bool overflow = !ok && QRegularExpression(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)[eE][+-]?\\d+$"))
+                                     .match(text)
+                                     .hasMatch();
+    if (!ok && !overflow) {
         Fail(context, command, QStringLiteral("--%1 needs a number, not \"%2\"").arg(name, parser.value(name)),
              kExitUsage);
+        failed = true;
+        return std::nullopt;
+    }
+    // The project keeps its numbers as 32-bit floats.
+    if (overflow || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        Fail(context, command, QStringLiteral("--%1 %2 is out of range").arg(name, text), kExitUsage);
         failed = true;
         return std::nullopt;
     }

@@ -80,7 +80,7 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
     host.progressClose();
     if (!outcome.completed()) {
         return Fail(context, kDesignTableCommand,
-                    outcome.message ? outcome.message->oneLine() : QStringLiteral("the design table failed"));
+                    RunProblemText(outcome.message, QStringLiteral("the design table failed")));
     }
     context.err << "tarnsize-cli design-table: " << QFileInfo(outcome.tablePath).fileName() << " in "
                 << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s\n";

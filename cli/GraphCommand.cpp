@@ -1,5 +1,8 @@
 #include "cli/GraphCommand.h"
 
+#include "cli/CommandLine.h"
+#include "core/common/RegularFile.h"
+#include "core/common/SaveWholeFile.h"
 #include "graphctl/SGraphCtl.h"
 #include "message/Message.h"
 #include "tsf/TimeStampText.h"
@@ -7,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -27,7 +31,7 @@ class StreamMessageSink final : public MessageSink {
 public:
     explicit StreamMessageSink(QTextStream& err) : err_(err) {}
     MessageAnswer show(const Message& message) override {
-        err_ << kPrefix << message.oneLine() << Qt::endl;
+        err_ << kPrefix << cli::TerminalText(message.oneLine()) << Qt::endl;
         return MessageAnswer::Ok;
     }
 
@@ -71,7 +75,30 @@ QString GraphCommandHelp() {
 }
 
 // --list: one line per series of the file, "number<TAB>name (unit)", numbered as INDEX counts them.
+// A time-series file is read whole by the graph control: only a regular file, and at most 256 MB (a
+// century of five-minute steps with the run's derived series is about 150 MB).
+bool CheckTimeseriesFile(const QString& tsfPath, QTextStream& err) {
+    QFile file(tsfPath);
+    const FileLimit limit{256 * kBytesPerMegabyte, QStringLiteral("time-series file")};
+    if (auto reason = OpenRegularFile(file, limit)) {
+        err << kPrefix << cli::TerminalText(tsfPath + QLatin1Char(' ') + *reason) << '.' << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+// Writes the file `from` whole to `to` (replacing it only once every byte is written); the reason when
+// it cannot ("No space left on device").
+std::optional<QString> WriteWhole(const QString& from, const QString& to) {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("The image could not be drawn: %1").arg(in.errorString());
+    if (auto reason = SaveWholeFile(to, in.readAll()))
+        return QStringLiteral("The image could not be written to %1: %2").arg(to, *reason);
+    return std::nullopt;
+}
+
 int ListSeries(const QString& tsfPath, QTextStream& out, QTextStream& err) {
+    if (!CheckTimeseriesFile(tsfPath, err)) return kExitFailed;
     tsf::TimeseriesFile file;
     file.FilePath = QFile::encodeName(tsfPath).toStdString();
     tsf::TimeseriesReadError error;
@@ -164,6 +191,13 @@ int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return kExitFailed;
     }
 
+    if (!CheckTimeseriesFile(tsfPath, err)) return kExitFailed;
+
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        err << kPrefix << "No folder to draw the image in: " << scratch.errorString() << Qt::endl;
+        return kExitFailed;
+    }
     StreamMessageSink sink(err);
     plotmere::SGraphCtl graph;
     graph.SetMessageSink(&sink);
@@ -175,16 +209,23 @@ int RunGraphCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             graph.DisplayTimeseries(tsfPath, index, true, 0, limits[0], limits[1], limits[2], limits[3]);
         if (!graph.Loaded() || graph.Changed()) return kExitFailed;
         graph.SetTitle(title, subtitle);
+        // Drawn into a private folder first, then written whole in its place: a disk that fills up
+        // leaves no cut image, and the message says why.
+        const QString drawn = scratch.filePath(QStringLiteral("graph.") + suffix);
         if (suffix == "png")
-            graph.SaveAsPNG(outPath, width, height);
+            graph.SaveAsPNG(drawn, width, height);
         else if (suffix == "bmp")
-            graph.SaveAsBMP(outPath, width, height);
+            graph.SaveAsBMP(drawn, width, height);
         else if (suffix == "svg")
-            graph.SaveAsSVG(outPath);
+            graph.SaveAsSVG(drawn);
         else
-            graph.SaveAsJPG(outPath, width, height);
+            graph.SaveAsJPG(drawn, width, height);
+        if (auto problem = WriteWhole(drawn, outPath)) {
+            err << kPrefix << cli::TerminalText(*problem) << Qt::endl;
+            return kExitFailed;
+        }
     } catch (const plotmere::GraphError& error) {
-        err << kPrefix << "Error (#" << error.number() << "): " << error.description() << Qt::endl;
+        err << kPrefix << cli::TerminalText(error.description()) << Qt::endl;
         return kExitFailed;
     }
     out << "Wrote " << outPath << Qt::endl;

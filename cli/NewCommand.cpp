@@ -159,7 +159,8 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
     if (selected.error) return Fail(context, kNewCommand, selected.error->oneLine());
 
     if (auto failure = WriteProjectFile(project, outPath)) return Fail(context, kNewCommand, failure->oneLine());
-    context.out << "Wrote " << QFileInfo(outPath).filePath() << ": " << project.StationState << " station "
+    context.out << "Wrote " << TerminalText(QFileInfo(outPath).filePath()) << ": " << project.StationState
+                << " station "
                 << project.StationId << " (" << project.RainfallFileName << "), " << ShortestText(project.TotalArea)
                 << " " << BareUnit(LabelsFor(project).AreaLabel) << ", " << QString::number(imperviousValue, 'g', 7)
                 << " % impervious, target " << ShortestText(project.TargetTss) << " % TSS removal\n";

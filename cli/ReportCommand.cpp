@@ -4,8 +4,10 @@
 #include "cli/CommandOptions.h"
 #include "cli/ConsoleHost.h"
 #include "core/common/ProgressSink.h"
+#include "core/common/RegularFile.h"
 #include "core/project/ProjectFile.h"
 #include "core/reports/ReportBuilder.h"
+#include "core/reports/ReportFileName.h"
 #include "core/run/EngineLibrary.h"
 #include "core/run/SimulationRun.h"
 #include "core/startup/UserDataFolder.h"
@@ -55,11 +57,23 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
     const QString projectPath = parser.positionalArguments().first();
     QString pdfPath;
     if (parser.isSet(output)) {
-        const QFileInfo out(parser.value(output));
-        if (!out.absoluteDir().exists()) {
+        // Checked before the run: a run of many minutes should not end on a name that cannot be written.
+        const QString named = parser.value(output);
+        const QFileInfo out(named);
+        if (out.isDir())
             return Fail(context, kReportCommand,
-                        QStringLiteral("the folder of %1 does not exist").arg(parser.value(output)));
-        }
+                        QStringLiteral("-o %1 is a folder; give the name of the PDF file to write").arg(named),
+                        kExitUsage);
+        if (!out.absoluteDir().exists())
+            return Fail(context, kReportCommand, QStringLiteral("the folder of %1 does not exist").arg(named));
+        if (out.exists() && !out.isFile())
+            return Fail(context, kReportCommand,
+                        QStringLiteral("-o %1 %2; give the name of the PDF file to write")
+                            .arg(named, NotARegularFile(named).value_or(QStringLiteral("is not a file"))),
+                        kExitUsage);
+        if (!QFileInfo(out.absolutePath()).isWritable())
+            return Fail(context, kReportCommand,
+                        QStringLiteral("the folder of %1 cannot be written (permission denied)").arg(named));
         pdfPath = out.absoluteFilePath();
     }
 
@@ -80,18 +94,25 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
     const RunOutcome outcome = run.run(project, startup->edition.ShowOilLine, startup->mainLineCode());
     host.progressClose();
     if (!outcome.completed())
-        return Fail(context, kReportCommand,
-                    outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
+        return Fail(context, kReportCommand, RunProblemText(outcome.message, QStringLiteral("the run failed")));
 
-    // With -o the graph pictures go to a private folder, so that reports written side by side do not
-    // share them; otherwise beside the report in the user data folder.
+    // The graph pictures go to a private folder, removed with them: reports written side by side do not
+    // share them, and none is left behind. Without -o the PDF takes the next free name in the user data
+    // folder.
     QTemporaryDir pictures;
+    if (!pictures.isValid())
+        return Fail(context, kReportCommand,
+                    QStringLiteral("no folder for the report's graph pictures: %1").arg(pictures.errorString()));
     const QString userData = UserDataFolder(install);
+    if (pdfPath.isEmpty()) pdfPath = NextReportFileName(userData, QStringLiteral(".pdf"));
+    if (pdfPath.isEmpty())
+        return Fail(context, kReportCommand, QStringLiteral("the user data folder %1 has no free report name (temp000.pdf "
+                                                            "to temp999.pdf are taken)")
+                                                 .arg(userData));
     SilentProgressSink progress;
     ReportGraphRenderer graphs;
     ReportContext report{
-        project,   startup->edition, install, folders.workingFolder(), pdfPath.isEmpty() ? userData : pictures.path(),
-        &progress, &graphs,          pdfPath};
+        project, startup->edition, install, folders.workingFolder(), pictures.path(), &progress, &graphs, pdfPath};
     const ReportResult result =
         parser.isSet(brief) ? BuildBriefReport(report, install + QStringLiteral("/") + kBriefTemplateName)
                             : BuildDetailedReport(report, install + QStringLiteral("/") + kDetailedTemplateName);

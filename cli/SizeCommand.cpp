@@ -3,6 +3,7 @@
 // summary of each line with the recommended model marked, the run's continuity error and the count
 // of missing record values met.
 #include "cli/CliStartup.h"
+#include "cli/CommandArguments.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOptions.h"
 #include "cli/ConsoleHost.h"
@@ -115,18 +116,8 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     SimulationRun run(engine, RunFolders{install, *workFolder}, &host);
     const RunOutcome outcome = run.run(project, startup->edition.ShowOilLine, startup->mainLineCode());
     host.progressClose();
-    if (!outcome.completed()) {
-        if (outcome.message && outcome.message->text == AreaOrImperviousnessMissing().text)
-            return Fail(context, kSizeCommand,
-                        QStringLiteral("the project has no area or no impervious part (write it with tarnsize-cli new "
-                                       "--area A --imperviousness P)"));
-        if (outcome.message && outcome.message->text == RainfallStationMissing().text)
-            return Fail(
-                context, kSizeCommand,
-                QStringLiteral("the project has no rainfall station (write it with tarnsize-cli new --station ID)"));
-        return Fail(context, kSizeCommand,
-                    outcome.message ? outcome.message->oneLine() : QStringLiteral("the run failed"));
-    }
+    if (!outcome.completed())
+        return Fail(context, kSizeCommand, RunProblemText(outcome.message, QStringLiteral("the run failed")));
     if (!outcome.derivedSeriesProblem.isEmpty()) {
         context.err << "tarnsize-cli size: warning: " << outcome.derivedSeriesProblem.oneLine() << '\n';
         context.err.flush();
@@ -154,10 +145,12 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
         };
         out << QJsonDocument(result).toJson(QJsonDocument::Indented);
     } else {
-        out << "Project: " << (project.ProjectName.isEmpty() ? QFileInfo(projectPath).fileName() : project.ProjectName)
+        out << "Project: "
+            << TerminalText(project.ProjectName.isEmpty() ? QFileInfo(WithArgumentNames(projectPath)).fileName()
+                                                          : project.ProjectName)
             << '\n';
-        out << "Station: " << StationText(project) << " (" << project.RainfallFileName << "), " << project.StartYear
-            << " to " << project.EndYear << '\n';
+        out << "Station: " << TerminalText(StationText(project)) << " (" << TerminalText(project.RainfallFileName)
+            << "), " << project.StartYear << " to " << project.EndYear << '\n';
         out << "Objective: TSS removal " << ShortestText(project.TargetTss) << " %";
         if (project.OptionalObjectiveType == kObjectiveRunoffVolume) {
             out << ", runoff volume treated " << ShortestText(project.OptionalObjectiveValue) << " %";

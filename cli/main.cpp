@@ -1,4 +1,5 @@
 // tarnsize-cli: the command-line front end. Everything happens in cli/CommandLine.cpp.
+#include "cli/CommandArguments.h"
 #include "cli/CommandLine.h"
 
 #include <QApplication>
@@ -40,5 +41,5 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     tarnsize::cli::CliContext context{out, err, QCoreApplication::applicationDirPath(), isatty(fileno(stderr)) != 0};
-    return tarnsize::cli::RunCommandLine(QCoreApplication::arguments(), context);
+    return tarnsize::cli::RunCommandLine(tarnsize::cli::CommandArguments(argc, argv), context);
 }

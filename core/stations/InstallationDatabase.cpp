@@ -1,5 +1,7 @@
 #include "core/stations/InstallationDatabase.h"
 
+#include "core/common/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,26 +41,55 @@ InstallationDatabase::InstallationDatabase()
 
 InstallationDatabase::~InstallationDatabase() { close(); }
 
+QString InstallationDatabase::ProblemText(const QSqlError& error, const QString& path) {
+    // SQLite's primary result codes (the low byte of an extended code).
+    constexpr int kBusy = 5, kLocked = 6, kCorrupt = 11, kNotADatabase = 26;
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xFF;
+    if (numeric && (code == kBusy || code == kLocked))
+        return QStringLiteral("The installation database %1 is locked by another program; try again once it has "
+                              "finished.")
+            .arg(path);
+    if (numeric && (code == kCorrupt || code == kNotADatabase))
+        return QStringLiteral("The installation database %1 is damaged (%2).").arg(path, error.databaseText());
+    return QStringLiteral("Can't read the installation database %1: %2").arg(path, error.text());
+}
+
 std::optional<Message> InstallationDatabase::open(const QString& path) {
     close();
     const QFileInfo info(path);
-    if (!info.isFile()) return DatabaseError(QStringLiteral("The installation database was not found:\r\n\r\n") + path);
+    if (FileIsMissing(path))
+        return DatabaseError(QStringLiteral("The installation database was not found:\r\n\r\n") + path);
+    if (auto reason = NotARegularFile(path))
+        return DatabaseError(QStringLiteral("The installation database %1 %2.").arg(path, *reason));
+    std::optional<Message> failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         db.setDatabaseName(info.absoluteFilePath());
         if (!db.open()) {
-            const QString error = db.lastError().text();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connectionName_);
-            return DatabaseError(QStringLiteral("Can't open the installation database ") + path + QStringLiteral(": ") +
-                                 error);
+            failure = DatabaseError(QStringLiteral("Can't open the installation database ") + path +
+                                    QStringLiteral(": ") + db.lastError().text());
+        } else {
+            // Opening reads nothing: the first statement finds a lock or damaged pages. The quick check
+            // reads every page of the (small) file.
+            QSqlQuery check(db);
+            if (!check.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
+                failure = DatabaseError(ProblemText(check.lastError(), path));
+            } else if (!check.next() || check.value(0).toString() != QLatin1String("ok")) {
+                failure = DatabaseError(
+                    QStringLiteral("The installation database %1 is damaged (database disk image is malformed).")
+                        .arg(path));
+            } else if (!db.tables().contains(QStringLiteral("rainfall"))) {
+                failure = DatabaseError(QStringLiteral("The installation database has no table \"rainfall\":\r\n\r\n") +
+                                        path);
+            }
+            check.finish();
         }
-        if (!db.tables().contains(QStringLiteral("rainfall"))) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connectionName_);
-            return DatabaseError(QStringLiteral("The installation database has no table \"rainfall\":\r\n\r\n") + path);
-        }
+        if (failure) db.close();
+    }
+    if (failure) {
+        QSqlDatabase::removeDatabase(connectionName_);
+        return failure;
     }
     path_ = info.absoluteFilePath();
     return std::nullopt;

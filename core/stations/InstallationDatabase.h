@@ -6,6 +6,7 @@
 #include "core/common/Message.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -21,9 +22,16 @@ public:
     InstallationDatabase& operator=(const InstallationDatabase&) = delete;
 
     // Opens the database file at `path` read-write. Fails with a critical message naming the file when
-    // the file does not exist (no empty database is created in its place), cannot be opened, or lacks
-    // the table "rainfall". An open database is closed first.
+    // the file does not exist (no empty database is created in its place) or is no regular file (a
+    // folder, a named pipe, a link loop), cannot be opened, is locked by another program (after the
+    // driver's wait), is damaged (its pages fail SQLite's quick check), or lacks the table "rainfall".
+    // An open database is closed first.
     std::optional<Message> open(const QString& path);
+
+    // What a failed statement says of the database file `path`: "<path> is locked by another program"
+    // (SQLite busy or locked), "<path> is damaged (database disk image is malformed)" (corrupt, or not
+    // a database), else "Can't read <path>: " and SQLite's text.
+    static QString ProblemText(const QSqlError& error, const QString& path);
     bool isOpen() const;
     void close();
     const QString& path() const { return path_; }

@@ -53,9 +53,7 @@ std::optional<Message> StationCatalogue::Load(QList<StationRecord>& rows) const 
     QSqlQuery q(database_.connection());
     if (!q.prepare(kSelectAll + QStringLiteral(" ORDER BY entry")) || !q.exec())
         return Message{QStringLiteral("Installation database"),
-                       QStringLiteral("Can't read the station table of ") + database_.path() + QStringLiteral(": ") +
-                           q.lastError().text(),
-                       MessageIcon::Critical};
+                       InstallationDatabase::ProblemText(q.lastError(), database_.path()), MessageIcon::Critical};
     while (q.next()) rows.push_back(RecordOf(q));
     return std::nullopt;
 }
@@ -101,11 +99,20 @@ QStringList StationCatalogue::FilterEntries() const {
 }
 
 std::optional<StationRecord> StationCatalogue::FindFirst(const QString& where, const QVariantList& values) const {
+    lastError_.reset();
     QSqlQuery q(database_.connection());
-    if (!q.prepare(kSelectAll + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY entry LIMIT 1")))
+    const bool prepared =
+        q.prepare(kSelectAll + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY entry LIMIT 1"));
+    if (prepared)
+        for (const QVariant& v : values) q.addBindValue(v);
+    if (!prepared || !q.exec() || (!q.next() && q.lastError().isValid())) {
+        if (q.lastError().isValid())
+            lastError_ = Message{QStringLiteral("Installation database"),
+                                 InstallationDatabase::ProblemText(q.lastError(), database_.path()),
+                                 MessageIcon::Critical};
         return std::nullopt;
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec() || !q.next()) return std::nullopt;
+    }
+    if (!q.isValid()) return std::nullopt;
     return RecordOf(q);
 }
 

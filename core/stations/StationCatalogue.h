@@ -55,9 +55,14 @@ public:
     // the station editor and the deletion dialog act on); nothing when none.
     std::optional<StationRecord> FindByStateAndId(const QString& stateName, const QString& id) const;
 
+    // Why the last FindById or FindByStateAndId found nothing when the database itself failed (locked,
+    // damaged): nothing after a search that ran and found no row.
+    const std::optional<Message>& LastError() const { return lastError_; }
+
 private:
     std::optional<StationRecord> FindFirst(const QString& where, const QVariantList& values) const;
     const InstallationDatabase& database_;
+    mutable std::optional<Message> lastError_;
 };
 
 } // namespace tarnsize

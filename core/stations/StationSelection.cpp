@@ -166,6 +166,10 @@ StationSelectionOutcome SelectStationById(Project& project, const StationCatalog
     const std::optional<StationRecord> row = catalogue.FindById(id);
     if (!row) {
         StationSelectionOutcome outcome;
+        if (catalogue.LastError()) { // a locked or damaged database, not a missing station
+            outcome.error = catalogue.LastError();
+            return outcome;
+        }
         outcome.error = Message{kStationTitle,
                                 QStringLiteral("No rainfall station with the identifier ") + id +
                                     QStringLiteral(" is in the catalogue."),

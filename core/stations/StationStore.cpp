@@ -1,5 +1,6 @@
 #include "core/stations/StationStore.h"
 
+#include "core/common/SaveWholeFile.h"
 #include "core/stations/InstallationDatabase.h"
 
 #include <QDir>
@@ -21,14 +22,11 @@ Message SaveFailure(const QString& what) {
                    MessageIcon::Critical};
 }
 
-// Writes `bytes` over `path` through a temporary file beside it.
+// Writes `bytes` over `path` through a temporary file beside it (a disk that fills part-way fails it).
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    const std::optional<QString> reason = SaveWholeFile(path, bytes);
+    if (reason && error) *error = *reason;
+    return !reason;
 }
 
 } // namespace

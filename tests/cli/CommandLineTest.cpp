@@ -59,6 +59,13 @@ TEST(CommandLine, AWrongCommandLineIsOneLineOnStandardErrorAndWritesNothing) {
         {"target 0", QStringList{"new", out} + site + QStringList{"--target", "0"}, "--target must be 1 to 100"},
         {"units neither Metric nor US", QStringList{"new", out} + site + QStringList{"--units", "SI"},
          "--units must be Metric or US"},
+        // A number too large for the project's values is out of range, not "not a number".
+        {"area beyond a double", QStringList{"new", out} + site + QStringList{"--area", "1e400"},
+         "--area 1e400 is out of range"},
+        {"area beyond a float", QStringList{"new", out} + site + QStringList{"--area", "1e308"},
+         "--area 1e308 is out of range"},
+        {"a region of no catalogue", QStringList{"new", out} + site + QStringList{"--region", "Mars"},
+         "Unknown option 'region'"},
     };
     for (const Case& c : cases) {
         const CliResult r = RunCli(c.arguments);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -44,16 +46,20 @@ TEST(GraphCommand, ReportsUsageErrorsReadFailuresAndBadSeriesNumbers) {
         int code;
         QString errorText;
     };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.tsf")).constData(), 0600), 0);
     const QList<Case> cases = {
         {{Fixture(), "2"}, 2, "Give the time-series file, the series number and the image file."},
         {{Fixture(), "two", dir.filePath("a.png")}, 2, "The series number must be a whole number from 1"},
         {{Fixture(), "2", dir.filePath("a.gif")}, 2, "must end in .png, .jpg, .bmp or .svg"},
         {{Fixture(), "2", dir.filePath("a.png"), "--width"}, 2, "The option --width needs a value."},
         {{Fixture(), "2", dir.filePath("a.png"), "--ymin", "low"}, 2, "--ymin takes a number or a date"},
-        {{Fixture(), "9", dir.filePath("a.png")}, 1, "Error (#9): Series 9 is not in the file"},
-        {{dir.filePath("missing.tsf"), "1", dir.filePath("a.png")},
+        {{Fixture(), "9", dir.filePath("a.png")}, 1, "tarnsize-cli graph: Series 9 is not in the file"},
+        {{dir.filePath("missing.tsf"), "1", dir.filePath("a.png")}, 1, dir.filePath("missing.tsf") + " does not exist."},
+        // Only a regular file is read: a pipe is not waited on, a device not read.
+        {{dir.filePath("pipe.tsf"), "1", dir.filePath("a.png")},
          1,
-         "Timeseries Manager: Error occurred (#1) while trying to open file:"},
+         dir.filePath("pipe.tsf") + " is a named pipe (FIFO), not a file."},
+        {{"/dev/zero", "--list"}, 1, "/dev/zero is a device, not a file."},
         {{Fixture(), "1", dir.filePath("a.png"), "--histogram"}, 1, "occurred in RefreshSimpleGraph procedure:"},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,14 @@
 // tarnsize-cli report: the sample project run and reported as PDF, and its usage errors.
 #include "CliTestSupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace tarnsize::cli;
 using namespace tarnsize::cli::testing;
@@ -57,6 +61,41 @@ TEST(ReportCommandTest, UsageAndInputErrorsAreOneLineAndWriteNothing) {
         EXPECT_TRUE(r.err.contains(c.text)) << r.err.toStdString();
     }
     EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
+}
+
+// -o is checked before the run: a folder, or a pipe, in its place fails at once, and no run is made.
+TEST(ReportCommandTest, AnOutputThatCannotBeAPdfIsRefusedBeforeTheRun) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString output;
+        QString says;
+    } cases[] = {
+        {dir.path(), "tarnsize-cli report: -o " + dir.path() + " is a folder; give the name of the PDF file to write"},
+        {fifo, "tarnsize-cli report: -o " + fifo +
+                   " is a named pipe (FIFO), not a file; give the name of the PDF file to write"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = RunCli({"report", kSample, "--brief", "-o", c.output, "--work-dir", dir.filePath("run")});
+        EXPECT_EQ(r.exitCode, kExitUsage);
+        EXPECT_EQ(r.err.trimmed(), c.says);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("run"))) << "the run was made";
+    }
+}
+
+// Without -o the report takes the next free name in the user data folder, and leaves no graph pictures
+// there.
+TEST(ReportCommandTest, AReportInTheUserDataFolderLeavesNoPicturesBehind) {
+    QTemporaryDir data;
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const CliResult r = RunCli({"report", kSample, "--detailed", "--work-dir", data.filePath("run")});
+    qputenv("XDG_DATA_HOME", before);
+    ASSERT_EQ(r.exitCode, kExitOk) << r.err.toStdString();
+    const QString folder = QDir(data.path()).filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    EXPECT_EQ(r.out.trimmed(), "Wrote " + folder + "/temp000.pdf");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"temp000.pdf"});
 }
 
 } // namespace

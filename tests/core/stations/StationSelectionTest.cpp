@@ -3,6 +3,9 @@
 #include "StationFixture.h"
 #include "core/project/Project.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace tarnsize {
 namespace {
 
@@ -111,6 +114,35 @@ TEST_F(StationSelectionTest, RefusesWithoutChangingTheProject) {
     const auto outcome = SelectStation(p, cells, {{"Ontario", "../../x"}}, &catalogue);
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_TRUE(p.RainfallFilePath.isEmpty());
+}
+
+// A catalogue that cannot be read is not a station missing from it.
+TEST_F(StationSelectionTest, ADatabaseThatFailsIsNotAMissingStation) {
+    const StationCatalogue catalogue(database);
+    QSqlQuery drop(database.connection());
+    ASSERT_TRUE(drop.exec("DROP TABLE rainfall"));
+    Project p = NewStationProject("Brennex", "US");
+    const auto outcome = SelectStationById(p, catalogue, "42");
+    ASSERT_TRUE(outcome.error.has_value());
+    EXPECT_TRUE(outcome.error->text.startsWith("Can't read the installation database " + database.path() +
+                                               ": no such table: rainfall"))
+        << outcome.error->text.toStdString();
+
+    // What a failed statement says of the database, by SQLite's result code.
+    const struct {
+        const char* code;
+        const char* says;
+    } cases[] = {
+        {"5", "The installation database /x/Sizing.db is locked by another program; try again once it has finished."},
+        {"517", "The installation database /x/Sizing.db is locked by another program; try again once it has "
+                "finished."}, // busy, extended
+        {"11", "The installation database /x/Sizing.db is damaged (database disk image is malformed)."},
+        {"1", "Can't read the installation database /x/Sizing.db: database disk image is malformed"},
+    };
+    for (const auto& c : cases) {
+        const QSqlError error("", "database disk image is malformed", QSqlError::StatementError, c.code);
+        EXPECT_EQ(InstallationDatabase::ProblemText(error, "/x/Sizing.db"), c.says) << c.code;
+    }
 }
 
 TEST_F(StationSelectionTest, ClearsResultsOnlyWhenTheStationChanges) {
