@@ -9,6 +9,7 @@
 #include "core/project/ProjectFile.h"
 #include "core/project/ProjectOperations.h"
 #include "core/project/Units.h"
+#include "core/project/ValueBounds.h"
 #include "core/psd/PsdLibrary.h"
 #include "core/startup/ProjectCommands.h"
 #include "core/stations/InstallationDatabase.h"
@@ -23,12 +24,10 @@ namespace {
 
 const QString kNewCommand = QStringLiteral("new");
 
-// The checks the wizard's steps make on what the user types (project details, site).
+// The checks the wizard's steps make on what the user types (project details, site); the area's bound
+// is the project's (ValueBounds.h).
 constexpr double kMinTargetPercent = 1.0;
 constexpr double kMaxPercent = 100.0;
-// The largest drainage area a project is written for, ha or ac: a precast separator serves a site of a
-// few hectares, and far above this every model treats well under 1 % of the flow.
-constexpr double kLargestArea = 1000.0;
 
 } // namespace
 
@@ -89,11 +88,6 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
     const std::optional<double> runoffValue =
         NumberOption(parser, QStringLiteral("runoff-target"), context, kNewCommand, badNumber);
     if (badNumber) return kExitUsage;
-    // A site the run can size: some impervious area (the run needs it), and not so large an area that no
-    // separator could take a share of its flow.
-    if (!(areaValue > 0) || areaValue > kLargestArea)
-        return Fail(context, kNewCommand, QStringLiteral("--area must be above 0 and at most %1").arg(kLargestArea),
-                    kExitUsage);
     if (!(imperviousValue > 0) || imperviousValue > kMaxPercent)
         return Fail(context, kNewCommand, QStringLiteral("--imperviousness must be above 0 and at most 100"),
                     kExitUsage);
@@ -117,6 +111,12 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
             return Fail(context, kNewCommand,
                         QStringLiteral("--psd needs a code number, not \"%1\"").arg(parser.value(psd)), kExitUsage);
     }
+    if (parser.value(name).size() > kMaxProjectTextChars)
+        return Fail(context, kNewCommand,
+                    QStringLiteral("--name is %1 characters long; a project name keeps at most %2")
+                        .arg(parser.value(name).size())
+                        .arg(kMaxProjectTextChars),
+                    kExitUsage);
     const QString outPath = parser.positionalArguments().first();
 
     std::optional<CliStartup> startup =
@@ -129,6 +129,14 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
         project.Units = unitsValue;
         ApplyUnits(project);
     }
+    // A site the run can size: some impervious area (the run needs it), and not so large an area that no
+    // separator could take a share of its flow.
+    if (!(areaValue > 0) || OutsideBound(kTotalAreaBound, areaValue, project.Units))
+        return Fail(context, kNewCommand,
+                    QStringLiteral("--area must be above 0 and at most %1 %2")
+                        .arg(BoundHigh(kTotalAreaBound, project.Units))
+                        .arg(BoundUnitWord(kTotalAreaBound.unit, project.Units)),
+                    kExitUsage);
     if (psdCode && !FillPsdList(project, *psdCode)) {
         QStringList offered;
         for (const PsdListItem& item : PsdLibrary::listFor(project.Region, project.Distributor))

@@ -96,6 +96,11 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
     if (!outcome.completed())
         return Fail(context, kReportCommand, RunProblemText(outcome.message, QStringLiteral("the run failed")));
 
+    if (outcome.continuityWarning) {
+        context.err << "tarnsize-cli report: warning: " << *outcome.continuityWarning << '\n';
+        context.err.flush();
+    }
+
     // The graph pictures go to a private folder, removed with them: reports written side by side do not
     // share them, and none is left behind. Without -o the PDF takes the next free name in the user data
     // folder.

@@ -141,6 +141,8 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
             {"oilModels", showOil ? JsonModels(outcome.oilTable, outcome.oilRates, project) : QJsonArray()},
             {"recommendedOil", showOil ? JsonName(outcome.oilTable.recommendedName()) : QJsonValue(QJsonValue::Null)},
             {"continuityError", continuity},
+            {"continuityWarning", outcome.continuityWarning ? QJsonValue(*outcome.continuityWarning)
+                                                            : QJsonValue(QJsonValue::Null)},
             {"missingValues", missing},
         };
         out << QJsonDocument(result).toJson(QJsonDocument::Indented);
@@ -161,6 +163,7 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
             outcome.mainTable);
         if (showOil) PrintTable(out, QStringLiteral("Oil/sediment line design summary"), outcome.oilTable);
         out << "Continuity error: " << QString::number(continuity, 'f', 3) << " %\n";
+        if (outcome.continuityWarning) out << "Warning: " << *outcome.continuityWarning << '\n';
         out << "Missing record values: " << missing << '\n';
     }
     out.flush();

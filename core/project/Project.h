@@ -21,6 +21,10 @@ constexpr int kMaxMainModels = 12;        // main-line catalogue size (9 used fo
 constexpr int kOilModelCount = 7;         // oil-line catalogue size
 constexpr float kNoDiverter = 9999999.0f; // DiverterMaxFlow at or above this: no upstream diverter
 constexpr int kMonthsPerYear = 12;        // month fields hold 1 to 12, 0 = none
+// Characters a text of the project keeps: the notes box holds 300; a name, number, location, company,
+// contact, date or station text is one line of a form or a report heading.
+constexpr int kMaxNotesChars = 300;
+constexpr int kMaxProjectTextChars = 255;
 
 inline const QString kObjectiveNone = QStringLiteral("None");
 inline const QString kObjectiveRunoffVolume = QStringLiteral("Runoff Volume %");
@@ -140,6 +144,7 @@ struct Project {
     int32_t RecommendedModel = -1;    // 1-based, -1 = none
     int32_t RecommendedOilModel = -1; // 1-based, -1 = none
     bool ResultsAvailable = false;
+    float ContinuityError = 0.0f; // %, the last run's water balance error (rain not accounted for)
     int16_t SecondRangeStart = 0; // model number starting the reports' second model range
 
     // While true (a project file is being applied), ClearResults() does nothing.

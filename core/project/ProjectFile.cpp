@@ -1,13 +1,14 @@
 #include "core/project/ProjectFile.h"
 
+#include "core/common/RegularFile.h"
+#include "core/common/SaveWholeFile.h"
 #include "core/project/NumberFormat.h"
 #include "core/project/TextEncoding.h"
 #include "core/project/Units.h"
+#include "core/project/ValueBounds.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,10 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kCantRead = QStringLiteral("Can't read project file:");
-constexpr qint64 kMaxProjectFileBytes = 4 * 1024 * 1024; // bytes; a project file is a few kilobytes
+// A project file is a few kilobytes: 4 MB holds every line at its longest.
+const FileLimit kProjectFileLimit{4 * kBytesPerMegabyte, QStringLiteral("project file")};
+constexpr int kMaxPathChars = 4096;                            // characters of a path (the system's longest)
+constexpr int kFirstRecordYear = 1000, kLastRecordYear = 9999; // a record's year field has four digits
 
 // ---------------------------------------------------------------------------------------------------
 // Writing
@@ -50,8 +54,14 @@ public:
     const Message& error() const { return *error_; }
     int lineNumber() const { return next_ + 1; }
 
-    bool text(QString& out, const QString& field) {
+    // A text line of at most `maxChars` characters (a longer one is refused, not cut: what the file
+    // says is kept or nothing is).
+    bool text(QString& out, const QString& field, int maxChars = kMaxProjectTextChars) {
         if (!take(field)) return false;
+        if (current_.size() > maxChars)
+            return fail(field, QStringLiteral("%1 characters, more than the %2 a project keeps")
+                                   .arg(current_.size())
+                                   .arg(maxChars));
         out = current_;
         return true;
     }
@@ -68,7 +78,7 @@ public:
         bool ok = false;
         const double value = QLocale::c().toDouble(t, &ok);
         if (!ok || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
-            return fail(field, QStringLiteral("\"%1\" is not a number").arg(current_));
+            return fail(field, QStringLiteral("\"%1\" is not a number").arg(shown()));
         out = static_cast<float>(value);
         return true;
     }
@@ -88,6 +98,34 @@ public:
         if (!(out > 0.0f)) return fail(field, QStringLiteral("%1 is not above 0").arg(current_.trimmed()));
         return true;
     }
+    // A number line within its physical bound, in the file's unit system `units`.
+    bool bounded(float& out, const ValueBound& bound, const QString& units) {
+        if (!number(out, QLatin1String(bound.field))) return false;
+        if (auto fault = OutsideBound(bound, out, units, current_)) return fail(QLatin1String(bound.field), *fault);
+        return true;
+    }
+    // An integer line within its bound (months).
+    bool boundedInteger(int32_t& out, const ValueBound& bound, const QString& units) {
+        if (!integer(out, QLatin1String(bound.field))) return false;
+        if (auto fault = OutsideBound(bound, out, units, current_)) return fail(QLatin1String(bound.field), *fault);
+        return true;
+    }
+    // The minimum infiltration rate just taken is not above the maximum.
+    bool infiltrationInOrder(float minRate, float maxRate, const QString& units) {
+        if (auto fault = InfiltrationRatesOutOfOrder(minRate, maxRate, units))
+            return fail(QLatin1String(kMinInfiltrationBound.field), *fault);
+        return true;
+    }
+    // A year line: 0 (no station chosen yet) or a year of a record's four-digit year field.
+    bool year(int32_t& out, const QString& field) {
+        if (!integer(out, field)) return false;
+        if (out != 0 && (out < kFirstRecordYear || out > kLastRecordYear))
+            return fail(field, QStringLiteral("%1 is no year of a rainfall record (0, or %2 to %3)")
+                                   .arg(out)
+                                   .arg(kFirstRecordYear)
+                                   .arg(kLastRecordYear));
+        return true;
+    }
     // An integer line: a number rounded to the nearest integer (halves to even), within [lo, hi].
     bool integer(int32_t& out, const QString& field, int64_t lo = std::numeric_limits<int32_t>::min(),
                  int64_t hi = std::numeric_limits<int32_t>::max()) {
@@ -95,7 +133,7 @@ public:
         bool ok = false;
         const double value = QLocale::c().toDouble(current_.trimmed(), &ok);
         if (!ok || !std::isfinite(value))
-            return fail(field, QStringLiteral("\"%1\" is not a whole number").arg(current_));
+            return fail(field, QStringLiteral("\"%1\" is not a whole number").arg(shown()));
         const double whole = std::nearbyint(value);
         if (whole < static_cast<double>(lo) || whole > static_cast<double>(hi))
             return fail(field, outside(static_cast<double>(lo), static_cast<double>(hi)));
@@ -133,6 +171,11 @@ public:
     }
 
 private:
+    // The line just taken as a message quotes it: its start, when it is long.
+    QString shown() const {
+        constexpr int kQuotedChars = 60;
+        return current_.size() > kQuotedChars ? current_.left(kQuotedChars) + QStringLiteral("...") : current_;
+    }
     bool take(const QString& field) {
         if (error_) return false;
         if (next_ >= lines_.size()) {
@@ -155,7 +198,8 @@ QString entry(const char* field, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(field)).arg(index + 1);
 }
 
-// Bounds of the values read (a value outside is a fault of its line).
+// Bounds of the values read (a value outside is a fault of its line); the site values' physical
+// bounds are ValueBounds.h's.
 constexpr double kPercentLow = 0.0, kPercentHigh = 100.0; // %
 constexpr int kLastLoadingOption = 3;                     // "Power Washoff (Winter Only)"
 constexpr int kLastLoadingMethod = 3;                     // build-up/wash-off with power wash-off in some months
@@ -176,12 +220,16 @@ bool readBody(LineReader& in, ProjectFileContent& content) {
     if (f.Units != QLatin1String("Metric") && f.Units != QLatin1String("US"))
         return in.fail("Units", QStringLiteral("\"%1\" is neither Metric nor US").arg(f.Units));
     if (!in.text(f.Region, "Region")) return false;
-    f.Region = canonicalWord(f.Region, {QStringLiteral("United States"), QStringLiteral("Canada"),
-                                        QStringLiteral("Europe"), QStringLiteral("Australia"), QStringLiteral("Asia")});
+    const QStringList regions = {QStringLiteral("United States"), QStringLiteral("Canada"), QStringLiteral("Europe"),
+                                 QStringLiteral("Australia"), QStringLiteral("Asia")};
+    f.Region = canonicalWord(f.Region, regions);
+    if (!regions.contains(f.Region))
+        return in.fail("Region",
+                       QStringLiteral("\"%1\" is not a region (%2)").arg(f.Region, regions.join(QStringLiteral(", "))));
     if (!in.text(f.ProjectName, "ProjectName") || !in.text(f.ProjectNumber, "ProjectNumber") ||
         !in.text(f.ProjectLocation, "ProjectLocation") || !in.text(f.DesignerCompany, "DesignerCompany") ||
         !in.text(f.DesignerContact, "DesignerContact") || !in.text(f.ProjectDate, "ProjectDate") ||
-        !in.text(f.DesignNotes, "DesignNotes") || !in.integer(f.AnnualResults, "AnnualResults", 0, 1) ||
+        !in.text(f.DesignNotes, "DesignNotes", kMaxNotesChars) || !in.integer(f.AnnualResults, "AnnualResults", 0, 1) ||
         !in.text(f.OptionalObjectiveType, "OptionalObjectiveType"))
         return false;
     if (f.OptionalObjectiveType != kObjectiveNone && f.OptionalObjectiveType != kObjectiveRunoffVolume)
@@ -203,9 +251,9 @@ bool readBody(LineReader& in, ProjectFileContent& content) {
         return false;
     f.ElevationText = in.lastText().trimmed();
     if (!in.text(f.StationStateFilter, "StationStateFilter") || !in.integer(f.StationRow, "StationRow") ||
-        !in.notNegative(f.TotalArea, "TotalArea") ||
-        !in.number(f.Imperviousness, "Imperviousness", kPercentLow, kPercentHigh) ||
-        !in.notNegative(f.MaxConveyedFlow, "MaxConveyedFlow") || !in.notNegative(f.Width, "Width") ||
+        !in.bounded(f.TotalArea, kTotalAreaBound, f.Units) ||
+        !in.bounded(f.Imperviousness, kImperviousnessBound, f.Units) ||
+        !in.notNegative(f.MaxConveyedFlow, "MaxConveyedFlow") || !in.bounded(f.Width, kWidthBound, f.Units) ||
         !in.text(f.PsdName, "PsdName") || !in.integer16(f.PsdIndex, "PsdIndex") ||
         !in.integer(f.ParticleCount, "ParticleCount", 0, kMaxParticleRows) ||
         !in.integer(f.PsdCount, "PsdCount", 0, f.ParticleCount))
@@ -227,25 +275,30 @@ bool readBody(LineReader& in, ProjectFileContent& content) {
             return false;
     }
 
-    return in.notNegative(f.ImpDepressionStorage, "ImpDepressionStorage") &&
-           in.notNegative(f.PervDepressionStorage, "PervDepressionStorage") && in.notNegative(f.Slope, "Slope") &&
-           in.notNegative(f.MaxInfiltration, "MaxInfiltration") &&
-           in.notNegative(f.MinInfiltration, "MinInfiltration") && in.notNegative(f.DecayRate, "DecayRate") &&
-           in.notNegative(f.RegenerationRate, "RegenerationRate") && in.notNegative(f.Evaporation, "Evaporation") &&
+    return in.bounded(f.ImpDepressionStorage, kImpDepressionStorageBound, f.Units) &&
+           in.bounded(f.PervDepressionStorage, kPervDepressionStorageBound, f.Units) &&
+           in.bounded(f.Slope, kSlopeBound, f.Units) &&
+           in.bounded(f.MaxInfiltration, kMaxInfiltrationBound, f.Units) &&
+           in.bounded(f.MinInfiltration, kMinInfiltrationBound, f.Units) &&
+           in.infiltrationInOrder(f.MinInfiltration, f.MaxInfiltration, f.Units) &&
+           in.bounded(f.DecayRate, kDecayRateBound, f.Units) &&
+           in.bounded(f.RegenerationRate, kRegenerationRateBound, f.Units) &&
+           in.bounded(f.Evaporation, kEvaporationBound, f.Units) &&
            in.integer16(f.LoadingOption, "LoadingOption", 0, kLastLoadingOption) &&
            in.number(f.AvailabilityA, "AvailabilityA") && in.number(f.AvailabilityB, "AvailabilityB") &&
            in.number(f.AvailabilityC, "AvailabilityC") && in.notNegative(f.AvailabilitySize, "AvailabilitySize") &&
            in.notNegative(f.BuildupEmc, "BuildupEmc") && in.number(f.BuildupPower, "BuildupPower") &&
            in.number(f.WashoffExponent, "WashoffExponent") && in.notNegative(f.SandLoad, "SandLoad") &&
-           in.notNegative(f.DiverterMaxFlow, "DiverterMaxFlow") &&
+           in.positive(f.DiverterMaxFlow, "DiverterMaxFlow") &&
            in.integer(f.SandStartMonth, "SandStartMonth", 0, kMonthsPerYear) &&
            in.integer(f.SandEndMonth, "SandEndMonth", 0, kMonthsPerYear) &&
-           in.integer(f.MaintenanceMonths, "MaintenanceMonths", 0) && in.positive(f.PervManningN, "PervManningN") &&
-           in.positive(f.ImpManningN, "ImpManningN") && in.notNegative(f.Emc, "Emc") &&
+           in.boundedInteger(f.MaintenanceMonths, kMaintenanceMonthsBound, f.Units) &&
+           in.bounded(f.PervManningN, kPervManningNBound, f.Units) &&
+           in.bounded(f.ImpManningN, kImpManningNBound, f.Units) && in.notNegative(f.Emc, "Emc") &&
            in.number(f.PowerWashoffFactor, "PowerWashoffFactor") &&
-           in.number(f.PowerWashoffExponent, "PowerWashoffExponent") && in.integer(f.StartYear, "StartYear") &&
-           in.integer(f.EndYear, "EndYear") && in.yearsInOrder(f.StartYear, f.EndYear) &&
-           in.notNegative(f.DryWeatherFlow, "DryWeatherFlow") &&
+           in.number(f.PowerWashoffExponent, "PowerWashoffExponent") && in.year(f.StartYear, "StartYear") &&
+           in.year(f.EndYear, "EndYear") && in.yearsInOrder(f.StartYear, f.EndYear) &&
+           in.bounded(f.DryWeatherFlow, kDryWeatherFlowBound, f.Units) &&
            in.integer(f.FrozenStartMonth, "FrozenStartMonth", 0, kMonthsPerYear) &&
            in.integer(f.FrozenEndMonth, "FrozenEndMonth", 0, kMonthsPerYear) &&
            in.integer(f.PowerWinterStartMonth, "PowerWinterStartMonth", 0, kMonthsPerYear) &&
@@ -348,23 +401,23 @@ QString ProjectFileText(const Project& p) {
 
 std::optional<Message> WriteProjectFile(const Project& p, const QString& path) {
     const QByteArray bytes = EncodeWindows1252(ProjectFileText(p));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (auto reason = SaveWholeFile(path, bytes)) {
         return Message{QStringLiteral("Save Project"),
-                       QStringLiteral("Can't save project file:") + kCrLf + kCrLf + path + kCrLf + kCrLf +
-                           file.errorString(),
+                       QStringLiteral("Can't save project file:") + kCrLf + kCrLf + path + kCrLf + kCrLf + *reason,
                        MessageIcon::Warning};
     }
     return std::nullopt;
 }
 
 std::optional<Message> ReadProjectFile(const QString& path, const QString& edition, ProjectFileContent& content) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return cantRead(path, file.errorString());
-    if (file.size() > kMaxProjectFileBytes)
-        return cantRead(path, QStringLiteral("The file is too large for a project file."));
-    const QString text = DecodeProjectText(file.readAll());
-    file.close();
+    QByteArray bytes;
+    if (auto reason = ReadRegularFile(path, kProjectFileLimit, bytes))
+        return cantRead(path, QStringLiteral("It %1.").arg(*reason));
+    // Text has no NUL byte; UTF-16 text (as some editors save) has one in every other byte.
+    if (bytes.contains('\0'))
+        return cantRead(path, QStringLiteral("It is not a project file: it holds binary data or UTF-16 text, where a "
+                                             "project file is UTF-8 or Windows-1252 text."));
+    const QString text = DecodeProjectText(bytes);
 
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast(); // the last line's own line end
@@ -374,10 +427,16 @@ std::optional<Message> ReadProjectFile(const QString& path, const QString& editi
     LineReader in(lines, path);
     QString fileEdition;
     ProjectFileContent read;
-    if (!in.text(read.rainfallFilePath, "RainfallFilePath") || !in.text(read.outputFilePath, "OutputFilePath") ||
+    if (!in.text(read.rainfallFilePath, "RainfallFilePath", kMaxPathChars) ||
+        !in.text(read.outputFilePath, "OutputFilePath", kMaxPathChars) ||
         !in.text(read.distributor, "Distributor") || !in.text(fileEdition, "Edition"))
         return in.error();
-    if (fileEdition != edition) return cantRead(path);
+    if (fileEdition != edition) {
+        in.fail("Edition", QStringLiteral("\"%1\" is not the edition of this program (\"%2\"): the file was written by "
+                                          "another edition, or is no project file")
+                               .arg(fileEdition.left(kMaxProjectTextChars), edition));
+        return in.error();
+    }
     if (!readBody(in, read)) return in.error();
     content = std::move(read);
     return std::nullopt;

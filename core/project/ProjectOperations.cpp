@@ -96,6 +96,7 @@ void ForgetResults(Project& p) {
     p.RecommendedModel = -1;
     p.RecommendedOilModel = -1;
     p.ResultsAvailable = false;
+    p.ContinuityError = 0.0f;
 }
 
 void ClearResults(Project& p) {

@@ -8,9 +8,6 @@ namespace tarnsize {
 namespace {
 
 // Conversion factors between the metric and the US customary record (as the stored files rely on them).
-constexpr double kHectaresPerAcre = 0.4047;           // ha/ac
-constexpr double kMetresPerFoot = 0.3048;             // m/ft
-constexpr double kCubicMetresPerCubicFoot = 0.0283;   // m3/ft3 (flows: m3/s per cfs)
 constexpr double kHectareMetresPerAcreFoot = 0.123;   // ha-m/ac-ft
 constexpr double kCubicMetresPerHectareMetre = 10000; // m3/ha-m ("Australia" stores cu-m)
 constexpr double kTonnesPerTon = 1.016;               // tonne/ton (sand load)

@@ -7,6 +7,10 @@
 namespace tarnsize {
 
 inline constexpr double kMillimetresPerInch = 25.4; // mm/in
+// Conversion factors between the metric and the US customary record (as the stored files rely on them).
+inline constexpr double kHectaresPerAcre = 0.4047;         // ha/ac
+inline constexpr double kMetresPerFoot = 0.3048;           // m/ft
+inline constexpr double kCubicMetresPerCubicFoot = 0.0283; // m3/ft3 (flows: m3/s per cfs)
 
 // Captions' unit labels, each with a leading blank (" (L/s)"), so that "Total area" + AreaLabel reads
 // "Total area (ha)".

@@ -11,6 +11,7 @@
 #include "core/reports/ReportTables.h"
 #include "core/run/DesignSummary.h"
 #include "core/run/ReportSections.h"
+#include "core/run/SimulationRun.h"
 #include "core/startup/EditionSettings.h"
 
 #include <QFile>
@@ -301,7 +302,7 @@ void InsertGraphs(ReportDocument& document, const ReportContext& context, Progre
     }
 }
 
-ReportResult Failed(const QString& problem) {
+ReportResult ReportProblem(const QString& problem) {
     ReportResult result;
     result.problem = problem;
     return result;
@@ -352,9 +353,12 @@ bool FillLines(ReportDocument& document, const ReportContext& context, ReportRes
         }
         document.removeBlock(QStringLiteral("@OilLineStart@"), QStringLiteral("@OilLineEnd@"));
     }
-    document.replaceAll(QStringLiteral("@SystemRecommendation@"),
-                        RecommendationSentence(p, ReportBrandName(context.edition), result.main,
-                                               context.edition.ShowOilLine ? &result.oil : nullptr));
+    QString recommendation = RecommendationSentence(p, ReportBrandName(context.edition), result.main,
+                                                    context.edition.ShowOilLine ? &result.oil : nullptr);
+    // A run whose water balance strains the method says so where its recommendation stands.
+    if (const auto warning = ContinuityWarning(p.ContinuityError))
+        recommendation += QStringLiteral("\n\nWarning: ") + *warning;
+    document.replaceAll(QStringLiteral("@SystemRecommendation@"), recommendation);
     document.replaceAll(QStringLiteral("@BrxModel@"), result.main.model);
     document.replaceAll(QStringLiteral("@ModelTssRemoval@"), result.main.tss);
     document.replaceAll(QStringLiteral("@BrxFlow@"), result.main.flow);
@@ -444,10 +448,10 @@ QString RecommendationSentence(const Project& p, const QString& brand, const Mod
 
 ReportResult BuildBriefReport(const ReportContext& context, const QString& templatePath) {
     auto document = ReportDocument::Load(templatePath);
-    if (!document) return Failed(QStringLiteral("The template ") + templatePath + QStringLiteral(" cannot be read."));
+    if (!document) return ReportProblem(QStringLiteral("The template ") + templatePath + QStringLiteral(" cannot be read."));
     const auto map = BuildPlaceholderMap(context.project, context.edition, context.reportFilePath());
     if (!map)
-        return Failed(QStringLiteral("The report file ") + context.reportFilePath() +
+        return ReportProblem(QStringLiteral("The report file ") + context.reportFilePath() +
                       QStringLiteral(" does not exist."));
     ReplacePlaceholders(*document, *map, context);
     ReportResult result;

@@ -79,6 +79,8 @@ std::optional<Message> CheckDesignTableInputs(Project& project, const QString& i
     probe.ImperviousArea = 1.0f;
     std::optional<Message> warning = CheckRunInputs(probe, installFolder);
     project.RainfallFilePath = probe.RainfallFilePath;
+    project.StartYear = probe.StartYear; // the record's period, as the run takes it
+    project.EndYear = probe.EndYear;
     return warning;
 }
 

@@ -1,5 +1,6 @@
 #include "core/run/SimulationRun.h"
 
+#include "core/common/RegularFile.h"
 #include "core/project/NumberFormat.h"
 #include "core/project/ProjectOperations.h"
 #include "core/project/Units.h"
@@ -9,12 +10,16 @@
 #include "core/run/EngineLibrary.h"
 #include "core/run/ErrorRecordingHost.h"
 #include "core/run/Recommendation.h"
+#include "core/project/ValueBounds.h"
+#include "core/stations/NdcRecordFile.h"
 #include "core/stations/StationFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace tarnsize {
 
@@ -28,6 +33,9 @@ const QString kTimeseriesFileName = QStringLiteral("temp.tsf");
 const QStringList kWorkingFileNames = {QStringLiteral("temp.out"), QStringLiteral("temp.tsf"),
                                        QStringLiteral("rain.tsf"), QStringLiteral("tss.tsf")};
 const QString kStagingTemplate = QStringLiteral(".run-XXXXXX");
+
+// A continuity error as a message shows it: three significant digits.
+QString ContinuityText(double percent) { return QString::number(percent, 'g', 3); }
 
 // Moves the staged working files over those of the working folder. Every staged file is first
 // renamed beside its target, then the old files are replaced, so a failure half-way leaves no
@@ -68,14 +76,98 @@ Message RainfallStationMissing() {
     return {QStringLiteral("Error - Rainfall Station Missing"),
             QStringLiteral("Please select a rainfall station in Step 4: Rainfall"), MessageIcon::Warning};
 }
+std::optional<Message> RecordFileRefused(const QString& path) {
+    QFile file(path);
+    const std::optional<QString> reason = OpenRegularFile(file, kRecordFileLimit);
+    // A missing file is W3's, after the record has been looked for in this installation.
+    if (!reason || FileIsMissing(path)) return std::nullopt;
+    return Message{QStringLiteral("Error - Rainfall Station Missing"),
+                   QStringLiteral("The selected rainfall station's data file %1 %2.").arg(path, *reason),
+                   MessageIcon::Warning};
+}
+
 Message RainfallStationFileMissing() {
     return {QStringLiteral("Error - Rainfall Station Missing"),
             QStringLiteral("The selected rainfall station's data file does not exist."), MessageIcon::Warning};
 }
 
+std::optional<QString> ContinuityWarning(double percent) {
+    if (!(std::fabs(percent) > kContinuityWarningPercent)) return std::nullopt;
+    return QStringLiteral("The run's water balance is off by %1 % of the rain (more than %2 %): the site values "
+                          "strain the simulation, and its results may be off by as much.")
+        .arg(ContinuityText(percent))
+        .arg(kContinuityWarningPercent);
+}
+
+Message ProjectValueOutOfRange(const QString& fault) {
+    return {QStringLiteral("Error - Project Value Out of Range"),
+            fault + QStringLiteral(". Correct the project's value and run it again."), MessageIcon::Warning};
+}
+
+std::optional<Message> CheckProjectValues(const Project& p) {
+    if (auto fault = FindSiteValueOutOfBounds(p)) return ProjectValueOutOfRange(*fault);
+    const QString units = p.Units;
+    if (p.TotalArea > 0.0f && !(p.Width > 0.0f))
+        return ProjectValueOutOfRange(QStringLiteral("Width: 0 %1 is not above 0 %1 (the surface has no overland "
+                                                     "flow width)")
+                                          .arg(BoundUnitWord(BoundUnit::Length, units)));
+    if (p.ParticleCount < 1 || p.ParticleCount > kMaxParticleRows || p.PsdCount < 1 || p.PsdCount > p.ParticleCount)
+        return ProjectValueOutOfRange(
+            QStringLiteral("ParticleCount: the project's particle size distribution has %1 classes (%2 of them "
+                           "stormwater), where 1 to %3 are needed")
+                .arg(p.ParticleCount)
+                .arg(p.PsdCount)
+                .arg(kMaxParticleRows));
+    for (int i = 0; i < p.ParticleCount; ++i) {
+        // Settling needs a particle heavier than water, of some size.
+        if (!(p.SpecificGravity[i] > 1.0f))
+            return ProjectValueOutOfRange(QStringLiteral("SpecificGravity(%1): %2 is not above 1 (a particle no "
+                                                         "heavier than water does not settle)")
+                                              .arg(i + 1)
+                                              .arg(ShortestText(p.SpecificGravity[i])));
+        if (!(p.ParticleSize[i] > 0.0f))
+            return ProjectValueOutOfRange(QStringLiteral("ParticleSize(%1): %2 um is not above 0 um")
+                                              .arg(i + 1)
+                                              .arg(ShortestText(p.ParticleSize[i])));
+    }
+    if (!(p.DiverterMaxFlow > 0.0f))
+        return ProjectValueOutOfRange(QStringLiteral("DiverterMaxFlow: %1 %2 is not above 0 (no flow would reach the "
+                                                     "separator)")
+                                          .arg(ShortestText(p.DiverterMaxFlow), BoundUnitWord(BoundUnit::Flow, units)));
+    return std::nullopt;
+}
+
+std::optional<Message> CheckRecordPeriod(Project& p) {
+    const std::optional<NdcRecordFile::YearRange> record = NdcRecordFile::Years(p.RainfallFilePath);
+    if (!record) return std::nullopt; // a record that cannot be read is the engine's to report
+    const bool given = p.StartYear != 0 || p.EndYear != 0;
+    if (given && (p.StartYear < record->first || p.EndYear > record->last || p.StartYear > p.EndYear)) {
+        return Message{QStringLiteral("Error - Rainfall Period"),
+                       QStringLiteral("The project's rainfall period, %1 to %2, lies outside the record %3, which "
+                                      "holds %4 to %5. Select the rainfall station again.")
+                           .arg(p.StartYear)
+                           .arg(p.EndYear)
+                           .arg(QFileInfo(p.RainfallFilePath).fileName())
+                           .arg(record->first)
+                           .arg(record->last),
+                       MessageIcon::Warning};
+    }
+    // The whole record runs, so its years are the run's period.
+    p.StartYear = record->first;
+    p.EndYear = record->last;
+    return std::nullopt;
+}
+
 std::optional<Message> CheckRunInputs(Project& project, const QString& installFolder) {
+    if (auto problem = CheckStationInputs(project, installFolder)) return problem;
+    if (auto problem = CheckRecordPeriod(project)) return problem;
+    return CheckProjectValues(project);
+}
+
+std::optional<Message> CheckStationInputs(Project& project, const QString& installFolder) {
     if (!(project.ImperviousArea > 0.0f)) return AreaOrImperviousnessMissing();
     if (project.RainfallFilePath.isEmpty()) return RainfallStationMissing();
+    if (auto refused = RecordFileRefused(project.RainfallFilePath)) return refused;
     if (QFileInfo(project.RainfallFilePath).isFile()) return std::nullopt;
     // A project from another installation: the station's file in this installation's "Rainfall"
     // folder. The described name drops the identifier's leading zeros; station files are named with
@@ -89,6 +181,7 @@ std::optional<Message> CheckRunInputs(Project& project, const QString& installFo
         if (!candidate) continue;
         if (!rebuilt) project.RainfallFilePath = *candidate;
         rebuilt = true;
+        if (auto refused = RecordFileRefused(*candidate)) return refused;
         if (QFileInfo(*candidate).isFile()) {
             project.RainfallFilePath = *candidate;
             return std::nullopt;
@@ -161,6 +254,19 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
                                                MessageIcon::Critical};
         return outcome;
     }
+    if (std::fabs(outcome.summary.continuity_error_percent) > kContinuityFailurePercent) {
+        ForgetResults(project);
+        outcome.status = RunOutcome::Status::WaterBalanceFailed;
+        outcome.message = Message{
+            QStringLiteral("Simulation Failed"),
+            QStringLiteral("The run's water balance does not close: its continuity error is %1 % of the rain, beyond "
+                           "the %2 % a run may have. The site values (width, slope, Manning's n, infiltration) "
+                           "describe a surface the simulation cannot route; no results were kept.")
+                .arg(ContinuityText(outcome.summary.continuity_error_percent))
+                .arg(kContinuityFailurePercent),
+            MessageIcon::Critical};
+        return outcome;
+    }
     const QString report = stagedFolders.reportFilePath();
     const QString timeseries = stagedFolders.timeseriesFilePath();
     if (!QFileInfo::exists(report) || !QFileInfo::exists(timeseries)) {
@@ -203,6 +309,8 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     }
 
     project.ResultsAvailable = true;
+    project.ContinuityError = static_cast<float>(outcome.summary.continuity_error_percent);
+    outcome.continuityWarning = ContinuityWarning(outcome.summary.continuity_error_percent);
     outcome.mainTable = MainLineSummary(project, mainLineCode);
     outcome.oilTable = OilLineSummary(project);
     outcome.status = RunOutcome::Status::Completed;

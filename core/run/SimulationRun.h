@@ -38,12 +38,46 @@ Message AreaOrImperviousnessMissing(); // W1
 Message RainfallStationMissing();      // W2
 Message RainfallStationFileMissing();  // W3
 
-// The checks made before the engine runs, in order: `ImperviousArea` above 0 (W1), a station chosen
-// (`RainfallFilePath` not empty, W2), and the station's record file present (W3). A record path that
+// The checks made before the engine runs, in order: CheckStationInputs, CheckRecordPeriod and
+// CheckProjectValues. Returns the first warning, or nothing.
+std::optional<Message> CheckRunInputs(Project& project, const QString& installFolder);
+
+// `ImperviousArea` above 0 (W1), a station chosen (`RainfallFilePath` not empty, W2), and the station's
+// record file present (W3) as a regular file a record can be (RecordFileRefused). A record path that
 // does not exist (a project saved on another installation) is rebuilt in `installFolder`'s "Rainfall"
 // folder from `StationCode` and `StationId` (without leading zeros, and else padded to four digits as
-// station files are named) and stored in `RainfallFilePath`. Returns the warning, or nothing.
-std::optional<Message> CheckRunInputs(Project& project, const QString& installFolder);
+// station files are named) and stored in `RainfallFilePath`.
+std::optional<Message> CheckStationInputs(Project& project, const QString& installFolder);
+
+// The record file at `path` exists but cannot be a record: a folder, a named pipe, a device, a link
+// loop, a file too large (kRecordFileLimit); the warning names the path and the reason. Nothing for a
+// record that can be read, or for a missing file (W3 is the caller's).
+std::optional<Message> RecordFileRefused(const QString& path);
+
+// The run reads the whole record, so its period is the record's: `StartYear` and `EndYear` become the
+// years of the record's first and last day. A project whose years lie outside them (written for
+// another record) is refused with "Error - Rainfall Period"; years 0 (none given) take the record's. A
+// record whose years cannot be read is left to the engine.
+std::optional<Message> CheckRecordPeriod(Project& project);
+
+// The project's values in its own terms (field, value, bound): the site values within their physical
+// bounds (ValueBounds.h), a width above 0 for an area above 0, 1 to 30 particle classes of which at
+// least one stormwater class, each heavier than water and of a size above 0, a diverter flow above 0.
+// The warning "Error - Project Value Out of Range", or nothing.
+std::optional<Message> CheckProjectValues(const Project& project);
+Message ProjectValueOutOfRange(const QString& fault);
+
+// The run's water balance: 100 x (rain - runoff - evaporation - infiltration - water left on the surface)
+// / rain. The surface's reservoirs are solved with a step of at most five minutes; a balance that is
+// off by more than 1 % of the rain means the site values push the method past what it solves
+// (results are shown with a warning), by more than 10 % that its results describe no site (the run
+// fails, its results are not kept).
+constexpr double kContinuityWarningPercent = 1.0;  // %
+constexpr double kContinuityFailurePercent = 10.0; // %
+
+// The warning of a run whose continuity error `percent` lies beyond kContinuityWarningPercent (either
+// sign); nothing within it.
+std::optional<QString> ContinuityWarning(double percent);
 
 struct RunOutcome {
     enum class Status {
@@ -52,6 +86,7 @@ struct RunOutcome {
         EngineFailed, // the engine reported an error ("File Error") and wrote no usable results
         NoResults,    // the engine returned without its report or time-series file
         Cancelled,    // stopped by requestCancel() or the host: no results, the last run's files kept
+        WaterBalanceFailed, // the run's continuity error lies beyond kContinuityFailurePercent
     };
     Status status = Status::Stopped;
     std::optional<Message> message; // the warning or error of a run that did not complete
@@ -61,6 +96,7 @@ struct RunOutcome {
     DesignSummaryTable mainTable;
     DesignSummaryTable oilTable;
     Message derivedSeriesProblem; // set when the derived series could not be written
+    std::optional<QString> continuityWarning; // a completed run's water balance beyond the warning limit
 
     bool completed() const { return status == Status::Completed; }
 };

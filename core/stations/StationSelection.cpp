@@ -3,6 +3,7 @@
 #include "core/project/NumberFormat.h"
 #include "core/project/Project.h"
 #include "core/project/ProjectOperations.h"
+#include "core/project/Units.h"
 #include "core/stations/StationFiles.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 namespace tarnsize {
 namespace {
 
-constexpr double kMetresPerFoot = 0.3048; // m/ft
 const QString kWholeNumber = QStringLiteral("#####");
 const QString kStationTitle = QStringLiteral("Rainfall station");
 

@@ -37,7 +37,6 @@ namespace tarnsize {
 
 namespace {
 
-constexpr double kMetresPerFoot = 0.3048; // m/ft
 const QString kDostra = QStringLiteral("Dostra");
 const QString kReadTitle = QStringLiteral("Error reading NCDC file");
 const QString kNotFound = QStringLiteral("Error: Couldn't find rainfall station in the list.");

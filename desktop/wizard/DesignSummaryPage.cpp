@@ -7,6 +7,7 @@
 #include "core/project/Project.h"
 #include "desktop/reports/ReportCommandsWidget.h"
 #include "core/run/DesignSummary.h"
+#include "core/run/SimulationRun.h"
 #include "core/startup/EditionSettings.h"
 #include "core/startup/StartupSession.h"
 
@@ -76,6 +77,12 @@ DesignSummaryPage::DesignSummaryPage(WizardHost& host, QWidget* parent) : Wizard
     explanation_->setObjectName(QStringLiteral("summaryExplanation"));
     explanation_->setWordWrap(true);
     left->addWidget(explanation_);
+    continuityWarning_ = new QLabel;
+    continuityWarning_->setObjectName(QStringLiteral("continuityWarning"));
+    continuityWarning_->setWordWrap(true);
+    continuityWarning_->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+    continuityWarning_->hide();
+    left->addWidget(continuityWarning_);
     auto* tables = new QHBoxLayout;
     mainBox_ = new QGroupBox;
     mainBox_->setObjectName(QStringLiteral("mainLineBox"));
@@ -147,6 +154,9 @@ void DesignSummaryPage::refresh() {
     // highlighted row that is not there.
     explanation_->setText(shown && project.RecommendedModel < 1 ? NoModelMeetsExplanation(project)
                                                                 : DesignSummaryExplanation(shown, project.BrandName));
+    const std::optional<QString> warning = shown ? ContinuityWarning(project.ContinuityError) : std::nullopt;
+    continuityWarning_->setText(warning ? QStringLiteral("Warning: ") + *warning : QString());
+    continuityWarning_->setVisible(warning.has_value());
     const bool runoffObjective = project.OptionalObjectiveType == kObjectiveRunoffVolume;
     if (shown) {
         showTable(mainTable_, MainLineSummary(project, MainLineCode(session)));

@@ -58,6 +58,8 @@ public:
     const QTableWidget* mainTable() const { return mainTable_; }
     const QTableWidget* oilTable() const { return oilTable_; }
     const QLabel* explanation() const { return explanation_; }
+    // The run's water balance warning (hidden while the balance lies within its limit).
+    const QLabel* continuityWarning() const { return continuityWarning_; }
     const plotmere::SGraphCtl* graph() const { return graph_; }
     QPushButton* saveButton() const { return saveButton_; }
 
@@ -67,6 +69,7 @@ private:
 
     QString runGraphFile_;
     QLabel* explanation_ = nullptr;
+    QLabel* continuityWarning_ = nullptr;
     QGroupBox* mainBox_ = nullptr;
     QTableWidget* mainTable_ = nullptr;
     QGroupBox* oilBox_ = nullptr;

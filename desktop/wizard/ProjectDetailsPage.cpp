@@ -66,6 +66,7 @@ ProjectDetailsPage::ProjectDetailsPage(WizardHost& host, QWidget* parent)
     auto makeBox = [this](const char* objectName, QString Project::*field) {
         auto* box = new QLineEdit;
         box->setObjectName(QLatin1String(objectName));
+        box->setMaxLength(kMaxProjectTextChars); // as much as a project file keeps
         connect(box, &QLineEdit::textEdited, this,
                 [this, field](const QString& text) { this->host().project().*field = text; });
         return box;

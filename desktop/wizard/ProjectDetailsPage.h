@@ -3,6 +3,7 @@
 // Every box writes its project field as the user types. Leaving the page checks the objective: a
 // runoff-volume value from 0 to 100 (or blank) and a TSS removal target from 1 to 100; a failed
 // check shows its message and puts the cursor in the offending box with its text selected.
+#include "core/project/Project.h"
 #include "desktop/wizard/WizardPage.h"
 
 class QComboBox;
@@ -32,7 +33,7 @@ public:
     QLineEdit* objectiveBox() const { return objectiveValue_; }
     QLabel* objectiveUnitLabel() const { return objectiveUnit_; }
 
-    static constexpr int kNotesLength = 300; // characters the notes box keeps
+    static constexpr int kNotesLength = kMaxNotesChars; // characters the notes box keeps
 
 private:
     // Shows the project's values in the boxes whose text does not already stand for them.

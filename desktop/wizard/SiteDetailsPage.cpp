@@ -5,6 +5,7 @@
 #include "core/project/Project.h"
 #include "core/project/ProjectOperations.h"
 #include "core/project/Units.h"
+#include "core/project/ValueBounds.h"
 #include "core/wizard/BoxNumber.h"
 #include "desktop/wizard/NumericKeyFilter.h"
 
@@ -138,6 +139,25 @@ SiteDetailsPage::SiteDetailsPage(WizardHost& host, QWidget* parent) : WizardPage
                         : QString();
          },
          [p](float v) { p->MaintenanceMonths = static_cast<int>(std::lround(v)); }});
+
+    const std::pair<const char*, const ValueBound*> bounds[] = {
+        {"width", &kWidthBound},
+        {"slope", &kSlopeBound},
+        {"impDepressionStorage", &kImpDepressionStorageBound},
+        {"pervDepressionStorage", &kPervDepressionStorageBound},
+        {"impManningN", &kImpManningNBound},
+        {"pervManningN", &kPervManningNBound},
+        {"maxInfiltration", &kMaxInfiltrationBound},
+        {"minInfiltration", &kMinInfiltrationBound},
+        {"decayRate", &kDecayRateBound},
+        {"regenerationRate", &kRegenerationRateBound},
+        {"evaporation", &kEvaporationBound},
+        {"dryWeatherFlow", &kDryWeatherFlowBound},
+        {"maintenanceMonths", &kMaintenanceMonthsBound},
+    };
+    for (Parameter& parameter : parameters_)
+        for (const auto& [name, bound] : bounds)
+            if (parameter.box->objectName() == QLatin1String(name)) parameter.bound = bound;
 
     auto formOf = [this](QGroupBox* group, int first, int last) {
         auto* form = new QFormLayout(group);
@@ -280,6 +300,28 @@ bool SiteDetailsPage::finish() {
     if (!imperviousness_->text().trimmed().isEmpty() && !BoxNumber(imperviousness_->text()))
         return refuse(imperviousness_, "Error entering the imperviousness",
                       "The imperviousness must be a number between 0 and 100.");
+    // Values outside their physical bounds describe no site (ValueBounds.h).
+    const Project& p = host().project();
+    const auto outside = [this, &p](QLineEdit* box, const QString& caption, const ValueBound& bound, double value) {
+        const auto fault =
+            OutsideBound(bound, value, p.Units, bound.unit == BoundUnit::Flow ? QString() : box->text());
+        if (!fault) return false;
+        host().messages().show(Message{QStringLiteral("Error entering the site values"),
+                                       QStringLiteral("%1: %2.").arg(caption, *fault), MessageIcon::Information});
+        focusAndSelect(box);
+        return true;
+    };
+    if (const auto area = BoxNumber(area_->text()); area && outside(area_, QStringLiteral("Total area"),
+                                                                    kTotalAreaBound, *area))
+        return false;
+    for (const Parameter& parameter : parameters_) {
+        if (!parameter.box->isEnabled() || !parameter.bound) continue;
+        const auto value = BoxNumber(parameter.box->text());
+        // A flow box shows the user's unit (L/s); its bound is stated in the stored one.
+        if (value && outside(parameter.box, parameter.text, *parameter.bound,
+                             parameter.bound->unit == BoundUnit::Flow ? FlowUnitsToInternal(p, *value) : *value))
+            return false;
+    }
     return true;
 }
 

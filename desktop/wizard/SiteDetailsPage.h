@@ -18,6 +18,7 @@ class QPushButton;
 namespace tarnsize {
 
 struct UnitLabels;
+struct ValueBound;
 
 class SiteDetailsPage final : public WizardPage {
     Q_OBJECT
@@ -44,6 +45,7 @@ private:
         std::function<QString(const UnitLabels&)> unit;
         std::function<QString()> show;
         std::function<void(float)> store;
+        const ValueBound* bound = nullptr; // its physical bound
     };
 
     void addParameter(const QString& objectName, const QString& caption, std::function<QString(const UnitLabels&)> unit,

@@ -64,8 +64,12 @@ TEST(CommandLine, AWrongCommandLineIsOneLineOnStandardErrorAndWritesNothing) {
          "--area 1e400 is out of range"},
         {"area beyond a float", QStringList{"new", out} + site + QStringList{"--area", "1e308"},
          "--area 1e308 is out of range"},
+        {"area of a US city", QStringList{"new", out} + site + QStringList{"--units", "US", "--area", "3000"},
+         "--area must be above 0 and at most 2470.97 ac"},
         {"a region of no catalogue", QStringList{"new", out} + site + QStringList{"--region", "Mars"},
          "Unknown option 'region'"},
+        {"a name longer than a project keeps", QStringList{"new", out} + site + QStringList{"--name", QString(300, 'x')},
+         "--name is 300 characters long; a project name keeps at most 255"},
     };
     for (const Case& c : cases) {
         const CliResult r = RunCli(c.arguments);

@@ -5,14 +5,18 @@
 #include "core/project/NumberFormat.h"
 #include "core/run/ModelCatalogue.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 using namespace tarnsize;
 using namespace tarnsize::cli;
@@ -259,4 +263,103 @@ TEST_F(SizeCommandTest, TreatedFlowsAreInTheUnitTheyName) {
         EXPECT_GT(litres, 1.0) << metric["name"].toString().toStdString(); // the smallest model treats 8 L/s
         EXPECT_NEAR(litres / (cfs * kLitresPerCubicFoot), 1.0, 0.03) << metric["name"].toString().toStdString();
     }
+}
+
+// The years a run prints are the record's it ran over; a project whose years lie outside the record is
+// refused.
+TEST_F(SizeCommandTest, ThePrintedPeriodIsTheRecordsThatRan) {
+    const auto setYears = [](const QString& path, const QByteArray& start, const QByteArray& end) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            if (lines[i] == "1949\r" && lines[i + 1] == "1979\r") {
+                lines[i] = start + "\r";
+                lines[i + 1] = end + "\r";
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(lines.join('\n'));
+                return;
+            }
+        }
+        FAIL() << "no period line pair in " << path.toStdString();
+    };
+    const QString lastYearOnly = NewProject();
+    setYears(lastYearOnly, "1979", "1979");
+    const CliResult r = RunCli({"size", lastYearOnly, "--work-dir", WorkDir("years")});
+    ASSERT_EQ(r.exitCode, kExitOk) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("(CO3005.NDC), 1949 to 1979\n")) << r.out.toStdString();
+    QFile report(WorkDir("years") + "/temp.out");
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(report.readAll())
+                    .contains(QRegularExpression("Rainfall Period of Record +1949 to 1979\r\n")));
+
+    const QString outside = NewProject();
+    setYears(outside, "1900", "1979");
+    const CliResult refused = RunCli({"size", outside, "--work-dir", WorkDir("outside")});
+    EXPECT_EQ(refused.exitCode, kExitFailure);
+    EXPECT_EQ(refused.err.trimmed(),
+              "tarnsize-cli size: Error - Rainfall Period: The project's rainfall period, 1900 to 1979, lies outside "
+              "the record CO3005.ndc, which holds 1949 to 1979. Select the rainfall station again.");
+}
+
+// What the command prints of a project goes to the terminal without control characters, and the water
+// balance's warning key is always there (null within the limit).
+TEST_F(SizeCommandTest, NamesReachTheTerminalWithoutControlCharacters) {
+    const QString project = NewProject({"--name", QStringLiteral("Depot\x1b[2J\x1b]0;owned\x07 yard")});
+    const CliResult r = RunCli({"size", project, "--work-dir", WorkDir("names")});
+    ASSERT_EQ(r.exitCode, kExitOk) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Project: Depot[2J]0;owned yard\n")) << r.out.toStdString();
+    for (const QChar c : r.out) EXPECT_TRUE(c == '\n' || c.category() != QChar::Other_Control) << int(c.unicode());
+
+    const CliResult json = RunCli({"size", project, "--json", "--work-dir", WorkDir("names")});
+    const QJsonObject result = ParseJson(json.out);
+    EXPECT_EQ(result["project"].toString(), QStringLiteral("Depot\x1b[2J\x1b]0;owned\x07 yard")); // escaped in JSON
+    ASSERT_TRUE(result.contains("continuityWarning"));
+    EXPECT_TRUE(result["continuityWarning"].isNull());
+}
+
+// A path that is no project file is named for what it is, not as missing.
+TEST_F(SizeCommandTest, APathThatIsNoProjectFileIsNamedForWhatItIs) {
+    const QString fifo = dir.filePath("pipe.bzp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString loop = dir.filePath("loop.bzp");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString folder = dir.filePath("folder.bzp");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString path;
+        QString says;
+    } cases[] = {
+        {fifo, "is a named pipe (FIFO), not a file."},
+        {loop, "is a link loop: its links lead back to themselves."},
+        {folder, "is a folder, not a file."},
+        {"/dev/zero", "is a device, not a file."},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = RunCli({"size", c.path, "--work-dir", WorkDir("none")});
+        EXPECT_EQ(r.exitCode, kExitFailure);
+        EXPECT_EQ(r.err.trimmed(), "tarnsize-cli size: Can't read project file: " + c.path + " It " + c.says);
+    }
+}
+
+// A project file whose name is not UTF-8 (made on a system of another encoding) opens by its bytes.
+TEST_F(SizeCommandTest, AProjectWhoseNameIsNotUtf8Opens) {
+    const QString project = NewProject();
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    const QString script = QStringLiteral(
+        "cp \"$1\" \"$(printf 'caf\\351.bzp')\" && exec \"$2\" size \"$(printf 'caf\\351.bzp')\" --json --work-dir "
+        "\"$3\"");
+    shell.start("/bin/sh", {"-c", script, "sh", project, kBinDir + "/tarnsize-cli", WorkDir("latin")});
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_EQ(ParseJson(QString::fromUtf8(shell.readAllStandardOutput()))["project"].toString(), "Depot yard");
+
+    // A name that is not UTF-8 and names nothing is shown with the replacement character.
+    shell.start("/bin/sh", {"-c", "exec \"$1\" size \"$(printf 'gone\\351.bzp')\"", "sh", kBinDir + "/tarnsize-cli"});
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardError()).trimmed(),
+              QString::fromUtf8("tarnsize-cli size: Can't read project file: gone\xEF\xBF\xBD.bzp It does not exist."));
 }

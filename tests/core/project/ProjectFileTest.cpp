@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace tarnsize;
 
 namespace {
@@ -331,7 +335,9 @@ TEST(ProjectFile, RefusesAnotherEditionAndKeepsTheOpenProject) {
     hooks.applyDistributor = [&](Project&) { distributorApplied = true; };
     const std::optional<Message> warning = OpenProjectFile(p, path, hooks);
     ASSERT_TRUE(warning);
-    EXPECT_EQ(warning->text, "Can't read project file:\r\n\r\n" + path);
+    EXPECT_EQ(warning->text, "Can't read project file:\r\n\r\n" + path +
+                                 "\r\n\r\nLine 4 (Edition): \"TM\" is not the edition of this program (\"CD\"): the file "
+                                 "was written by another edition, or is no project file.");
     EXPECT_TRUE(warning->title.isEmpty());
     EXPECT_EQ(warning->icon, MessageIcon::Warning);
     EXPECT_EQ(p, before);
@@ -378,16 +384,34 @@ TEST(ProjectFile, ReportsTheLineAndFieldOfAShortOrMalformedFileAndKeepsTheOpenPr
         {"storage not a number", 187, 127, "1,25", "Line 127 (Storage(3)): \"1,25\" is not a number."},
         {"unknown units", 187, 5, "Imperial", "Line 5 (Units): \"Imperial\" is neither Metric nor US."},
         // Values outside the range the program can run.
-        {"imperviousness 150", 187, 29, "150", "Line 29 (Imperviousness): 150 is outside 0 to 100."},
-        {"imperviousness -10", 187, 29, "-10", "Line 29 (Imperviousness): -10 is outside 0 to 100."},
-        {"negative area", 187, 28, "-2", "Line 28 (TotalArea): -2 is below 0."},
+        {"imperviousness 150", 187, 29, "150", "Line 29 (Imperviousness): 150 % is outside 0 to 100 %."},
+        {"imperviousness -10", 187, 29, "-10", "Line 29 (Imperviousness): -10 % is outside 0 to 100 %."},
+        {"negative area", 187, 28, "-2", "Line 28 (TotalArea): -2 ac is outside 0 to 2470.966 ac."},
         {"target of 500 %", 187, 17, "500", "Line 17 (TargetTss): 500 is outside 0 to 100."},
         {"runoff target of 101 %", 187, 16, "101", "Line 16 (OptionalObjectiveValue): 101 is outside 0 to 100."},
-        {"Manning's n 0", 187, 153, "0", "Line 153 (ImpManningN): 0 is not above 0."},
-        {"negative evaporation", 187, 138, "-0.1", "Line 138 (Evaporation): -0.1 is below 0."},
+        {"negative evaporation", 187, 138, "-0.1", "Line 138 (Evaporation): -0.1 in/day is outside 0 to 0.984252 in/day."},
         {"month 13", 187, 160, "13", "Line 160 (FrozenStartMonth): 13 is outside 0 to 12."},
         {"years in the wrong order", 187, 158, "1900", "Line 158 (EndYear): 1900 is before StartYear 1948."},
         {"infinite dry weather flow", 187, 159, "inf", "Line 159 (DryWeatherFlow): \"inf\" is not a number."},
+        // Site values beyond their physical bounds: the water balance of such a run does not close.
+        {"Manning's n 0", 187, 153, "0", "Line 153 (ImpManningN): 0 is outside 0.005 to 1."},
+        {"Manning's n 1e-10", 187, 153, "1e-10", "Line 153 (ImpManningN): 1e-10 is outside 0.005 to 1."},
+        {"Manning's n 1e-45", 187, 152, "1e-45", "Line 152 (PervManningN): 1e-45 is outside 0.005 to 1."},
+        {"width 1e9", 187, 31, "1e9", "Line 31 (Width): 1e9 ft is outside 0 to 65616.8 ft."},
+        {"slope 1e38", 187, 133, "1e38", "Line 133 (Slope): 1e38 % is outside 0.01 to 100 %."},
+        {"slope 0", 187, 133, "0", "Line 133 (Slope): 0 % is outside 0.01 to 100 %."},
+        {"no infiltration decay", 187, 136, "0", "Line 136 (DecayRate): 0 1/s is outside 1e-05 to 0.01 1/s."},
+        {"final infiltration above the initial", 187, 135, "5",
+         "Line 135 (MinInfiltration): 5 in/h is above MaxInfiltration 3 in/h."},
+        {"no flow to the separator", 187, 148, "0", "Line 148 (DiverterMaxFlow): 0 is not above 0."},
+        {"region of another planet", 187, 6, "Mars",
+         "Line 6 (Region): \"Mars\" is not a region (United States, Canada, Europe, Australia, Asia)."},
+        {"year of no record", 187, 157, "-2147483648",
+         "Line 157 (StartYear): -2147483648 is no year of a rainfall record (0, or 1000 to 9999)."},
+        {"name of 10000 characters", 187, 7, QString(10000, 'x'),
+         "Line 7 (ProjectName): 10000 characters, more than the 255 a project keeps."},
+        {"notes of 301 characters", 187, 13, QString(301, 'n'),
+         "Line 13 (DesignNotes): 301 characters, more than the 300 a project keeps."},
     };
     for (const Case& c : cases) {
         QStringList changed = lines.mid(0, c.keepLines);
@@ -401,6 +425,40 @@ TEST(ProjectFile, ReportsTheLineAndFieldOfAShortOrMalformedFileAndKeepsTheOpenPr
         ASSERT_TRUE(warning) << c.what;
         EXPECT_EQ(warning->text, "Can't read project file:\r\n\r\n" + path + "\r\n\r\n" + c.expectedTail) << c.what;
         EXPECT_EQ(p, before) << c.what;
+    }
+}
+
+// A path that is no project file gives its reason, and nothing waits on a pipe or reads a device.
+TEST(ProjectFile, NamesWhyAPathIsNoProjectFile) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.bzp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath("zero.bzp");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString binary = dir.filePath("binary.bzp");
+    {
+        QFile file(binary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\xFF\xFE/\0o\0p\0t\0", 10)); // UTF-16 text, as some editors save
+    }
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {dir.path(), "It is a folder, not a file."},
+        {fifo, "It is a named pipe (FIFO), not a file."},
+        {zero, "It is a device, not a file."},
+        {dir.filePath("none.bzp"), "It does not exist."},
+        {binary, "It is not a project file: it holds binary data or UTF-16 text, where a project file is UTF-8 or "
+                 "Windows-1252 text."},
+    };
+    for (const auto& c : cases) {
+        Project p = openMetricProject();
+        const Project before = p;
+        const std::optional<Message> warning = OpenProjectFile(p, c.path);
+        ASSERT_TRUE(warning) << c.path.toStdString();
+        EXPECT_EQ(warning->text, "Can't read project file:\r\n\r\n" + c.path + "\r\n\r\n" + c.reason);
+        EXPECT_EQ(p, before);
     }
 }
 
@@ -447,6 +505,25 @@ TEST(ProjectFile, ReportsAFileThatCannotBeSavedOrOpened) {
     EXPECT_EQ(p, before);
     ASSERT_TRUE(unreadable);
     EXPECT_TRUE(unreadable->text.startsWith("Can't read project file:\r\n\r\n" + dir.filePath("none.bzp")));
+}
+
+// A disk that takes no more bytes (a file size limit here, as a full disk refuses them alike): the save
+// fails with the system's reason and leaves no file, where it reported a written, empty file.
+TEST(ProjectFile, ASaveThatCannotWriteEveryByteFailsWithTheReasonAndLeavesNoFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cut.bzp");
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
+    rlimit small = before;
+    small.rlim_cur = 100; // bytes
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::optional<Message> failure = WriteProjectFile(fullProject(), path);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->text, "Can't save project file:\r\n\r\n" + path + "\r\n\r\nFile too large");
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST(ProjectFile, ListedDistributionIsReloadedFromTheLibraryInTheFileUnits) {

@@ -88,6 +88,33 @@ TEST_F(ReportBuilderTest, BriefReportShowsTheProjectStationAndTheRunsDesignSumma
     EXPECT_FALSE(text.contains(QStringLiteral(" 0.0000")));
 }
 
+// A word longer than a line is broken across lines, not cut or spilled, and a strained water balance
+// is a warning beside the recommendation.
+TEST_F(ReportBuilderTest, LongWordsAreBrokenAndAStrainedWaterBalanceIsAWarning) {
+    Project project = run_->project;
+    project.ProjectName = QString(kMaxProjectTextChars, 'N');
+    project.DesignNotes = QString(kMaxNotesChars, 'w');
+    project.ContinuityError = 4.5f;
+    const ReportResult result =
+        BuildBriefReport(context(project, pdfIn(QStringLiteral("long.pdf"))), templatePath(kBriefTemplateName));
+    ASSERT_TRUE(result.ok()) << result.problem.toStdString();
+    const QString text = PdfText(result.pdfPath).remove(QChar(0x200B));
+    // Every character of the notes is there, in runs no longer than a line.
+    QString notes;
+    for (const QString& line : text.split('\n'))
+        for (const QString& word : line.split(' ', Qt::SkipEmptyParts))
+            if (word.count('w') == word.size()) notes += word;
+    EXPECT_EQ(notes.size(), kMaxNotesChars);
+    EXPECT_TRUE(text.contains(QStringLiteral("Warning: The run's water balance is off by 4.5 % of the rain")))
+        << text.toStdString();
+
+    project.ContinuityError = 0.5f;
+    const ReportResult closed =
+        BuildBriefReport(context(project, pdfIn(QStringLiteral("closed.pdf"))), templatePath(kBriefTemplateName));
+    ASSERT_TRUE(closed.ok());
+    EXPECT_FALSE(PdfText(closed.pdfPath).contains(QStringLiteral("water balance")));
+}
+
 TEST(ReportDocumentTest, BreaksRunsLongerThanALineAndLeavesTheRest) {
     const QChar zws(0x200B);
     EXPECT_EQ(BreakLongWords(QStringLiteral("short words stay")), QStringLiteral("short words stay"));

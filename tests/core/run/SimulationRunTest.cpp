@@ -13,6 +13,8 @@
 #include <functional>
 #include <thread>
 
+#include <sys/stat.h>
+
 using namespace tarnsize;
 
 namespace {
@@ -28,6 +30,8 @@ struct FakeEngine {
     int calls = 0;
     std::function<void(const QString& reportPath)> writeOutputs; // the engine's files
     bool failWithDialog = false;
+    double continuityErrorPercent = 0.25; // the water balance the run reports
+    int32_t startYear = 0, endYear = 0;   // the years the engine was given
     std::function<void(char* stationLocation, int32_t length)> editStationLocation; // argument 18
     SedsimHost host{};
 };
@@ -39,10 +43,12 @@ void FakeSedsim(char* t1, int32_t n1, char* t2, int32_t n2, char* t3, int32_t n3
                 int32_t n5, char* t6, int32_t n6, char* t7, int32_t n7, char* t8, int32_t n8, char* t9, int32_t n9,
                 char* t10, int32_t n10, char* t11, int32_t n11, char* t12, int32_t n12, char* t13, int32_t n13,
                 char* t14, int32_t n14, char* t15, int32_t n15, char* t16, int32_t n16, char* t17, int32_t n17,
-                char* t18, int32_t n18, char* t19, int32_t n19, char* t20, int32_t n20, float*, float* site, int32_t*,
-                int32_t*, int32_t* storagePoints, float*, float*, float*, float*, float*, float* storage, float*,
+                char* t18, int32_t n18, char* t19, int32_t n19, char* t20, int32_t n20, float*, float* site,
+                int32_t* integers, int32_t*, int32_t* storagePoints, float*, float*, float*, float*, float*, float* storage, float*,
                 float*, float*, float*, float* runoffTreated, float* removal, SedsimRunSummary* summary) {
     ++fake->calls;
+    fake->startYear = integers[4];
+    fake->endYear = integers[5];
     char* texts[] = {t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15, t16, t17, t18, t19, t20};
     const int32_t lengths[] = {n1,  n2,  n3,  n4,  n5,  n6,  n7,  n8,  n9,  n10,
                                n11, n12, n13, n14, n15, n16, n17, n18, n19, n20};
@@ -73,7 +79,7 @@ void FakeSedsim(char* t1, int32_t n1, char* t2, int32_t n2, char* t3, int32_t n3
     if (fake->writeOutputs) fake->writeOutputs(QString::fromLatin1(t2, n2));
     if (summary) {
         summary->completed = 1;
-        summary->continuity_error_percent = 0.25;
+        summary->continuity_error_percent = fake->continuityErrorPercent;
         summary->missing_value_count = 198;
     }
 }
@@ -97,6 +103,10 @@ Project SiteProject(const QString& install) {
                            "BRX 18", "BRX 23", "BRX 27", "BRX 40", "BRX 50", "BRX 60"};
     for (int i = 0; i < 12; ++i) p.ModelNames[i] = names[i];
     p.TotalArea = 2.0f;
+    p.Width = 283.0f; // m
+    p.ParticleCount = p.PsdCount = 1;
+    p.SpecificGravity[0] = 2.65f;
+    p.ParticleSize[0] = 100.0f; // um
     p.Imperviousness = 80.0f;
     p.ImperviousFraction = 0.8f;
     p.ImperviousArea = 1.6f;
@@ -265,6 +275,142 @@ TEST_F(SimulationRunTest, TheChecksStopTheRunBeforeTheEngineWithTheirWarnings) {
     }
     EXPECT_EQ(engine.calls, 0);
     EXPECT_FALSE(QFileInfo::exists(install + "/Rainfall/temp.out"));
+}
+
+// Values beyond their physical bounds stop the run before the engine, named in the project's terms.
+TEST_F(SimulationRunTest, ValuesOutsideTheirBoundsStopTheRunNamingFieldValueAndBound) {
+    struct Case {
+        const char* what;
+        std::function<void(Project&)> edit;
+        QString text;
+    };
+    const Case cases[] = {
+        {"width 1e9", [](Project& p) { p.Width = 1e9f; }, "Width: 1e+09 m is outside 0 to 20000 m"},
+        {"Manning's n 1e-10", [](Project& p) { p.ImpManningN = 1e-10f; }, "ImpManningN: 1e-10 is outside 0.005 to 1"},
+        {"slope 1e38 in US units",
+         [](Project& p) {
+             p.Units = "US";
+             p.Slope = 1e38f;
+         },
+         "Slope: 1e+38 % is outside 0.01 to 100 %"},
+        {"no width for an area", [](Project& p) { p.Width = 0; },
+         "Width: 0 m is not above 0 m (the surface has no overland flow width)"},
+        {"no particle classes", [](Project& p) { p.ParticleCount = p.PsdCount = 0; },
+         "ParticleCount: the project's particle size distribution has 0 classes (0 of them stormwater), where 1 to 30 "
+         "are needed"},
+        {"a particle lighter than water", [](Project& p) { p.SpecificGravity[0] = 0.9f; },
+         "SpecificGravity(1): 0.9 is not above 1 (a particle no heavier than water does not settle)"},
+    };
+    for (const Case& c : cases) {
+        Project project = SiteProject(install);
+        c.edit(project);
+        const RunOutcome outcome = Run(project);
+        EXPECT_EQ(outcome.status, RunOutcome::Status::Stopped) << c.what;
+        ASSERT_TRUE(outcome.message) << c.what;
+        EXPECT_EQ(outcome.message->title, "Error - Project Value Out of Range") << c.what;
+        EXPECT_EQ(outcome.message->text, c.text + ". Correct the project's value and run it again.") << c.what;
+    }
+    EXPECT_EQ(engine.calls, 0);
+}
+
+// The run takes the whole record, so the period it prints is the record's; years outside it are refused.
+TEST_F(SimulationRunTest, TheRunsPeriodIsTheRecordsAndYearsOutsideItAreRefused) {
+    {
+        QFile record(install + "/Rainfall/CO3005.ndc");
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write("HPD05300500HPCPHI19490801001240000010 \r\n"
+                     "HPD05300500HPCPHI19790731001240000020 \r\n");
+    }
+    struct Case {
+        int start, end;
+        bool runs;
+    };
+    for (const Case c : {Case{1979, 1979, true}, Case{1949, 1979, true}, Case{0, 0, true}, Case{1900, 1979, false},
+                         Case{1949, 1990, false}, Case{-2147483647 - 1, 1979, false}}) {
+        Project project = SiteProject(install);
+        project.StartYear = c.start;
+        project.EndYear = c.end;
+        const int callsBefore = engine.calls;
+        const RunOutcome outcome = Run(project);
+        EXPECT_EQ(outcome.completed(), c.runs) << c.start << "-" << c.end;
+        if (c.runs) {
+            EXPECT_EQ(engine.startYear, 1949) << c.start << "-" << c.end;
+            EXPECT_EQ(engine.endYear, 1979) << c.start << "-" << c.end;
+            EXPECT_EQ(project.StartYear, 1949);
+            EXPECT_EQ(project.EndYear, 1979);
+        } else {
+            EXPECT_EQ(engine.calls, callsBefore);
+            ASSERT_TRUE(outcome.message);
+            EXPECT_EQ(outcome.message->title, "Error - Rainfall Period");
+            EXPECT_EQ(outcome.message->text,
+                      QStringLiteral("The project's rainfall period, %1 to %2, lies outside the record CO3005.ndc, which "
+                                     "holds 1949 to 1979. Select the rainfall station again.")
+                          .arg(c.start)
+                          .arg(c.end));
+        }
+    }
+}
+
+// A record path that names no regular file says what it is, and nothing waits on a pipe.
+TEST_F(SimulationRunTest, ARecordThatIsNoRegularFileIsRefusedWithItsReason) {
+    const QString fifo = install + "/Rainfall/PIPE.ndc";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = install + "/Rainfall/FOLDER.ndc";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const auto& [path, reason] : {std::pair{fifo, QString("is a named pipe (FIFO), not a file")},
+                                       std::pair{folder, QString("is a folder, not a file")}}) {
+        Project project = SiteProject(install);
+        project.RainfallFilePath = path;
+        const RunOutcome outcome = Run(project);
+        ASSERT_TRUE(outcome.message);
+        EXPECT_EQ(outcome.message->text,
+                  QStringLiteral("The selected rainfall station's data file %1 %2.").arg(path, reason));
+    }
+    EXPECT_EQ(engine.calls, 0);
+}
+
+// Beyond 1 % the water balance is a warning that goes with the results; beyond 10 % the run failed and
+// keeps nothing, while the files of the good run before it stay.
+TEST_F(SimulationRunTest, TheWaterBalanceWarnsBeyondOnePercentAndFailsTheRunBeyondTen) {
+    Project project = SiteProject(install);
+    engine.continuityErrorPercent = 0.9;
+    RunOutcome outcome = Run(project);
+    ASSERT_TRUE(outcome.completed());
+    EXPECT_FALSE(outcome.continuityWarning);
+    EXPECT_FLOAT_EQ(project.ContinuityError, 0.9f);
+
+    for (const double off : {3.2, -3.2}) {
+        engine.continuityErrorPercent = off;
+        outcome = Run(project);
+        ASSERT_TRUE(outcome.completed()) << off;
+        ASSERT_TRUE(outcome.continuityWarning) << off;
+        EXPECT_EQ(*outcome.continuityWarning,
+                  QStringLiteral("The run's water balance is off by %1 % of the rain (more than 1 %): the site values "
+                                 "strain the simulation, and its results may be off by as much.")
+                      .arg(off));
+        EXPECT_TRUE(project.ResultsAvailable);
+    }
+
+    QFile good(install + "/Rainfall/temp.out");
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray goodReport = good.readAll();
+    good.close();
+    for (const double off : {30.1, 60.6, -5.27e40}) {
+        engine.continuityErrorPercent = off;
+        outcome = Run(project);
+        EXPECT_EQ(outcome.status, RunOutcome::Status::WaterBalanceFailed) << off;
+        ASSERT_TRUE(outcome.message);
+        EXPECT_TRUE(outcome.message->text.startsWith(
+            QStringLiteral("The run's water balance does not close: its continuity error is %1 % of the rain, "
+                           "beyond the 10 % a run may have.")
+                .arg(QString::number(off, 'g', 3))))
+            << outcome.message->text.toStdString();
+        EXPECT_FALSE(project.ResultsAvailable) << off;
+        EXPECT_EQ(project.RecommendedModel, -1) << off;
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+        EXPECT_EQ(good.readAll(), goodReport) << off;
+        good.close();
+    }
 }
 
 TEST_F(SimulationRunTest, ARecordPathFromAnotherInstallationIsRebuiltFromCodeAndId) {

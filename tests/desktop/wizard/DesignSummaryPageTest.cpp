@@ -18,6 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace tarnsize;
 using tarnsize::testing::WizardFixture;
 
@@ -66,6 +68,20 @@ TEST_F(DesignSummary, TheRecommendedRowIsDarkBlueWithWhiteTextAndTheOthersTheRev
     EXPECT_EQ(table->item(project.RecommendedModel - 1, 0)->text(), project.ModelNames[project.RecommendedModel - 1]);
     EXPECT_EQ(window->graph()->mainTitle(), QStringLiteral("Cumulative Volume of Runoff by Runoff Rate"));
     EXPECT_TRUE(page()->saveButton()->isVisibleTo(window.get()));
+}
+
+// The run's water balance shows with the summary only when it lies beyond its limit.
+TEST_F(DesignSummary, AWaterBalanceBeyondItsLimitIsAWarningWithTheSummary) {
+    runSample();
+    EXPECT_LT(std::abs(project.ContinuityError), 1.0f) << "the sample's balance closes";
+    EXPECT_FALSE(page()->continuityWarning()->isVisibleTo(window.get()));
+
+    project.ContinuityError = -3.2f; // as a run of strained site values leaves it
+    window->refreshCurrentPage();
+    EXPECT_TRUE(page()->continuityWarning()->isVisibleTo(window.get()));
+    EXPECT_EQ(page()->continuityWarning()->text(),
+              "Warning: The run's water balance is off by -3.2 % of the rain (more than 1 %): the site values strain "
+              "the simulation, and its results may be off by as much.");
 }
 
 TEST_F(DesignSummary, TheRunoffColumnShowsOnlyWithTheRunoffObjective) {

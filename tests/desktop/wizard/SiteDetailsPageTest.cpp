@@ -134,6 +134,39 @@ TEST_F(SiteDetailsPageTest, AreaAndImperviousnessMustBeNumbersWhenGiven) {
     EXPECT_TRUE(window->showTab(kRainfallStep)) << "empty boxes pass; the run checks the area";
 }
 
+// A value beyond its physical bound is refused on leaving the page, naming the value and the bound;
+// the page's other boxes (shown, not editable in this edition) are checked once they can be typed in.
+TEST_F(SiteDetailsPageTest, ValuesBeyondTheirPhysicalBoundsAreRefused) {
+    QLineEdit* width = page->parameterBox(QStringLiteral("width"));
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        const char* text;
+    };
+    for (const Case& c : {Case{page->areaBox(), "5000", "Total area: 5000 ha is outside 0 to 1000 ha."},
+                          Case{width, "1e9", "Width: 1e9 m is outside 0 to 20000 m."}}) {
+        SCOPED_TRACE(c.typed);
+        c.box->setEnabled(true);
+        messages.messages.clear();
+        retype(page->areaBox(), QStringLiteral("2"));
+        c.box->setFocus();
+        c.box->selectAll();
+        QTest::keyClick(c.box, Qt::Key_Backspace);
+        c.box->insert(QLatin1String(c.typed)); // "e" is not a key of the numeric boxes
+        emit c.box->textEdited(c.box->text());
+        QTest::mouseClick(window->nextButton(), Qt::LeftButton);
+        EXPECT_EQ(window->currentStep(), kSiteDetailsStep);
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].title, QStringLiteral("Error entering the site values"));
+        EXPECT_EQ(messages.messages[0].text, QLatin1String(c.text));
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+    }
+    width->setText(QStringLiteral("283"));
+    emit width->textEdited(width->text());
+    retype(page->areaBox(), QStringLiteral("1000"));
+    EXPECT_TRUE(window->showTab(kRainfallStep));
+}
+
 TEST_F(SiteDetailsPageTest, AnOpenedProjectShowsItsAreaAndImperviousnessAndPassesTheChecks) {
     struct Case {
         float imperviousness;
