@@ -1,7 +1,8 @@
-// tarnsize-cli size PROJECT.bzp [--install-dir DIR] [--work-dir DIR] [--json]
+// tarnsize-cli size PROJECT.bzp [--install-dir DIR] [--work-dir DIR] [--json] [--scenarios]
 // Reads the project, runs the checks and the engine, reads the results back and prints the design
 // summary of each line with the recommended model marked, the run's continuity error and the count
-// of missing record values met.
+// of missing record values met. With --scenarios: every scenario of the project side by side (models
+// down, scenarios across), each scenario's recommendation and the robust one.
 #include "cli/CliStartup.h"
 #include "cli/CommandArguments.h"
 #include "cli/CommandLine.h"
@@ -11,6 +12,7 @@
 #include "core/project/ProjectFile.h"
 #include "core/project/Units.h"
 #include "core/run/EngineLibrary.h"
+#include "core/run/ScenarioRun.h"
 #include "core/run/SimulationRun.h"
 #include "core/startup/WorkFolder.h"
 
@@ -19,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 namespace tarnsize::cli {
 
@@ -75,6 +78,104 @@ void PrintTable(QTextStream& out, const QString& title, const DesignSummaryTable
         << "\n\n";
 }
 
+QString RecommendationText(const QString& name) {
+    return name.isEmpty() ? QStringLiteral("none") : name;
+}
+
+// One table of the scenarios: a row per model, a column per scenario that applies, `value` of each.
+void PrintScenarioTable(QTextStream& out, const QString& title, const ScenarioOutcome& outcome,
+                        const std::function<QString(const DesignSummaryRow&)>& value) {
+    QList<const ScenarioResult*> columns;
+    for (const ScenarioResult& result : outcome.results)
+        if (result.applies) columns.append(&result);
+    if (columns.isEmpty()) return;
+    const DesignSummaryTable& first = columns.first()->table;
+    qsizetype nameWidth = std::max(first.header.value(0).size(), QStringLiteral("Recommended").size());
+    for (const DesignSummaryRow& row : first.rows) nameWidth = std::max(nameWidth, row.name.size());
+    QList<qsizetype> widths;
+    for (const ScenarioResult* column : columns)
+        widths.append(std::max(column->name.size(), RecommendationText(column->table.recommendedName()).size()));
+
+    out << title << '\n';
+    out << "  " << first.header.value(0).leftJustified(nameWidth);
+    for (int c = 0; c < columns.size(); ++c) out << "  " << columns[c]->name.rightJustified(widths[c]);
+    out << '\n';
+    for (qsizetype r = 0; r < first.rows.size(); ++r) {
+        out << "  " << first.rows[r].name.leftJustified(nameWidth);
+        for (int c = 0; c < columns.size(); ++c) {
+            const QList<DesignSummaryRow>& rows = columns[c]->table.rows;
+            out << "  " << (r < rows.size() ? value(rows[r]) : QString()).rightJustified(widths[c]);
+        }
+        out << '\n';
+    }
+    out << "  " << QStringLiteral("Recommended").leftJustified(nameWidth);
+    for (int c = 0; c < columns.size(); ++c)
+        out << "  " << RecommendationText(columns[c]->table.recommendedName()).rightJustified(widths[c]);
+    out << "\n\n";
+}
+
+int RunScenarios(CliContext& context, const Project& project, const QString& projectPath, const QString& install,
+                 const QString& workFolder, const QString& mainLineCode, bool asJson) {
+    EngineLibrary engine(context.programFolder);
+    ScenarioRun scenarios(engine, RunFolders{install, workFolder}, QThread::idealThreadCount());
+    const int total = static_cast<int>(ScenarioTable().size());
+    const ScenarioOutcome outcome = scenarios.run(project, mainLineCode, [&context, total](int done, int) {
+        if (!context.interactive) return;
+        context.err << "\rScenarios run: " << done << " of " << total << (done == total ? "\n" : "");
+        context.err.flush();
+    });
+    if (!outcome.completed())
+        return Fail(context, kSizeCommand,
+                    outcome.message ? outcome.message->oneLine() : QStringLiteral("the scenarios failed"));
+
+    QTextStream& out = context.out;
+    if (asJson) {
+        const QString flowUnit = BareUnit(LabelsFor(project).FlowLabel);
+        QJsonArray list;
+        for (const ScenarioResult& result : outcome.results) {
+            QJsonObject scenario{{"name", result.name},
+                                 {"applies", result.applies},
+                                 {"recommended", JsonName(result.table.recommendedName())},
+                                 {"models", JsonModels(result.table, TreatedFlowRates{}, flowUnit)}};
+            if (!result.note.isEmpty()) scenario.insert("note", result.note);
+            list.append(scenario);
+        }
+        const QJsonObject document{{"project", project.ProjectName},
+                                   {"station", project.StationLocation},
+                                   {"targetTss", JsonNumber(project.TargetTss)},
+                                   {"scenarios", list},
+                                   {"robustRecommendation", JsonName(outcome.robustName())}};
+        out << QJsonDocument(document).toJson(QJsonDocument::Indented);
+        out.flush();
+        return kExitOk;
+    }
+    out << "Project: " << (project.ProjectName.isEmpty() ? QFileInfo(projectPath).fileName() : project.ProjectName)
+        << '\n';
+    out << "Station: " << StationText(project) << " (" << project.RainfallFileName << "), " << project.StartYear
+        << " to " << project.EndYear << '\n';
+    out << "Objective: TSS removal " << ShortestText(project.TargetTss) << " %";
+    if (project.OptionalObjectiveType == kObjectiveRunoffVolume)
+        out << ", runoff volume treated " << ShortestText(project.OptionalObjectiveValue) << " %";
+    out << "\n\n";
+    PrintScenarioTable(out, QStringLiteral("TSS removal (%) by scenario"), outcome,
+                       [](const DesignSummaryRow& row) { return row.removalText; });
+    if (project.OptionalObjectiveType == kObjectiveRunoffVolume)
+        PrintScenarioTable(out, QStringLiteral("Runoff volume treated (%) by scenario"), outcome,
+                           [](const DesignSummaryRow& row) { return row.runoffText; });
+    out << "Scenarios:\n";
+    for (qsizetype i = 0; i < outcome.results.size(); ++i) {
+        const ScenarioResult& result = outcome.results[i];
+        out << "  " << result.name << ": " << ScenarioTable().value(i).meaning;
+        if (!result.note.isEmpty())
+            out << (result.applies ? QStringLiteral(" (here: %1)") : QStringLiteral(" (not run: %1)")).arg(result.note);
+        out << '\n';
+    }
+    out << "Robust recommendation (meets the objective in every scenario): "
+        << RecommendationText(outcome.robustName()) << '\n';
+    out.flush();
+    return kExitOk;
+}
+
 } // namespace
 
 int RunSizeCommand(const QStringList& arguments, CliContext& context) {
@@ -88,7 +189,11 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
                        "the user's data folder); give each run beside another its own."),
         QStringLiteral("DIR"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the results as one JSON object."));
-    parser.addOptions({installDir, workDir, json});
+    const QCommandLineOption scenarios(
+        QStringLiteral("scenarios"),
+        QStringLiteral("Size the project under every scenario (baseline, rain +10 %, rain +20 %, finer particles, "
+                       "heavier loading) side by side and print the robust recommendation."));
+    parser.addOptions({installDir, workDir, json, scenarios});
     if (auto done = ParseCommand(
             parser, arguments, context, kSizeCommand,
             QStringLiteral("Runs the project's simulation over its station's rainfall record and prints "
@@ -110,6 +215,10 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     const std::optional<QString> workFolder = CommandWorkFolder(
         context, kSizeCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), WorkFolder(install));
     if (!workFolder) return kExitFailure;
+
+    if (parser.isSet(scenarios))
+        return RunScenarios(context, project, projectPath, install, *workFolder, startup->mainLineCode(),
+                            parser.isSet(json));
 
     EngineLibrary engine(context.programFolder);
     ConsoleHost host(context.err, context.interactive);

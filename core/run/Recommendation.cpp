@@ -6,9 +6,11 @@
 
 namespace tarnsize {
 
-int RecommendModel(std::span<const float> removal, std::span<const float> runoffTreated, const Objective& objective) {
+std::vector<bool> QualifyingModels(std::span<const float> removal, std::span<const float> runoffTreated,
+                                   const Objective& objective) {
     const bool volumeObjective = objective.optionalType == kObjectiveRunoffVolume;
     const size_t n = std::min(removal.size(), runoffTreated.size());
+    std::vector<bool> qualifies(n, false);
     bool volumeMet = false;
     for (size_t i = 0; i < n; ++i) {
         // Once a model treats enough runoff, every larger model counts as treating enough.
@@ -16,9 +18,15 @@ int RecommendModel(std::span<const float> removal, std::span<const float> runoff
             volumeMet = true;
         else
             volumeMet = RoundNumber(runoffTreated[i]) >= objective.optionalValue;
-        if (volumeMet && RoundNumber(removal[i]) >= objective.targetTss) return static_cast<int>(i) + 1;
+        qualifies[i] = volumeMet && RoundNumber(removal[i]) >= objective.targetTss;
     }
-    return -1;
+    return qualifies;
+}
+
+int RecommendModel(std::span<const float> removal, std::span<const float> runoffTreated, const Objective& objective) {
+    const std::vector<bool> qualifies = QualifyingModels(removal, runoffTreated, objective);
+    const auto first = std::find(qualifies.begin(), qualifies.end(), true);
+    return first == qualifies.end() ? -1 : static_cast<int>(first - qualifies.begin()) + 1;
 }
 
 int RecommendModel(const Project& project, ModelLine line) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <span>
+#include <vector>
 
 namespace tarnsize {
 
@@ -21,6 +22,11 @@ struct Objective {
 // among the models from the first one whose rounded treated volume reaches the runoff objective onward
 // (every model with objective "None"). -1 when none qualifies. The spans are read up to the shorter.
 int RecommendModel(std::span<const float> removal, std::span<const float> runoffTreated, const Objective& objective);
+
+// Every model that qualifies by the rule above (element i for model i + 1); the recommendation is the
+// first of them.
+std::vector<bool> QualifyingModels(std::span<const float> removal, std::span<const float> runoffTreated,
+                                   const Objective& objective);
 
 // The same for one line of the project: main line `ModelCount` models (`ModelRemoval`,
 // `RunoffTreated`), oil line 7 (`OilModelRemoval`, `OilRunoffTreated`).

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <mutex>
 
 namespace tarnsize {
 
@@ -59,6 +60,65 @@ bool replaceWorkingFiles(const QDir& staging, const QDir& work) {
         ok = QFile::rename(work.filePath(QStringLiteral(".new-") + name), work.filePath(name)) && ok;
     return ok;
 }
+
+// The engine keeps one host for the whole process, copied when a call begins, and calls it on the
+// thread that made the call. So that runs on several threads at once each reach their own host, the
+// runs register one shared table that forwards each callback to the host of the calling thread; the
+// last run to end registers none again.
+thread_local EngineHost* callingThreadHost = nullptr;
+
+class CallingThreadHost final : public EngineHost {
+public:
+    void progressOpen(const QString& windowTitle, const QString& titleText, const QString& leftLabel,
+                      const QString& rightLabel, int rangeMin, int rangeMax) override {
+        if (callingThreadHost)
+            callingThreadHost->progressOpen(windowTitle, titleText, leftLabel, rightLabel, rangeMin, rangeMax);
+    }
+    void progressUpdate(const QString& titleText, const QString& caption, const QString& valueText,
+                        int position) override {
+        if (callingThreadHost) callingThreadHost->progressUpdate(titleText, caption, valueText, position);
+    }
+    void progressClose() override {
+        if (callingThreadHost) callingThreadHost->progressClose();
+    }
+    void errorDialog(const QString& title, const QString& text, const QString& button) override {
+        if (callingThreadHost) callingThreadHost->errorDialog(title, text, button);
+    }
+    bool cancelRequested() override { return callingThreadHost && callingThreadHost->cancelRequested(); }
+};
+
+class ScopedEngineHost {
+public:
+    ScopedEngineHost(EngineLibrary& engine, EngineHost* host) : setHost_(engine.setHost()) {
+        callingThreadHost = host;
+        if (!setHost_) return;
+        std::lock_guard<std::mutex> lock(mutex());
+        if (activeRuns()++ == 0) {
+            static CallingThreadHost forwarder;
+            static const SedsimHost table = SedsimHostFor(&forwarder);
+            setHost_(&table);
+        }
+    }
+    ~ScopedEngineHost() {
+        callingThreadHost = nullptr;
+        if (!setHost_) return;
+        std::lock_guard<std::mutex> lock(mutex());
+        if (--activeRuns() == 0) setHost_(nullptr);
+    }
+    ScopedEngineHost(const ScopedEngineHost&) = delete;
+    ScopedEngineHost& operator=(const ScopedEngineHost&) = delete;
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static int& activeRuns() {
+        static int count = 0;
+        return count;
+    }
+    SedsimSetHostRoutine setHost_;
+};
 
 } // namespace
 
@@ -228,11 +288,11 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     project.ReportFilePath = stagedFolders.reportFilePath();
 
     ErrorRecordingHost host(host_, &cancel_);
-    const SedsimHost table = SedsimHostFor(&host);
-    if (engine_.setHost()) engine_.setHost()(&table);
     EngineArguments arguments(project);
-    arguments.call(engine_.run(), &outcome.summary);
-    if (engine_.setHost()) engine_.setHost()(nullptr);
+    {
+        const ScopedEngineHost registration(engine_, &host);
+        arguments.call(engine_.run(), &outcome.summary);
+    }
     arguments.copyBackInto(project);
     project.ReportFilePath = folders_.reportFilePath();
 

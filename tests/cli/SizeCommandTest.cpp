@@ -363,3 +363,79 @@ TEST_F(SizeCommandTest, AProjectWhoseNameIsNotUtf8Opens) {
     EXPECT_EQ(QString::fromUtf8(shell.readAllStandardError()).trimmed(),
               QString::fromUtf8("tarnsize-cli size: Can't read project file: gone\xEF\xBF\xBD.bzp It does not exist."));
 }
+
+// The scenarios side by side: the baseline is the plain run to the last digit, every scenario has every
+// model, and the robust model is never smaller than any scenario's recommendation.
+TEST_F(SizeCommandTest, ScenariosGiveEveryModelPerScenarioAndTheRobustRecommendation) {
+    const QString project = NewProject();
+    const CliResult plain = RunCli({"size", project, "--json", "--work-dir", WorkDir("plain")});
+    const CliResult json = RunCli({"size", project, "--scenarios", "--json", "--work-dir", WorkDir("scenarios")});
+    ASSERT_EQ(plain.exitCode, kExitOk) << plain.err.toStdString();
+    ASSERT_EQ(json.exitCode, kExitOk) << json.err.toStdString();
+    const QJsonObject base = ParseJson(plain.out);
+    const QJsonObject result = ParseJson(json.out);
+
+    const QJsonArray scenarios = result["scenarios"].toArray();
+    QStringList names;
+    for (const QJsonValue& s : scenarios) names << s["name"].toString();
+    EXPECT_EQ(names, (QStringList{"baseline", "rain +10 %", "rain +20 %", "finer particles", "heavier loading"}));
+    const QJsonObject baseline = scenarios[0].toObject();
+    EXPECT_EQ(baseline["recommended"], base["recommended"]);
+    const QJsonArray plainModels = base["models"].toArray();
+    const QJsonArray baselineModels = baseline["models"].toArray();
+    ASSERT_EQ(baselineModels.size(), plainModels.size());
+    for (qsizetype i = 0; i < plainModels.size(); ++i) {
+        EXPECT_EQ(baselineModels[i]["name"], plainModels[i]["name"]);
+        EXPECT_EQ(baselineModels[i]["tssRemoval"], plainModels[i]["tssRemoval"]) << i;
+        EXPECT_EQ(baselineModels[i]["runoffTreated"], plainModels[i]["runoffTreated"]) << i;
+    }
+    const auto position = [&plainModels](const QJsonValue& name) {
+        for (qsizetype i = 0; i < plainModels.size(); ++i)
+            if (plainModels[i]["name"] == name) return static_cast<int>(i) + 1;
+        return 1000; // "none" is larger than every model
+    };
+    const int robust = position(result["robustRecommendation"]);
+    for (const QJsonValue& s : scenarios) {
+        EXPECT_EQ(s["models"].toArray().size(), plainModels.size()) << s["name"].toString().toStdString();
+        EXPECT_GE(robust, position(s["recommended"])) << s["name"].toString().toStdString();
+    }
+
+    // The text: models down, scenarios across, each scenario's recommendation at the foot.
+    const CliResult text = RunCli({"size", project, "--scenarios", "--work-dir", WorkDir("scenarios")});
+    ASSERT_EQ(text.exitCode, kExitOk) << text.err.toStdString();
+    const QStringList lines = text.out.split('\n');
+    const qsizetype header = lines.indexOf(QRegularExpression("^  BRX Model +baseline +rain \\+10 % +rain \\+20 % +finer "
+                                                              "particles +heavier loading$"));
+    ASSERT_GE(header, 0) << text.out.toStdString();
+    EXPECT_TRUE(lines.value(header + plainModels.size() + 1).startsWith("  Recommended ")) << text.out.toStdString();
+    const QString robustName = result["robustRecommendation"].isNull() ? QStringLiteral("none")
+                                                                        : result["robustRecommendation"].toString();
+    EXPECT_TRUE(lines.contains("Robust recommendation (meets the objective in every scenario): " + robustName))
+        << text.out.toStdString();
+}
+
+TEST_F(SizeCommandTest, AScenarioThatFailsFailsTheCommandWithItsMessage) {
+    // The station's record with one hour of 950 inches: the baseline runs, but the record cannot be
+    // raised 10 % within its field.
+    QFile original(kBinDir + "/Rainfall/CO3005.ndc");
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray record = original.readAll();
+    const qsizetype hour = record.indexOf("19490100020051900 00001");
+    ASSERT_GE(hour, 0);
+    record.replace(hour, 23, "19490100020051900 95000");
+    const QString recordPath = dir.filePath("CO3005.ndc");
+    {
+        QFile copy(recordPath);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(record);
+    }
+    const QString project = NewProject();
+    ReplaceLine(project, 1, recordPath.toUtf8());
+
+    const CliResult r = RunCli({"size", project, "--scenarios", "--work-dir", WorkDir("scenarios")});
+    EXPECT_EQ(r.exitCode, kExitFailure);
+    ASSERT_EQ(r.errLines().size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Scenario \"rain +10 %\"")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("1949-01-02 at 19:00 is too large to be scaled")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+}
