@@ -6,6 +6,7 @@
 #include "desktop/graphs/GraphCommandsWidget.h"
 #include "core/project/Project.h"
 #include "desktop/reports/ReportCommandsWidget.h"
+#include "desktop/wizard/RobustnessDialog.h"
 #include "core/run/DesignSummary.h"
 #include "core/run/SimulationRun.h"
 #include "core/startup/EditionSettings.h"
@@ -21,6 +22,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <utility>
 
 namespace tarnsize {
@@ -128,6 +130,18 @@ DesignSummaryPage::DesignSummaryPage(WizardHost& host, QWidget* parent) : Wizard
     graphCommands_ = new GraphCommandsWidget(host);
     right->addWidget(reportCommands_);
     right->addWidget(graphCommands_);
+    auto* robustness = new QHBoxLayout;
+    robustnessButton_ = new QPushButton(QStringLiteral("Check robustness"));
+    robustnessButton_->setObjectName(QStringLiteral("checkRobustness"));
+    robustnessButton_->setToolTip(
+        QStringLiteral("Size again with more rain, finer particles and a heavier loading, and find the model that "
+                       "meets the objective in every case."));
+    connect(robustnessButton_, &QPushButton::clicked, this, &DesignSummaryPage::checkRobustness);
+    auto* robustnessLabel = new QLabel(QStringLiteral("More rain, finer particles, heavier loading"));
+    robustnessLabel->setWordWrap(true);
+    robustness->addWidget(robustnessButton_);
+    robustness->addWidget(robustnessLabel, 1);
+    right->addLayout(robustness);
     layout->addLayout(right, 4);
 }
 
@@ -182,6 +196,17 @@ void DesignSummaryPage::refresh() {
     graphCommands_->refresh();
     reportCommands_->setEnabled(shown);
     graphCommands_->setEnabled(shown);
+    robustnessButton_->setEnabled(shown);
+}
+
+void DesignSummaryPage::checkRobustness() {
+    try {
+        RobustnessDialog dialog(host(), MainLineCode(host().session()), host().window());
+        if (dialog.runScenarios()) dialog.exec();
+    } catch (const std::exception& e) {
+        host().messages().show(
+            Message{QStringLiteral("Check Robustness"), QString::fromLocal8Bit(e.what()), MessageIcon::Critical});
+    }
 }
 
 bool DesignSummaryPage::finish() {

@@ -5,7 +5,7 @@
 // text and the other rows in dark blue on white, and the report and graph commands are enabled;
 // the "Runoff Volume (%)" column shows only with the "Runoff Volume %" objective. Without results
 // the explanation asks for a run and the tables and commands are disabled. The page also shows the
-// cumulative runoff graph of the run and "Save project".
+// cumulative runoff graph of the run, "Check robustness" (the scenarios) and "Save project".
 #include "desktop/wizard/WizardPage.h"
 
 #include <QColor>
@@ -62,6 +62,10 @@ public:
     const QLabel* continuityWarning() const { return continuityWarning_; }
     const plotmere::SGraphCtl* graph() const { return graph_; }
     QPushButton* saveButton() const { return saveButton_; }
+    QPushButton* robustnessButton() const { return robustnessButton_; }
+
+    // "Check robustness": runs the scenarios and shows them in their window (modal) when they completed.
+    void checkRobustness();
 
 private:
     void showTable(QTableWidget* table, const DesignSummaryTable& summary);
@@ -79,6 +83,7 @@ private:
     ReportCommandsWidget* reportCommands_ = nullptr;
     GraphCommandsWidget* graphCommands_ = nullptr;
     QPushButton* saveButton_ = nullptr;
+    QPushButton* robustnessButton_ = nullptr;
 };
 
 } // namespace tarnsize

@@ -26,7 +26,7 @@
 namespace tarnsize {
 namespace {
 
-constexpr int kBoxWidthPx = 70;
+constexpr int kLoadingBoxWidthPx = 70;
 const char* const kMethodTexts[TssLoadingPage::kMethodCount] = {"Buildup / Washoff", "Event Mean Concentration (EMC)",
                                                                 "Power Washoff", "Power Washoff (Winter Only)"};
 constexpr int kWinterOnlyMethod = 3;
@@ -61,7 +61,7 @@ TssLoadingPage::TssLoadingPage(WizardHost& host, QWidget* parent) : WizardPage(h
                 auto* box = new QLineEdit;
                 box->setObjectName(QLatin1String(boxName));
                 box->setAlignment(Qt::AlignCenter);
-                box->setFixedWidth(kBoxWidthPx);
+                box->setFixedWidth(kLoadingBoxWidthPx);
                 NumericKeyFilter::install(box);
                 const auto member = field;
                 connect(box, &QLineEdit::textEdited, this, [this, member](const QString& text) {

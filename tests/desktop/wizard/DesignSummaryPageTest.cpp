@@ -2,6 +2,7 @@
 // runoff column rule, the explanation by whether the result files exist, and a graph failure shown
 // as a message.
 #include "desktop/wizard/DesignSummaryPage.h"
+#include "desktop/wizard/RobustnessDialog.h"
 #include "core/project/Project.h"
 #include "core/project/ProjectOperations.h"
 #include "desktop/wizard/WizardPage.h"
@@ -9,7 +10,12 @@
 #include "support/WizardFixture.h"
 
 #include <QComboBox>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QFile>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,4 +193,56 @@ TEST_F(DesignSummary, WhenNoModelMeetsTheObjectiveThePageSaysSo) {
     ASSERT_EQ(table->rowCount(), project.ModelCount);
     for (int r = 0; r < table->rowCount(); ++r)
         EXPECT_EQ(table->item(r, 0)->background().color(), QColor(Qt::white)) << "row " << r << " is not highlighted";
+// "Check robustness": the scenarios run behind one progress window and come back as a table (models
+// down, scenarios across, each recommendation at the foot), a chart and the robust recommendation.
+TEST_F(DesignSummary, CheckRobustnessShowsEveryScenarioTheChartAndTheRobustModel) {
+    window->showTab(kDesignSummaryStep);
+    EXPECT_FALSE(page()->robustnessButton()->isEnabled()) << "no results, nothing to check";
+    runSample();
+    ASSERT_TRUE(page()->robustnessButton()->isEnabled());
+
+    // The user clicks; once the window with the scenarios shows, what it shows is read and it is closed.
+    int rows = 0, columns = 0, series = 0;
+    QString baselineFoot, robust, header;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<RobustnessDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        watcher.stop();
+        rows = dialog->table()->rowCount();
+        columns = dialog->table()->columnCount();
+        header = dialog->table()->horizontalHeaderItem(1)->text();
+        baselineFoot = dialog->table()->item(rows - 1, 0)->text();
+        robust = dialog->robustLabel()->text();
+        series = static_cast<int>(dialog->chartView()->chart()->series().size());
+        dialog->reject();
+    });
+    watcher.start(50);
+    QTest::mouseClick(page()->robustnessButton(), Qt::LeftButton);
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_EQ(rows, project.ModelCount + 1);
+    EXPECT_EQ(columns, 5);
+    EXPECT_EQ(header, QStringLiteral("rain +10 %"));
+    EXPECT_EQ(baselineFoot, project.ModelNames[project.RecommendedModel - 1]) << "the baseline is the run";
+    EXPECT_TRUE(robust.startsWith(QStringLiteral("Robust recommendation (meets the objective in every scenario): BRX ")))
+        << robust.toStdString();
+    EXPECT_EQ(series, 6) << "a line per scenario and the objective";
+    EXPECT_TRUE(project.ResultsAvailable) << "the project's own results are kept";
+}
+
+TEST_F(DesignSummary, CancellingTheScenariosShowsNothingAndSaysNothing) {
+    runSample();
+    RobustnessDialog dialog(*window, QStringLiteral("BRX"), window.get());
+    QTimer::singleShot(0, [&dialog] {
+        QProgressDialog* progress = dialog.progressWindow();
+        ASSERT_NE(progress, nullptr);
+        QPushButton* cancel = progress->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    EXPECT_FALSE(dialog.runScenarios());
+    EXPECT_EQ(dialog.outcome().status, ScenarioOutcome::Status::Cancelled);
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_EQ(dialog.table()->rowCount(), 0);
 }

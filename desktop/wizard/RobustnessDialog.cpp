@@ -1,0 +1,250 @@
+#include "desktop/wizard/RobustnessDialog.h"
+
+#include "core/common/Message.h"
+#include "core/project/NumberFormat.h"
+#include "core/project/Project.h"
+#include "core/startup/StartupSession.h"
+#include "desktop/wizard/WizardHost.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPen>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <cmath>
+#include <exception>
+#include <thread>
+
+namespace tarnsize {
+
+namespace {
+
+const QString kRecommendedRowTitle = QStringLiteral("Recommended");
+constexpr int kChartMinimumWidthPx = 420;
+constexpr int kChartMinimumHeightPx = 260;
+constexpr int kRowHeightPx = 22;
+constexpr int kDialogWidthPx = 1000; // fits a 1024 x 768 screen
+constexpr int kDialogHeightPx = 700;
+
+QString NameOrNone(const QString& name) { return name.isEmpty() ? QStringLiteral("none") : name; }
+
+QString ProgressText(int done, int total) {
+    return QStringLiteral("Running the scenarios side by side: %1 of %2 done").arg(done).arg(total);
+}
+
+} // namespace
+
+RobustnessDialog::RobustnessDialog(WizardHost& host, QString mainLineCode, QWidget* parent)
+    : QDialog(parent), host_(host), mainLineCode_(std::move(mainLineCode)) {
+    setObjectName(QStringLiteral("robustnessDialog"));
+    setWindowTitle(QStringLiteral("Check Robustness"));
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(QStringLiteral(
+        "Each scenario sizes the project again with one input changed; the robust recommendation meets the "
+        "objective in every scenario."));
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    table_ = new QTableWidget;
+    table_->setObjectName(QStringLiteral("scenarioTable"));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setFocusPolicy(Qt::NoFocus);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->verticalHeader()->setDefaultSectionSize(kRowHeightPx);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chartView_ = new QChartView;
+    chartView_->setObjectName(QStringLiteral("scenarioChart"));
+    chartView_->setMinimumSize(kChartMinimumWidthPx, kChartMinimumHeightPx);
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    robust_ = new QLabel;
+    robust_->setObjectName(QStringLiteral("robustRecommendation"));
+    robust_->setWordWrap(true);
+    QFont bold = robust_->font();
+    bold.setBold(true);
+    robust_->setFont(bold);
+    notes_ = new QLabel;
+    notes_->setObjectName(QStringLiteral("scenarioNotes"));
+    notes_->setWordWrap(true);
+    // The table with the recommendation and the scenarios' meaning beside it; the chart below, full width.
+    auto* top = new QHBoxLayout;
+    top->addWidget(table_, 0, Qt::AlignTop);
+    auto* beside = new QVBoxLayout;
+    beside->addWidget(robust_);
+    beside->addWidget(notes_);
+    beside->addStretch(1);
+    top->addLayout(beside, 1);
+    layout->addLayout(top);
+    layout->addWidget(chartView_, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+RobustnessDialog::~RobustnessDialog() = default;
+
+bool RobustnessDialog::runScenarios() {
+    const int total = static_cast<int>(ScenarioTable().size());
+    const Project project = host_.project();
+    ScenarioRun scenarios(host_.engine(), RunFolders{host_.session().installFolder().path(), host_.workFolder()},
+                          QThread::idealThreadCount());
+
+    QProgressDialog progress(ProgressText(0, total), QStringLiteral("Cancel"), 0, total, host_.window());
+    progress.setObjectName(QStringLiteral("scenarioProgress"));
+    progress.setWindowTitle(QStringLiteral("Check Robustness"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress_ = &progress;
+    connect(&progress, &QProgressDialog::canceled, &progress, [&scenarios] { scenarios.requestCancel(); });
+    progress.setMinimumDuration(0);
+    progress.setValue(0); // shows the window (and, being modal, handles the events waiting)
+
+    // The scenarios run on a thread of their own (each on a worker of its own); the window stays
+    // responsive and hears of each scenario's end through its event queue.
+    QEventLoop waiting;
+    ScenarioOutcome outcome;
+    std::thread worker([&] {
+        try {
+            outcome = scenarios.run(project, mainLineCode_, [&progress, total](int done, int) {
+                QMetaObject::invokeMethod(
+                    &progress,
+                    [&progress, done, total] {
+                        progress.setValue(done);
+                        progress.setLabelText(ProgressText(done, total));
+                    },
+                    Qt::QueuedConnection);
+            });
+        } catch (const std::exception& e) {
+            outcome = ScenarioOutcome{};
+            outcome.message =
+                Message{QStringLiteral("Check Robustness"), QString::fromLocal8Bit(e.what()), MessageIcon::Critical};
+        }
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec();
+    worker.join();
+    progress_ = nullptr;
+    progress.close();
+
+    outcome_ = outcome;
+    if (outcome_.status == ScenarioOutcome::Status::Cancelled) return false;
+    if (!outcome_.completed()) {
+        host_.messages().show(outcome_.message.value_or(
+            Message{QStringLiteral("Check Robustness"), QStringLiteral("The scenarios failed."), MessageIcon::Critical}));
+        return false;
+    }
+    showOutcome();
+    return true;
+}
+
+void RobustnessDialog::showOutcome() {
+    QList<const ScenarioResult*> columns;
+    for (const ScenarioResult& result : outcome_.results)
+        if (result.applies) columns.append(&result);
+    if (columns.isEmpty()) return;
+    const DesignSummaryTable& first = columns.first()->table;
+    const int models = static_cast<int>(first.rows.size());
+
+    table_->clear();
+    table_->setColumnCount(static_cast<int>(columns.size()));
+    table_->setRowCount(models + 1);
+    QStringList headers;
+    for (const ScenarioResult* column : columns) headers << column->name;
+    table_->setHorizontalHeaderLabels(headers);
+    QStringList rowNames;
+    for (const DesignSummaryRow& row : first.rows) rowNames << row.name;
+    rowNames << kRecommendedRowTitle;
+    table_->setVerticalHeaderLabels(rowNames);
+    for (int c = 0; c < columns.size(); ++c) {
+        const DesignSummaryTable& summary = columns[c]->table;
+        for (int r = 0; r < models && r < summary.rows.size(); ++r) {
+            auto* cell = new QTableWidgetItem(summary.rows[r].removalText);
+            cell->setTextAlignment(Qt::AlignCenter);
+            table_->setItem(r, c, cell);
+        }
+        auto* foot = new QTableWidgetItem(NameOrNone(summary.recommendedName()));
+        foot->setTextAlignment(Qt::AlignCenter);
+        QFont bold = foot->font();
+        bold.setBold(true);
+        foot->setFont(bold);
+        table_->setItem(models, c, foot);
+    }
+    table_->setToolTip(QStringLiteral("TSS removal (%) of every model in each scenario"));
+    // Every row and column shows: the table takes the size of its contents.
+    table_->resizeColumnsToContents();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    int width = table_->verticalHeader()->sizeHint().width() + 2 * table_->frameWidth();
+    for (int c = 0; c < table_->columnCount(); ++c) width += table_->columnWidth(c);
+    const int height = table_->horizontalHeader()->sizeHint().height() + 2 * table_->frameWidth() +
+                       table_->rowCount() * kRowHeightPx;
+    table_->setFixedSize(width, height);
+
+    const Project& project = host_.project();
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("TSS removal by model and scenario"));
+    auto* xAxis = new QCategoryAxis;
+    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int r = 0; r < models; ++r) xAxis->append(first.rows[r].name, r + 1);
+    xAxis->setRange(1, std::max(models, 2));
+    xAxis->setTitleText(mainLineCode_ + QStringLiteral(" model"));
+    auto* yAxis = new QValueAxis;
+    yAxis->setTitleText(QStringLiteral("Removal (%)"));
+    yAxis->setLabelFormat(QStringLiteral("%d"));
+    double lowest = project.TargetTss;
+    for (const ScenarioResult* column : columns)
+        for (const DesignSummaryRow& row : column->table.rows) lowest = std::min<double>(lowest, row.removal);
+    yAxis->setRange(std::max(0.0, std::floor(lowest / 10.0) * 10.0), 100.0);
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    for (const ScenarioResult* column : columns) {
+        auto* series = new QLineSeries;
+        series->setName(column->name);
+        for (int r = 0; r < column->table.rows.size(); ++r) series->append(r + 1, column->table.rows[r].removal);
+        chart->addSeries(series);
+        series->attachAxis(xAxis);
+        series->attachAxis(yAxis);
+    }
+    auto* objective = new QLineSeries;
+    objective->setName(QStringLiteral("objective (%1 %)").arg(ShortestText(project.TargetTss)));
+    objective->append(1, project.TargetTss);
+    objective->append(std::max(models, 2), project.TargetTss);
+    QPen dashed(Qt::black);
+    dashed.setStyle(Qt::DashLine);
+    dashed.setWidth(2);
+    objective->setPen(dashed);
+    chart->addSeries(objective);
+    objective->attachAxis(xAxis);
+    objective->attachAxis(yAxis);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    QChart* old = chartView_->chart();
+    chartView_->setChart(chart);
+    delete old;
+
+    robust_->setText(QStringLiteral("Robust recommendation (meets the objective in every scenario): %1")
+                         .arg(NameOrNone(outcome_.robustName())));
+    QStringList notes;
+    for (qsizetype i = 0; i < outcome_.results.size(); ++i) {
+        const ScenarioResult& result = outcome_.results[i];
+        QString line = QStringLiteral("%1: %2").arg(result.name, ScenarioTable().value(i).meaning);
+        if (!result.note.isEmpty())
+            line += (result.applies ? QStringLiteral(" (here: %1)") : QStringLiteral(" (not run: %1)")).arg(result.note);
+        notes << line;
+    }
+    notes_->setText(notes.join(QStringLiteral("\n\n")));
+    resize(kDialogWidthPx, kDialogHeightPx);
+}
+
+} // namespace tarnsize
