@@ -71,7 +71,7 @@ QString OutputPath(const DesignTableDocumentSettings& settings) {
     return NextReportFileName(settings.userDataFolder, QStringLiteral(".pdf"));
 }
 
-DocumentOutcome Failed(const QString& problem) { return DocumentOutcome{QString(), problem}; }
+DocumentOutcome DocumentFailed(const QString& problem) { return DocumentOutcome{QString(), problem}; }
 
 using Region = ReportDocument::Region;
 
@@ -116,8 +116,8 @@ void CopyRowFormat(QTextTable* table, int from, int to) {
 DocumentOutcome Save(const ReportDocument& document, const DesignTableDocumentSettings& settings) {
     const QString path = OutputPath(settings);
     if (path.isEmpty())
-        return Failed(QStringLiteral("No free document name is left in %1.").arg(settings.userDataFolder));
-    if (!document.savePdf(path)) return Failed(QStringLiteral("The document %1 cannot be written.").arg(path));
+        return DocumentFailed(QStringLiteral("No free document name is left in %1.").arg(settings.userDataFolder));
+    if (!document.savePdf(path)) return DocumentFailed(QStringLiteral("The document %1 cannot be written.").arg(path));
     return DocumentOutcome{path, QString()};
 }
 
@@ -193,10 +193,10 @@ DocumentOutcome BuildDesignTableReport(const Project& project, const DesignTable
                                        const QString& templatePath) {
     QString problem;
     std::optional<ReportDocument> document = LoadTemplate(templatePath, &problem);
-    if (!document) return Failed(problem);
+    if (!document) return DocumentFailed(problem);
     const QString tablePath = TablePath(project, settings);
     const std::optional<DesignTableFile> file = ReadDesignTableFile(tablePath);
-    if (!file) return Failed(QStringLiteral("The design table %1 cannot be read.").arg(tablePath));
+    if (!file) return DocumentFailed(QStringLiteral("The design table %1 cannot be read.").arg(tablePath));
 
     const bool runoffObjective = project.OptionalObjectiveType == kObjectiveRunoffVolume;
     const auto replace = [&document](const QString& placeholder, const QString& text) {
@@ -226,18 +226,18 @@ DocumentOutcome BuildDesignTableReport(const Project& project, const DesignTable
     if (!brand) replace(QStringLiteral("@BrandPicture@"), QString());
     if (brand && !settings.affiliateLogoFile.isEmpty() && QFileInfo::exists(settings.affiliateLogoFile)) {
         if (!document->replaceWithImage(QStringLiteral("@AffiliateLogo@"), settings.affiliateLogoFile, kPictureScale)) {
-            return Failed(QStringLiteral("The logo %1 cannot be read.").arg(settings.affiliateLogoFile));
+            return DocumentFailed(QStringLiteral("The logo %1 cannot be read.").arg(settings.affiliateLogoFile));
         }
     }
     replace(QStringLiteral("@AffiliateLogo@"), QString());
 
     QTextTable* objective = FindMarkedTable(document->document(), QStringLiteral("@WqoTable@"), MarkerPlace::FirstCell);
-    if (!objective) return Failed(QStringLiteral("The template has no table marked @WqoTable@."));
+    if (!objective) return DocumentFailed(QStringLiteral("The template has no table marked @WqoTable@."));
     replace(QStringLiteral("@TargetOptionalText@"), runoffObjective ? QStringLiteral("Runoff Volume (%)") : QString());
     if (!runoffObjective) objective->removeRows(objective->rows() - 1, 1);
 
     QTextTable* lookup = FindMarkedTable(document->document(), QStringLiteral("@LookupTable@"), MarkerPlace::AnyCell);
-    if (!lookup) return Failed(QStringLiteral("The template has no table marked @LookupTable@."));
+    if (!lookup) return DocumentFailed(QStringLiteral("The template has no table marked @LookupTable@."));
     const int models = std::clamp(project.ModelCount, 0, kMaxMainModels);
     const QList<std::optional<double>> areas = LargestAreasMeetingTarget(*file, models, project.TargetTss);
     if (lookup->rows() - 1 < models) {
@@ -246,7 +246,7 @@ DocumentOutcome BuildDesignTableReport(const Project& project, const DesignTable
         lookup->insertRows(first, added);
         for (int r = first; r < first + added && r < lookup->rows(); ++r) CopyRowFormat(lookup, 1, r);
     }
-    if (lookup->rows() - 1 < models) return Failed(QStringLiteral("Rows cannot be added to the lookup table."));
+    if (lookup->rows() - 1 < models) return DocumentFailed(QStringLiteral("Rows cannot be added to the lookup table."));
     for (int j = 1; j <= models; ++j) {
         SetCellText(lookup, j, 0, ModelName(project, j));
         SetCellText(lookup, j, 1, areas[j - 1] ? FormatPattern(*areas[j - 1], QStringLiteral("##0.0")) : QString());
@@ -258,13 +258,13 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
                                                const QString& templatePath) {
     QString problem;
     std::optional<ReportDocument> document = LoadTemplate(templatePath, &problem);
-    if (!document) return Failed(problem);
+    if (!document) return DocumentFailed(problem);
     const QString tablePath = TablePath(project, settings);
     const std::optional<DesignTableFile> file = ReadDesignTableFile(tablePath);
-    if (!file) return Failed(QStringLiteral("The design table %1 cannot be read.").arg(tablePath));
+    if (!file) return DocumentFailed(QStringLiteral("The design table %1 cannot be read.").arg(tablePath));
     const int d = file->modelCount();
     if (d < 1 || d > kTemplateModelColumns)
-        return Failed(QStringLiteral("The design table %1 names no models.").arg(tablePath));
+        return DocumentFailed(QStringLiteral("The design table %1 names no models.").arg(tablePath));
     QTextDocument& body = document->document();
     // One edit block over the whole build: the document is laid out once, when it is saved (a
     // failed build drops the document with its block open).
@@ -278,7 +278,7 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
     QTextTable* data = FindMarkedTable(body, kDataTableMark, MarkerPlace::FirstCell);
     QTextTable* continued = FindMarkedTable(body, kDataContinuedMark, MarkerPlace::FirstCell);
     if (!headings[0] || !headings[1] || !data)
-        return Failed(QStringLiteral("The template lacks its heading or data tables."));
+        return DocumentFailed(QStringLiteral("The template lacks its heading or data tables."));
     QList<QTextTable*> tables = {headings[0], headings[1], data};
     if (continued) tables.append(continued);
     for (QTextTable* table : tables) {
@@ -288,7 +288,7 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
             table->removeColumns(1 + d, kTemplateModelColumns - d);
         }
         if (table->columns() != 2 * d + 2)
-            return Failed(QStringLiteral("The template's tables do not fit %1 models.").arg(d));
+            return DocumentFailed(QStringLiteral("The template's tables do not fit %1 models.").arg(d));
     }
     QList<DataRow> dataRows;
     for (QTextTable* table : {data, continued}) {
@@ -350,7 +350,7 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
     replace(QStringLiteral("@PartSizeDistName@"), project.PsdName);
 
     QTextTable* psd = FindMarkedTable(body, QStringLiteral("@PSD@"), MarkerPlace::AnyCell);
-    if (!psd) return Failed(QStringLiteral("The template has no table marked @PSD@."));
+    if (!psd) return DocumentFailed(QStringLiteral("The template has no table marked @PSD@."));
     const int n =
         project.ParticleCount < kMaxListedParticles + 1 ? std::max(project.ParticleCount, 0) : kMaxListedParticles;
     replace(QStringLiteral("@PartialListingText@"),
@@ -360,7 +360,7 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
         psd->insertRows(first, n - 1);
         for (int r = first; r < first + n - 1 && r < psd->rows(); ++r) CopyRowFormat(psd, 1, r);
     }
-    if (psd->rows() < n + 1) return Failed(QStringLiteral("Rows cannot be added to the particle table."));
+    if (psd->rows() < n + 1) return DocumentFailed(QStringLiteral("Rows cannot be added to the particle table."));
     for (int k = 0; k < n; ++k) {
         SetCellText(psd, k + 1, 0, DefaultText(project.ParticleSize[k]));
         SetCellText(psd, k + 1, 1, DefaultText(project.ParticlePercent[k]));
