@@ -193,6 +193,8 @@ TEST_F(DesignSummary, WhenNoModelMeetsTheObjectiveThePageSaysSo) {
     ASSERT_EQ(table->rowCount(), project.ModelCount);
     for (int r = 0; r < table->rowCount(); ++r)
         EXPECT_EQ(table->item(r, 0)->background().color(), QColor(Qt::white)) << "row " << r << " is not highlighted";
+}
+
 // "Check robustness": the scenarios run behind one progress window and come back as a table (models
 // down, scenarios across, each recommendation at the foot), a chart and the robust recommendation.
 TEST_F(DesignSummary, CheckRobustnessShowsEveryScenarioTheChartAndTheRobustModel) {
