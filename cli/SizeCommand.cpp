@@ -130,13 +130,12 @@ int RunScenarios(CliContext& context, const Project& project, const QString& pro
 
     QTextStream& out = context.out;
     if (asJson) {
-        const QString flowUnit = BareUnit(LabelsFor(project).FlowLabel);
         QJsonArray list;
         for (const ScenarioResult& result : outcome.results) {
             QJsonObject scenario{{"name", result.name},
                                  {"applies", result.applies},
                                  {"recommended", JsonName(result.table.recommendedName())},
-                                 {"models", JsonModels(result.table, TreatedFlowRates{}, flowUnit)}};
+                                 {"models", JsonModels(result.table, TreatedFlowRates{}, project)}};
             if (!result.note.isEmpty()) scenario.insert("note", result.note);
             list.append(scenario);
         }
