@@ -1,8 +1,8 @@
 #include "cli/CliStartup.h"
 
 #include "core/project/ProjectFile.h"
-#include "core/startup/ApplyDistributor.h"
 #include "core/run/SimulationRun.h"
+#include "core/startup/ApplyDistributor.h"
 #include "core/startup/ProjectCommands.h"
 
 #include <QDir>

@@ -51,9 +51,8 @@ std::optional<double> NumberOption(const QCommandLineParser& parser, const QStri
     bool ok = false;
     const double value = QLocale::c().toDouble(text, &ok);
     // A number too large for a double reads as not ok; one that is a number but overflows is said so.
-    const bool overflow = !ok && QRegularExpression(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)[eE][+-]?\\d+$"))
-                                     .match(text)
-                                     .hasMatch();
+    const bool overflow =
+        !ok && QRegularExpression(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)[eE][+-]?\\d+$")).match(text).hasMatch();
     if (!ok && !overflow) {
         Fail(context, command, QStringLiteral("--%1 needs a number, not \"%2\"").arg(name, parser.value(name)),
              kExitUsage);

@@ -168,10 +168,10 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
 
     if (auto failure = WriteProjectFile(project, outPath)) return Fail(context, kNewCommand, failure->oneLine());
     context.out << "Wrote " << TerminalText(QFileInfo(outPath).filePath()) << ": " << project.StationState
-                << " station "
-                << project.StationId << " (" << project.RainfallFileName << "), " << ShortestText(project.TotalArea)
-                << " " << BareUnit(LabelsFor(project).AreaLabel) << ", " << QString::number(imperviousValue, 'g', 7)
-                << " % impervious, target " << ShortestText(project.TargetTss) << " % TSS removal\n";
+                << " station " << project.StationId << " (" << project.RainfallFileName << "), "
+                << ShortestText(project.TotalArea) << " " << BareUnit(LabelsFor(project).AreaLabel) << ", "
+                << QString::number(imperviousValue, 'g', 7) << " % impervious, target "
+                << ShortestText(project.TargetTss) << " % TSS removal\n";
     context.out.flush();
     return kExitOk;
 }

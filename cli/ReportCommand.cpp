@@ -111,13 +111,14 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
     const QString userData = UserDataFolder(install);
     if (pdfPath.isEmpty()) pdfPath = NextReportFileName(userData, QStringLiteral(".pdf"));
     if (pdfPath.isEmpty())
-        return Fail(context, kReportCommand, QStringLiteral("the user data folder %1 has no free report name (temp000.pdf "
-                                                            "to temp999.pdf are taken)")
-                                                 .arg(userData));
+        return Fail(context, kReportCommand,
+                    QStringLiteral("the user data folder %1 has no free report name (temp000.pdf "
+                                   "to temp999.pdf are taken)")
+                        .arg(userData));
     SilentProgressSink progress;
     ReportGraphRenderer graphs;
-    ReportContext report{
-        project, startup->edition, install, folders.workingFolder(), pictures.path(), &progress, &graphs, pdfPath};
+    ReportContext report{project,         startup->edition, install, folders.workingFolder(),
+                         pictures.path(), &progress,        &graphs, pdfPath};
     const ReportResult result =
         parser.isSet(brief) ? BuildBriefReport(report, install + QStringLiteral("/") + kBriefTemplateName)
                             : BuildDetailedReport(report, install + QStringLiteral("/") + kDetailedTemplateName);

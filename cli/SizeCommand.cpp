@@ -78,9 +78,7 @@ void PrintTable(QTextStream& out, const QString& title, const DesignSummaryTable
         << "\n\n";
 }
 
-QString RecommendationText(const QString& name) {
-    return name.isEmpty() ? QStringLiteral("none") : name;
-}
+QString RecommendationText(const QString& name) { return name.isEmpty() ? QStringLiteral("none") : name; }
 
 // One table of the scenarios: a row per model, a column per scenario that applies, `value` of each.
 void PrintScenarioTable(QTextStream& out, const QString& title, const ScenarioOutcome& outcome,
@@ -169,8 +167,8 @@ int RunScenarios(CliContext& context, const Project& project, const QString& pro
             out << (result.applies ? QStringLiteral(" (here: %1)") : QStringLiteral(" (not run: %1)")).arg(result.note);
         out << '\n';
     }
-    out << "Robust recommendation (meets the objective in every scenario): "
-        << RecommendationText(outcome.robustName()) << '\n';
+    out << "Robust recommendation (meets the objective in every scenario): " << RecommendationText(outcome.robustName())
+        << '\n';
     out.flush();
     return kExitOk;
 }
@@ -249,8 +247,8 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
             {"oilModels", showOil ? JsonModels(outcome.oilTable, outcome.oilRates, project) : QJsonArray()},
             {"recommendedOil", showOil ? JsonName(outcome.oilTable.recommendedName()) : QJsonValue(QJsonValue::Null)},
             {"continuityError", continuity},
-            {"continuityWarning", outcome.continuityWarning ? QJsonValue(*outcome.continuityWarning)
-                                                            : QJsonValue(QJsonValue::Null)},
+            {"continuityWarning",
+             outcome.continuityWarning ? QJsonValue(*outcome.continuityWarning) : QJsonValue(QJsonValue::Null)},
             {"missingValues", missing},
         };
         out << QJsonDocument(result).toJson(QJsonDocument::Indented);
