@@ -1,16 +1,17 @@
 #include "graphctl/SGraphCtl.h"
 
 #include "graphctl/GraphChartView.h"
+#include "graphctl/RoundTicks.h"
 #include "graphctl/TimeseriesCache.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QHash>
@@ -28,6 +29,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace plotmere {
 namespace {
@@ -47,6 +49,9 @@ constexpr double kSubtitleFontShare = 0.026;
 constexpr double kAxisTitleFontShare = 0.026;
 constexpr double kLabelFontShare = 0.022;
 constexpr int kSmallestFontPixels = 9;
+// The most ticks an axis shows: enough to read a value off, few enough that labels do not touch.
+constexpr int kValueTicks = 6;
+constexpr int kDateTicks = 7;
 constexpr qreal kLineWidthShare = 0.0022; // of the picture height
 
 QString ShortestText(float value) {
@@ -108,8 +113,8 @@ SGraphCtl::SGraphCtl(QWidget* parent, TimeseriesCache* cache)
     simpleView_ = new QChartView(new QChart, this);
     simpleView_->setRenderHint(QPainter::Antialiasing);
     simpleView_->hide();
-    resetChart(graphView_->chart());
-    resetChart(simpleView_->chart());
+    resetChart(graphView_);
+    resetChart(simpleView_);
     resize(800, 600);
 }
 
@@ -186,12 +191,14 @@ void SGraphCtl::DisplayHistogram(const QString& filePath, int index, bool reload
     changed_ = false;
 }
 
-void SGraphCtl::resetChart(QChart* chart) {
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+// Every redraw draws on a new chart and deletes the one it replaces at once. (An axis removed from a
+// chart leaves its labels, title and grid lines in the scene until the event loop deletes them,
+// which a modal graph window's own loop does not do: the next graph was drawn over the previous
+// one's axes.)
+QChart* SGraphCtl::resetChart(QChartView* view) {
+    const std::unique_ptr<QChart> replaced(view->chart());
+    auto* chart = new QChart;
+    view->setChart(chart);
     chart->setBackgroundBrush(Qt::white);
     chart->setBackgroundRoundness(0);
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -201,6 +208,7 @@ void SGraphCtl::resetChart(QChart* chart) {
     subTitle_.clear();
     applyFonts(chart, height());
     applyTitles();
+    return chart;
 }
 
 void SGraphCtl::applyFonts(QChart* chart, int pixelHeight) {
@@ -246,8 +254,7 @@ void SGraphCtl::SetTitle(const QString& mainTitle, const QString& subTitle) {
 }
 
 void SGraphCtl::refreshGraph(double xMin, double xMax, double yMin, double yMax) {
-    QChart* chart = graphView_->chart();
-    resetChart(chart);
+    QChart* chart = resetChart(graphView_);
     const tsf::Timeseries& series = current_;
     const bool dateAxis = series.IsDateAxis;
     const bool stepForm = series.SeriesName == "Rainfall" && dateAxis;
@@ -300,30 +307,35 @@ void SGraphCtl::refreshGraph(double xMin, double xMax, double yMin, double yMax)
     if (dateAxis && !yLimits_.ManualMin && yLimits_.Min > 0) yLimits_.Min = 0;
     if (series.SeriesUnits == "%") yLimits_ = AxisLimits{true, true, 0, 100};
 
-    QAbstractAxis* xAxis = nullptr;
+    QValueAxis* xAxis = nullptr;
+    if (xLimits_.Max <= xLimits_.Min) xLimits_.Max = xLimits_.Min + (dateAxis ? kMillisecondsPerDay : 1);
     if (dateAxis) {
-        auto* axis = new QDateTimeAxis;
-        const double spanDays = (xLimits_.Max - xLimits_.Min) / kMillisecondsPerDay;
-        axis->setFormat(spanDays > 3 * 365 ? "yyyy" : spanDays > 3 ? "yyyy/MM/dd" : "yyyy/MM/dd hh:mm");
-        axis->setTickCount(spanDays > 3 ? 7 : 5);
-        if (xLimits_.Max <= xLimits_.Min) xLimits_.Max = xLimits_.Min + kMillisecondsPerDay;
-        axis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(xLimits_.Min)),
-                       QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(xLimits_.Max)));
+        // Milliseconds since the epoch, labelled on whole years, months, days or hours at any zoom.
+        auto* axis = new QCategoryAxis;
+        axis->setRange(xLimits_.Min, xLimits_.Max);
+        KeepDateTicksRound(axis, kDateTicks);
         axis->setTitleText(QString::fromStdString(series.XName));
         xAxis = axis;
     } else {
         auto* axis = new QValueAxis;
-        if (xLimits_.Max <= xLimits_.Min) xLimits_.Max = xLimits_.Min + 1;
-        axis->setRange(xLimits_.Min, xLimits_.Max);
-        if (!xLimits_.ManualMin && !xLimits_.ManualMax) axis->applyNiceNumbers();
+        if (!xLimits_.ManualMin && !xLimits_.ManualMax) {
+            SetRoundRange(axis, xLimits_.Min, xLimits_.Max, kValueTicks);
+        } else {
+            axis->setRange(xLimits_.Min, xLimits_.Max);
+        }
+        KeepValueTicksRound(axis, kValueTicks);
         axis->setLabelFormat("%g");
         axis->setTitleText(QString::fromStdString(series.XName + " (" + series.XUnits + ")"));
         xAxis = axis;
     }
     auto* yAxis = new QValueAxis;
     if (yLimits_.Max <= yLimits_.Min) yLimits_.Max = yLimits_.Min + 1;
-    yAxis->setRange(yLimits_.Min, yLimits_.Max);
-    if (!yLimits_.ManualMin && !yLimits_.ManualMax) yAxis->applyNiceNumbers();
+    if (!yLimits_.ManualMin && !yLimits_.ManualMax) {
+        SetRoundRange(yAxis, yLimits_.Min, yLimits_.Max, kValueTicks);
+    } else {
+        yAxis->setRange(yLimits_.Min, yLimits_.Max);
+    }
+    KeepValueTicksRound(yAxis, kValueTicks);
     yAxis->setLabelFormat("%g");
     yAxis->setTitleText(QString::fromStdString(series.SeriesName + " (" + series.SeriesUnits + ")"));
     chart->addAxis(xAxis, Qt::AlignBottom);
@@ -332,10 +344,10 @@ void SGraphCtl::refreshGraph(double xMin, double xMax, double yMin, double yMax)
         line->attachAxis(xAxis);
         line->attachAxis(yAxis);
     }
-    // The range shown after nice numbers.
-    if (auto* value = qobject_cast<QValueAxis*>(xAxis)) {
-        xLimits_.Min = value->min();
-        xLimits_.Max = value->max();
+    // The range shown after rounding.
+    if (!dateAxis) {
+        xLimits_.Min = xAxis->min();
+        xLimits_.Max = xAxis->max();
     }
     yLimits_.Min = yAxis->min();
     yLimits_.Max = yAxis->max();
@@ -343,8 +355,7 @@ void SGraphCtl::refreshGraph(double xMin, double xMax, double yMin, double yMax)
 }
 
 void SGraphCtl::refreshSimpleGraph(double xMin, double xMax, double yMin, double yMax) {
-    QChart* chart = simpleView_->chart();
-    resetChart(chart);
+    QChart* chart = resetChart(simpleView_);
     const tsf::Timeseries& series = current_;
     if (series.Segments.empty()) return;
     if (series.IsDateAxis)
@@ -393,8 +404,12 @@ void SGraphCtl::refreshSimpleGraph(double xMin, double xMax, double yMin, double
     yLimits_ = AxisLimits{yMin != kNoLimit, yMax != kNoLimit, yMin != kNoLimit ? yMin : yData.min,
                           yMax != kNoLimit ? yMax : yData.max};
     if (yLimits_.Max <= yLimits_.Min) yLimits_.Max = yLimits_.Min + 1;
-    yAxis->setRange(yLimits_.Min, yLimits_.Max);
-    if (!yLimits_.ManualMin && !yLimits_.ManualMax) yAxis->applyNiceNumbers();
+    if (!yLimits_.ManualMin && !yLimits_.ManualMax) {
+        SetRoundRange(yAxis, yLimits_.Min, yLimits_.Max, kValueTicks);
+    } else {
+        yAxis->setRange(yLimits_.Min, yLimits_.Max);
+    }
+    KeepValueTicksRound(yAxis, kValueTicks);
     yAxis->setLabelFormat("%g");
     yAxis->setTitleText(QString::fromStdString(series.SeriesName + " (" + series.SeriesUnits + ")"));
     yLimits_.Min = yAxis->min();

@@ -2,7 +2,8 @@
 // SGraphCtl: the graph control of libplotmere.so. Given a time-series file and a 1-based series
 // number it reads the file (once per library, see TimeseriesCache), draws the series as an X-Y
 // chart (DisplayTimeseries) or as a histogram (DisplayHistogram), lets the user zoom (drag with the
-// left button; a click, i.e. a release within 50 pixels of the press, shows the full extent),
+// left button; a click, i.e. a release within 50 pixels of the press, shows the full extent; the
+// ticks stay on round values and whole years, months, days or hours at every zoom, RoundTicks),
 // prints it and exports it as SVG, JPEG, PNG or BMP. Exactly one of its two charts is visible.
 //
 // Failures: a failed read shows the reader's message through the message sink (a message box when
@@ -111,7 +112,7 @@ private:
     const tsf::Timeseries& seriesAt(int index) const;
     void refreshGraph(double xMin, double xMax, double yMin, double yMax);
     void refreshSimpleGraph(double xMin, double xMax, double yMin, double yMax);
-    void resetChart(QChart* chart);
+    QChart* resetChart(QChartView* view);
     void applyTitles();
     void applyFonts(QChart* chart, int pixelHeight);
     QChartView* visibleView() const;

@@ -1,4 +1,5 @@
 #include "graphctl/SGraphCtl.h"
+#include "graphctl/RoundTicks.h"
 #include "graphctl/TimeseriesCache.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QDateTime>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QValueAxis>
 
@@ -111,6 +114,25 @@ TEST(SGraphCtl, FixesAPercentSeriesToZeroToHundredWhateverLimitsAreGiven) {
     EXPECT_EQ(ValueAxis(graph.timeseriesChart(), Qt::Horizontal)->titleText(), "Flow (L/s)");
 }
 
+// 1, 2 or 5 times a power of ten.
+bool IsRoundInterval(double interval) {
+    const double power = std::pow(10.0, std::floor(std::log10(interval) + 1e-9));
+    const double mantissa = interval / power;
+    return std::abs(mantissa - std::round(mantissa)) < 1e-9 &&
+           (std::round(mantissa) == 1 || std::round(mantissa) == 2 || std::round(mantissa) == 5);
+}
+
+// The value ticks an axis draws: at whole multiples of a round interval, at most six of them.
+void ExpectRoundValueTicks(const QValueAxis* axis) {
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(axis->tickAnchor(), 0);
+    EXPECT_TRUE(IsRoundInterval(axis->tickInterval())) << axis->tickInterval();
+    const double ticks = std::floor(axis->max() / axis->tickInterval()) - std::ceil(axis->min() / axis->tickInterval());
+    EXPECT_GE(ticks + 1, 2) << axis->min() << " to " << axis->max();
+    EXPECT_LE(ticks + 1, 6) << axis->min() << " to " << axis->max();
+}
+
 TEST(SGraphCtl, ASeriesOverTimeIsReadFromZeroWithRoundTicks) {
     plotmere::TimeseriesCache cache;
     SGraphCtl graph(nullptr, &cache);
@@ -118,8 +140,84 @@ TEST(SGraphCtl, ASeriesOverTimeIsReadFromZeroWithRoundTicks) {
     const auto* y = ValueAxis(graph.timeseriesChart(), Qt::Vertical);
     ASSERT_NE(y, nullptr);
     EXPECT_EQ(y->min(), 0);
-    const double step = (y->max() - y->min()) / (y->tickCount() - 1);
-    EXPECT_EQ(step, std::round(step)) << "ticks at whole numbers, not at the data's extremes";
+    ExpectRoundValueTicks(y);
+    EXPECT_EQ(std::fmod(y->max(), y->tickInterval()), 0) << "the axis ends on a tick";
+}
+
+TEST(SGraphCtl, RoundTickIntervals) {
+    struct Case {
+        double span;
+        double interval;
+    };
+    for (const Case c :
+         {Case{246.58, 50}, Case{350, 100}, Case{5, 1}, Case{0.0037, 0.001}, Case{1, 0.2}, Case{12000, 5000}}) {
+        EXPECT_DOUBLE_EQ(plotmere::RoundTickInterval(c.span, 6), c.interval) << c.span;
+    }
+}
+
+TEST(SGraphCtl, DateTicksFallOnWholeYearsMonthsOrHoursEachLabelledOnce) {
+    const auto ms = [](const char* text) {
+        return double(QDateTime::fromString(QString::fromLatin1(text), "yyyy-MM-dd hh:mm").toMSecsSinceEpoch());
+    };
+    struct Case {
+        const char* from;
+        const char* to;
+        QStringList labels;
+    };
+    const Case cases[] = {
+        {"1949-01-01 00:00", "1980-01-01 00:00", {"1950", "1955", "1960", "1965", "1970", "1975", "1980"}},
+        {"1961-11-20 00:00",
+         "1963-04-02 00:00",
+         {"Jan 1962", "Apr 1962", "Jul 1962", "Oct 1962", "Jan 1963", "Apr 1963"}},
+        {"1962-03-10 00:00", "1963-02-20 00:00", {"May 1962", "Jul 1962", "Sep 1962", "Nov 1962", "Jan 1963"}},
+        {"1962-03-05 06:30",
+         "1962-03-07 00:00",
+         {"1962/03/05 12:00", "1962/03/05 18:00", "1962/03/06 00:00", "1962/03/06 06:00", "1962/03/06 12:00",
+          "1962/03/06 18:00", "1962/03/07 00:00"}},
+    };
+    for (const Case& c : cases) {
+        const QList<plotmere::DateTick> ticks = plotmere::RoundDateTicks(ms(c.from), ms(c.to), 7);
+        QStringList labels;
+        for (const plotmere::DateTick& tick : ticks) labels << tick.label;
+        EXPECT_EQ(labels, c.labels) << c.from << " to " << c.to;
+    }
+}
+
+TEST(SGraphCtl, TicksStayRoundAfterAZoom) {
+    QTemporaryDir dir;
+    // A daily flow over five years.
+    QByteArray text = "IDs:\tflow\r\nTime stamp\tFlow\r\n\tL/s\r\n";
+    const QDate first(1960, 1, 1);
+    for (int day = 0; day < 5 * 365; ++day)
+        text += first.addDays(day).toString("yyyy/MM/dd").toLatin1() + " 00:00\t" +
+                QByteArray::number(18.4932 + (day * 37 % 247)) + "\r\n";
+    WriteText(dir.filePath("flow.tsf"), text);
+    plotmere::TimeseriesCache cache;
+    SGraphCtl graph(nullptr, &cache);
+    graph.resize(800, 600);
+    graph.show();
+    QApplication::processEvents();
+    graph.DisplayTimeseries(dir.filePath("flow.tsf"), 1);
+    QChart* chart = graph.timeseriesChart();
+    const auto labelsOfX = [&] {
+        auto* x = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+        return x ? x->categoriesLabels() : QStringList{};
+    };
+    EXPECT_EQ(labelsOfX(), (QStringList{"1960", "1961", "1962", "1963", "1964"}));
+    // Zoom to a box of about a year in the middle, as a drag with the left button does.
+    const QRectF plot = chart->plotArea();
+    chart->zoomIn(QRectF(plot.left() + plot.width() * 0.43, plot.top() + plot.height() * 0.11, plot.width() * 0.21,
+                         plot.height() * 0.63));
+    ASSERT_TRUE(chart->isZoomed());
+    ExpectRoundValueTicks(ValueAxis(chart, Qt::Vertical));
+    const QStringList zoomed = labelsOfX();
+    ASSERT_GE(zoomed.size(), 3) << zoomed.join(", ").toStdString();
+    EXPECT_EQ(QSet<QString>(zoomed.begin(), zoomed.end()).size(), zoomed.size()) << zoomed.join(", ").toStdString();
+    for (const QString& label : zoomed) {
+        EXPECT_TRUE(QDateTime::fromString(label, "MMM yyyy").isValid()) << label.toStdString();
+    }
+    chart->zoomReset();
+    EXPECT_EQ(labelsOfX().size(), 5);
 }
 
 struct LimitCase {

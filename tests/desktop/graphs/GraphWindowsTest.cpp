@@ -1,13 +1,18 @@
 // The graph commands of step 9 and their "Graph" window, the particle size pictures window, and
 // printing both to PDF, driven through the main window after a run of the sample.
-#include "graphctl/SGraphCtl.h"
+#include "core/graphs/ResultGraphTitles.h"
 #include "desktop/graphs/GraphCommandsWidget.h"
 #include "desktop/graphs/GraphResultsWindow.h"
 #include "desktop/graphs/PsdPicturesWindow.h"
-#include "core/graphs/ResultGraphTitles.h"
+#include "graphctl/SGraphCtl.h"
 #include "support/WizardFixture.h"
 
+#include <QChart>
+#include <QEventLoop>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
+#include <QMap>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -114,6 +119,51 @@ TEST_F(GraphWindowsTest, EachButtonShowsItsSeriesWithItsTitlesAndClosingOnlyHide
     // Leaving the step after a run unloads it; the next graph makes a new window that reads again.
     ASSERT_TRUE(window->showTab(kSimulateStep));
     EXPECT_EQ(commands()->graphWindow(), nullptr);
+}
+
+// The texts the graph window shows on its chart (titles, axis titles, tick labels).
+QStringList VisibleChartTexts(const GraphResultsWindow* w) {
+    QStringList texts;
+    for (const QGraphicsItem* item : w->graph()->timeseriesChart()->scene()->items()) {
+        if (!item->isVisible()) continue;
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item)) texts << text->toPlainText();
+    }
+    return texts;
+}
+
+TEST_F(GraphWindowsTest, GraphsOpenedInTurnShowOneSetOfAxes) {
+    runSample();
+    // What each graph's axes read alone, in a window of its own.
+    QMap<int, QStringList> alone;
+    for (int series = 1; series <= 3; ++series) {
+        whenShown([&](GraphResultsWindow* w) {
+            alone[series] = VisibleChartTexts(w);
+            w->close();
+        });
+        QTest::mouseClick(commands()->button(series), Qt::LeftButton);
+        commands()->closeGraphWindow(); // unloaded: the next graph gets a new window
+    }
+    ASSERT_TRUE(alone[1].contains(QStringLiteral("Flow (L/s)"))) << alone[1].join('|').toStdString();
+    ASSERT_TRUE(alone[2].contains(QStringLiteral("Rainfall (mm)"))) << alone[2].join('|').toStdString();
+    // The same graphs in one window, each closed by its title bar before the next opens, and once more
+    // in another order; clicked as a user does, from the program's event loop.
+    QEventLoop program;
+    QTimer::singleShot(0, &program, [&] {
+        for (const int series : {1, 2, 3, 1, 3, 2}) {
+            QStringList shown;
+            whenShown([&](GraphResultsWindow* w) {
+                shown = VisibleChartTexts(w);
+                w->close();
+            });
+            QTest::mouseClick(commands()->button(series), Qt::LeftButton);
+            shown.sort();
+            QStringList expected = alone[series];
+            expected.sort();
+            EXPECT_EQ(shown, expected) << "series " << series;
+        }
+        program.quit();
+    });
+    program.exec();
 }
 
 TEST_F(GraphWindowsTest, PrintWritesTheGraphAndACancelPrintsNothing) {
