@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 # What building and running the programs needs; what the tests, benchmarks and CI's stages add.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   qt6-svg-dev libqt6sql6-sqlite fonts-dejavu-core ccache)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth poppler-utils parallel)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev qt6-base-private-dev xvfb xauth poppler-utils parallel)
 CI_PACKAGES=(clang libclang-rt-14-dev)
 case "${1:-}" in
   --tests) PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;

@@ -29,9 +29,10 @@ private:
     std::function<void()> onCancel_;
 };
 
-// While a cancellable window is open the program pumps every event, so that Cancel can be clicked:
-// the input meant for any other window is dropped (the program is busy, as during a run), and so are
-// the shortcuts of the main window's commands; a modal question keeps its input.
+// While the engine's window is open the program pumps every event, so that Cancel can be clicked and
+// the window manager's close (itself input) reaches the main window, which asks whether to stop: the
+// input meant for any other window is dropped (the program is busy), and so are the shortcuts of
+// the main window's commands; a modal question keeps its input.
 class OtherWindowsInputFilter final : public QObject {
 public:
     explicit OtherWindowsInputFilter(const QWidget* window) : window_(window) {}
@@ -70,7 +71,10 @@ EngineProgressDialog::~EngineProgressDialog() = default;
 void EngineProgressDialog::progressOpen(const QString& windowTitle, const QString& titleText, const QString& leftLabel,
                                         const QString& rightLabel, int rangeMin, int rangeMax) {
     progressClose();
-    dialog_ = std::make_unique<EngineProgressWindow>(parent_, [this] { requestCancel(); });
+    // A run's window has no Cancel: its close button and Escape do nothing.
+    dialog_ = std::make_unique<EngineProgressWindow>(parent_, [this] {
+        if (cancelButton_) requestCancel();
+    });
     dialog_->setWindowTitle(windowTitle);
     dialog_->setModal(false);
     dialog_->setWindowFlag(Qt::WindowCloseButtonHint, cancellable_);
@@ -96,9 +100,9 @@ void EngineProgressDialog::progressOpen(const QString& windowTitle, const QStrin
         cancelButton_->setAutoDefault(false);
         QObject::connect(cancelButton_, &QPushButton::clicked, dialog_.get(), [this] { requestCancel(); });
         layout->addWidget(cancelButton_, 4, 0, 1, 2, Qt::AlignCenter);
-        inputFilter_ = std::make_unique<OtherWindowsInputFilter>(dialog_.get());
-        qApp->installEventFilter(inputFilter_.get());
     }
+    inputFilter_ = std::make_unique<OtherWindowsInputFilter>(dialog_.get());
+    qApp->installEventFilter(inputFilter_.get());
     dialog_->setMinimumWidth(420);
     dialog_->show();
     pump();
@@ -124,8 +128,8 @@ void EngineProgressDialog::progressClose() {
 }
 
 bool EngineProgressDialog::cancelRequested() {
-    // Asked all through the call: a window with Cancel stays responsive between the engine's updates.
-    if (cancelButton_ && !cancel_ && sincePaint_.isValid() && sincePaint_.elapsed() >= kPaintIntervalMs) pump();
+    // Asked all through the call: the window stays responsive between the engine's updates.
+    if (dialog_ && !cancel_ && sincePaint_.isValid() && sincePaint_.elapsed() >= kPaintIntervalMs) pump();
     return cancel_;
 }
 
@@ -163,9 +167,10 @@ void EngineProgressDialog::endCall() {
 // started the run shows it, once.
 void EngineProgressDialog::errorDialog(const QString&, const QString&, const QString&) {}
 
-// The engine runs in this thread: let the window paint (and, with Cancel, take its clicks).
+// The engine runs in this thread: let the window paint and take its clicks (the filter keeps the
+// other windows' input away).
 void EngineProgressDialog::pump() {
-    QApplication::processEvents(cancelButton_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    QApplication::processEvents(QEventLoop::AllEvents);
     sincePaint_.restart();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The engine's progress window in the desktop program: a modeless progress dialog. A run's window has
 // no Cancel button (a run takes a second); a design table's (setCancellable) has one, and its close
-// button and Escape cancel too. The engine's error dialogs are not shown by it: the run returns the
-// engine's error, which the window that started the run shows once.
+// button and Escape cancel too. While either is open the other windows take no input, but closing the
+// main window (its close button, the window manager) comes through, so that it can ask to stop. The engine's error
+// dialogs are not shown by it: the run returns the engine's error, which the window that started the run shows once.
 #include "core/run/EngineHost.h"
 
 #include <QElapsedTimer>
@@ -70,7 +71,7 @@ private:
 
     QWidget* parent_;
     std::unique_ptr<QDialog> dialog_;
-    std::unique_ptr<QObject> inputFilter_; // keeps the other windows' input away while Cancel is offered
+    std::unique_ptr<QObject> inputFilter_; // keeps the other windows' input away while the window is open
     QLabel* title_ = nullptr;
     QLabel* left_ = nullptr;
     QLabel* right_ = nullptr;

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace tarnsize;
 
@@ -23,7 +25,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     // Clicks `button` and, as soon as the engine's progress window shows, closes the main window as
-    // its close button does. Returns whether the progress window was seen.
+    // its close button does: through the window system, as the window manager's request arrives
+    // (input, like a click). Returns whether the progress window was seen.
     bool clickThenCloseDuringTheCall(const char* button) {
         bool seen = false;
         QTimer user;
@@ -33,7 +36,8 @@ protected:
                 if (!d->isVisible() || d->findChild<QProgressBar*>() == nullptr) continue;
                 seen = true;
                 user.stop();
-                window->close();
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    window->windowHandle());
                 return;
             }
         });
