@@ -25,15 +25,65 @@ const char* const kUsage =
     "\n"
     "Run 'tarnsize-cli <command> --help' for a command's options.\n";
 
-} // namespace
-
-QString TerminalText(const QString& text) {
+// The one sanitiser of what reaches the terminal: every control character (escape sequences, bells,
+// carriage returns) goes; `keepLines` keeps the line feeds and tabs that lay out a command's output.
+QString WithoutControlCharacters(const QString& text, bool keepLines) {
     QString shown;
     shown.reserve(text.size());
-    for (const QChar c : WithArgumentNames(text))
-        if (c.category() != QChar::Other_Control) shown += c;
+    for (const QChar c : WithArgumentNames(text)) {
+        const bool layout = keepLines && (c == u'\n' || c == u'\t');
+        if (layout || c.category() != QChar::Other_Control) shown += c;
+    }
     return shown;
 }
+
+// The command as its messages name it ("size", "stations check").
+QString CommandName(const QStringList& rest) {
+    const QString command = rest.value(0);
+    const QString sub = rest.value(1);
+    if (command == QLatin1String("stations") &&
+        (sub == QLatin1String("check") || sub == QLatin1String("add") || sub == QLatin1String("delete")))
+        return command + u' ' + sub;
+    return command;
+}
+
+int RunCommand(const QStringList& rest, CliContext& context) {
+    const QString command = rest.first();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        context.out << kUsage;
+        return kExitOk;
+    }
+    if (command == QLatin1String("stations")) return RunStationsCommand(rest, context);
+    if (command == QLatin1String("new")) return RunNewCommand(rest, context);
+    if (command == QLatin1String("size")) return RunSizeCommand(rest, context);
+    if (command == QLatin1String("report")) return RunReportCommand(rest, context);
+    if (command == QLatin1String("design-table")) return RunDesignTableCommand(rest, context);
+    if (command == QLatin1String("graph")) return RunGraphCommand(rest.mid(1), context.out, context.err);
+    return Fail(context, QString(), QStringLiteral("unknown command \"%1\" (try tarnsize-cli --help)").arg(command),
+                kExitUsage);
+}
+
+// Writes what the command printed to standard output, through the sanitiser, and makes sure it got
+// there: a full disk or a closed pipe turns a command that succeeded into a failure, never an exit 0
+// with its results lost.
+int PrintCommandOutput(CliContext& context, const QString& command, const QString& printed, int exitCode) {
+    context.out << TerminalLines(printed);
+    context.out.flush();
+    if (context.out.status() == QTextStream::Ok) return exitCode;
+    const QIODevice* device = context.out.device();
+    const QString reason = device && !device->errorString().isEmpty() && device->errorString() != "Unknown error"
+                               ? device->errorString()
+                               : QStringLiteral("the write failed");
+    Fail(context, command,
+         QStringLiteral("standard output could not be written (%1): the command's output is incomplete").arg(reason));
+    return exitCode == kExitOk ? kExitFailure : exitCode;
+}
+
+} // namespace
+
+QString TerminalText(const QString& text) { return WithoutControlCharacters(text, false); }
+
+QString TerminalLines(const QString& text) { return WithoutControlCharacters(text, true); }
 
 int Fail(CliContext& context, const QString& command, const QString& text, int exitCode) {
     // Line breaks fold to blanks first; every other control character goes.
@@ -50,20 +100,13 @@ int RunCommandLine(const QStringList& arguments, CliContext& context) {
     if (rest.isEmpty()) {
         return Fail(context, QString(), QStringLiteral("no command given (try tarnsize-cli --help)"), kExitUsage);
     }
-    const QString command = rest.first();
-    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
-        context.out << kUsage;
-        context.out.flush();
-        return kExitOk;
-    }
-    if (command == QLatin1String("stations")) return RunStationsCommand(rest, context);
-    if (command == QLatin1String("new")) return RunNewCommand(rest, context);
-    if (command == QLatin1String("size")) return RunSizeCommand(rest, context);
-    if (command == QLatin1String("report")) return RunReportCommand(rest, context);
-    if (command == QLatin1String("design-table")) return RunDesignTableCommand(rest, context);
-    if (command == QLatin1String("graph")) return RunGraphCommand(rest.mid(1), context.out, context.err);
-    return Fail(context, QString(), QStringLiteral("unknown command \"%1\" (try tarnsize-cli --help)").arg(command),
-                kExitUsage);
+    // The command prints into a buffer; its output reaches standard output in one place.
+    QString printed;
+    QTextStream buffer(&printed);
+    CliContext commandContext{buffer, context.err, context.programFolder, context.interactive};
+    const int exitCode = RunCommand(rest, commandContext);
+    buffer.flush();
+    return PrintCommandOutput(context, CommandName(rest), printed, exitCode);
 }
 
 } // namespace tarnsize::cli

@@ -5,7 +5,8 @@
 //   tarnsize-cli size PROJECT.bzp [--install-dir DIR] [--work-dir DIR] [--json]
 //   tarnsize-cli graph FILE.tsf INDEX OUT.(png|jpg|bmp|svg) [options]
 // Every command takes --help. Exit status: 0 done, 1 the command failed (one line on standard error,
-// nothing written), 2 the command line itself is wrong.
+// nothing written; also when standard output could not take the results), 2 the command line itself
+// is wrong.
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -25,6 +26,8 @@ struct CliContext {
 };
 
 // Runs one command line; `arguments` starts with the program name (as QCoreApplication gives it).
+// What the command prints reaches context.out through TerminalLines once it has ended, flushed and
+// checked: output that could not be written fails the command.
 int RunCommandLine(const QStringList& arguments, CliContext& context);
 
 // The commands; `arguments` starts with the command's name.
@@ -35,6 +38,10 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context);
 // `text` as it may go to a terminal: control characters (escape sequences, bells, carriage returns)
 // taken out, so that a name read from a file cannot move the cursor or recolour the screen.
 QString TerminalText(const QString& text);
+// The same for text of several lines: the line feeds and tabs kept. Everything a command prints on
+// standard output goes through it (RunCommandLine), JSON included, whose own control characters are
+// escaped.
+QString TerminalLines(const QString& text);
 
 // Writes "tarnsize-cli <command>: <text>" as one line on standard error (TerminalText) and returns
 // `exitCode`.

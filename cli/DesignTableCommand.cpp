@@ -1,6 +1,7 @@
 #include "cli/DesignTableCommand.h"
 
 #include "cli/CliStartup.h"
+#include "cli/CommandInputs.h"
 #include "cli/CommandOptions.h"
 #include "cli/ConsoleHost.h"
 #include "core/project/ProjectFile.h"
@@ -68,6 +69,20 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
         context, kDesignTableCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), QString());
     if (!workFolder) return kExitFailure;
     const QString work = *workFolder;
+    const bool isDetailed = parser.isSet(detailed);
+    const QString templatePath = QDir(install).filePath(
+        DesignTableTemplateName(isDetailed ? DesignTableKind::Detailed : DesignTableKind::Summary));
+    if (parser.isSet(output)) {
+        QList<CommandInput> inputs = RunInputs(projectPath, project, install, startup->install.databasePath());
+        inputs.append({QStringLiteral("the document's template"), templatePath});
+        // The station's table, which the run replaces and the document is built from (where the run
+        // keeps it: the work folder, else the installation).
+        if (auto table = StationFiles::DesignTableFilePath(work.isEmpty() ? install : work, project.StationCode,
+                                                           project.StationId))
+            inputs.append({QStringLiteral("the station's design table"), *table});
+        if (auto clash = OutputIsAnInput(QStringLiteral("-o"), parser.value(output), inputs))
+            return Fail(context, kDesignTableCommand, *clash, kExitUsage);
+    }
     if (!work.isEmpty() && !QDir().mkpath(work)) {
         return Fail(context, kDesignTableCommand, QStringLiteral("The work folder %1 cannot be created.").arg(work));
     }
@@ -91,7 +106,12 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
         return kExitOk;
     }
 
-    const bool isDetailed = parser.isSet(detailed);
+    // The document is built from the table the run just wrote: never over it.
+    if (parser.isSet(output)) {
+        if (auto clash = OutputIsAnInput(QStringLiteral("-o"), parser.value(output),
+                                         {{QStringLiteral("the station's design table"), outcome.tablePath}}))
+            return Fail(context, kDesignTableCommand, *clash, kExitUsage);
+    }
     const QString stem = QFileInfo(outcome.tablePath).completeBaseName();
     DesignTableDocumentSettings settings;
     settings.installFolder = install;
@@ -104,8 +124,6 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
                               : QDir(work.isEmpty() ? QDir::currentPath() : work)
                                     .filePath(stem + (isDetailed ? QStringLiteral("-detailed-design-table.pdf")
                                                                  : QStringLiteral("-design-table.pdf")));
-    const QString templatePath = QDir(install).filePath(
-        DesignTableTemplateName(isDetailed ? DesignTableKind::Detailed : DesignTableKind::Summary));
     const DocumentOutcome document = isDetailed ? BuildDetailedDesignTableReport(project, settings, templatePath)
                                                 : BuildDesignTableReport(project, settings, templatePath);
     if (!document.ok())

@@ -1,8 +1,11 @@
 // tarnsize-cli new OUT.bzp --station ID --area A --imperviousness P --target T [--runoff-target R]
-//                  [--units Metric|US] [--psd CODE] [--name TEXT] [--install-dir DIR]
+//                  [--units Metric|US] [--psd CODE] [--name TEXT] [--install-dir DIR] [--force]
 // A new project with the start-up edition's defaults, the station selected as the rainfall step
-// selects it, written with the project-file writer.
+// selects it, written with the project-file writer. An existing file is replaced only with --force
+// (a project's notes and site values are not lost to a mistyped name), and never when it is the
+// installation's catalogue or a station record.
 #include "cli/CliStartup.h"
+#include "cli/CommandInputs.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOptions.h"
 #include "core/project/NumberFormat.h"
@@ -38,7 +41,7 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
                                      QStringLiteral("Rainfall station id (see tarnsize-cli stations)."),
                                      QStringLiteral("ID"));
     const QCommandLineOption area(QStringLiteral("area"),
-                                  QStringLiteral("Catchment area, ha (Metric) or ac (US); above 0, at most 1000."),
+                                  QStringLiteral("Catchment area, ha (Metric) or ac (US); 0.001 to 1000 ha."),
                                   QStringLiteral("A"));
     const QCommandLineOption imperviousness(QStringLiteral("imperviousness"),
                                             QStringLiteral("Impervious fraction, % (above 0, at most 100)."),
@@ -59,7 +62,8 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
         QStringLiteral("CODE"));
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Project name."), QStringLiteral("TEXT"));
     const QCommandLineOption installDir = InstallDirOption();
-    parser.addOptions({station, area, imperviousness, target, runoffTarget, units, psd, name, installDir});
+    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace OUT.bzp when it exists."));
+    parser.addOptions({station, area, imperviousness, target, runoffTarget, units, psd, name, installDir, force});
     if (auto done =
             ParseCommand(parser, arguments, context, kNewCommand,
                          QStringLiteral("Writes a new project file for one site: the start-up edition's defaults, the "
@@ -118,10 +122,16 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
                         .arg(kMaxProjectTextChars),
                     kExitUsage);
     const QString outPath = parser.positionalArguments().first();
+    if (QFileInfo::exists(outPath) && !parser.isSet(force))
+        return Fail(context, kNewCommand,
+                    QStringLiteral("%1 already exists; nothing was written (--force replaces it)").arg(outPath));
 
     std::optional<CliStartup> startup =
         StartUp(context, kNewCommand, parser.isSet(installDir) ? parser.value(installDir) : QString());
     if (!startup) return kExitFailure;
+    if (auto clash = OutputIsAnInput(QString(), outPath,
+                                     InstallationInputs(startup->install.path(), startup->install.databasePath())))
+        return Fail(context, kNewCommand, *clash, kExitUsage);
     Project& project = startup->project;
 
     NewProject(project, startup->edition.DefaultUnits);
@@ -129,11 +139,11 @@ int RunNewCommand(const QStringList& arguments, CliContext& context) {
         project.Units = unitsValue;
         ApplyUnits(project);
     }
-    // A site the run can size: some impervious area (the run needs it), and not so large an area that no
-    // separator could take a share of its flow.
+    // A site the run can size: an area within the project's bound (ValueBounds.h), entered (not 0).
     if (!(areaValue > 0) || OutsideBound(kTotalAreaBound, areaValue, project.Units))
         return Fail(context, kNewCommand,
-                    QStringLiteral("--area must be above 0 and at most %1 %2")
+                    QStringLiteral("--area must be %1 to %2 %3")
+                        .arg(BoundLow(kTotalAreaBound, project.Units))
                         .arg(BoundHigh(kTotalAreaBound, project.Units))
                         .arg(BoundUnitWord(kTotalAreaBound.unit, project.Units)),
                     kExitUsage);

@@ -1,6 +1,7 @@
 #include "cli/ReportCommand.h"
 
 #include "cli/CliStartup.h"
+#include "cli/CommandInputs.h"
 #include "cli/CommandOptions.h"
 #include "cli/ConsoleHost.h"
 #include "core/common/ProgressSink.h"
@@ -83,6 +84,14 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
     Project& project = startup->project;
     const QString install = startup->install.path();
     if (!ReadCommandProject(context, kReportCommand, *startup, projectPath)) return kExitFailure;
+    const QString templatePath =
+        install + QStringLiteral("/") + (parser.isSet(brief) ? kBriefTemplateName : kDetailedTemplateName);
+    if (!pdfPath.isEmpty()) {
+        QList<CommandInput> inputs = RunInputs(projectPath, project, install, startup->install.databasePath());
+        inputs.append({QStringLiteral("the report's template"), templatePath});
+        if (auto clash = OutputIsAnInput(QStringLiteral("-o"), parser.value(output), inputs))
+            return Fail(context, kReportCommand, *clash, kExitUsage);
+    }
 
     const std::optional<QString> workFolder = CommandWorkFolder(
         context, kReportCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), WorkFolder(install));
@@ -120,8 +129,7 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
     ReportContext report{project,         startup->edition, install, folders.workingFolder(),
                          pictures.path(), &progress,        &graphs, pdfPath};
     const ReportResult result =
-        parser.isSet(brief) ? BuildBriefReport(report, install + QStringLiteral("/") + kBriefTemplateName)
-                            : BuildDetailedReport(report, install + QStringLiteral("/") + kDetailedTemplateName);
+        parser.isSet(brief) ? BuildBriefReport(report, templatePath) : BuildDetailedReport(report, templatePath);
     if (!result.ok()) return Fail(context, kReportCommand, ReportFailed().text + QStringLiteral(" ") + result.problem);
     context.out << "Wrote " << QDir::toNativeSeparators(result.pdfPath) << '\n';
     context.out.flush();

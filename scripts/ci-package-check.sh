@@ -56,7 +56,7 @@ as_user() { local u=$1; shift; runuser -u "$u" -- env -i HOME="/home/$u" PATH=/u
 for u in "${USERS[@]}"; do rm -rf "/home/$u/.local/share/tarnsize-cli"; done
 
 # The second user's own project: another area and imperviousness on the same station.
-as_user "${USERS[1]}" tarnsize-cli new "/home/${USERS[1]}/yard.bzp" --station 3005 --area 6.5 --imperviousness 95 --target 80 >/dev/null
+as_user "${USERS[1]}" tarnsize-cli new "/home/${USERS[1]}/yard.bzp" --station 3005 --area 6.5 --imperviousness 95 --target 80 --force >/dev/null
 
 # 2. Side by side.
 as_user "${USERS[0]}" tarnsize-cli size "$APP_DIR/Samples/Sample.bzp" --json >"$WORK/a.json" 2>"$WORK/a.err" &

@@ -85,8 +85,10 @@ std::optional<QString> OutsideBound(const ValueBound& bound, double value, const
     const QString unit = BoundUnitWord(bound.unit, units);
     const QString shown = WithUnit(valueText.isEmpty() ? Number(value) : valueText.trimmed(), unit);
     if (!std::isfinite(value)) return QStringLiteral("%1 is not a finite number").arg(shown);
-    const double slack = kBoundTolerance * std::max(std::fabs(low), std::fabs(high));
-    if (value >= low - slack && value <= high + slack) return std::nullopt;
+    if (bound.zeroMeansNotEntered && value == 0.0) return std::nullopt;
+    // Each end's own share: the area's 0.001 ha would otherwise vanish in the slack of its 1000 ha.
+    if (value >= low - kBoundTolerance * std::fabs(low) && value <= high + kBoundTolerance * std::fabs(high))
+        return std::nullopt;
     return QStringLiteral("%1 is outside %2 to %3").arg(shown, Number(low), WithUnit(Number(high), unit));
 }
 
@@ -121,8 +123,8 @@ std::optional<QString> InfiltrationRatesOutOfOrder(double minRate, double maxRat
     if (minRate <= maxRate) return std::nullopt;
     const QString unit = BoundUnitWord(BoundUnit::Intensity, units);
     // Horton's curve falls from the initial (maximum) rate to the final (minimum) one.
-    return QStringLiteral("%1 is above MaxInfiltration %2").arg(WithUnit(Number(minRate), unit),
-                                                                WithUnit(Number(maxRate), unit));
+    return QStringLiteral("%1 is above MaxInfiltration %2")
+        .arg(WithUnit(Number(minRate), unit), WithUnit(Number(maxRate), unit));
 }
 
 } // namespace tarnsize

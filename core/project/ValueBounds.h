@@ -34,11 +34,15 @@ struct ValueBound {
     BoundUnit unit;
     double low;  // smallest value allowed, metric unit
     double high; // largest value allowed, metric unit
+    // 0 is allowed beside low to high: a value not entered yet, which the run asks for.
+    bool zeroMeansNotEntered = false;
 };
 
 // A precast separator serves a site of a few hectares; over 1000 ha every model treats well under 1 %
-// of the flow. 0 is a site whose area is not entered yet (the run asks for it).
-inline constexpr ValueBound kTotalAreaBound{"TotalArea", BoundUnit::Area, 0.0, 1000.0};
+// of the flow. Below 10 m2 (0.001 ha) a site is a patch of pavement, not a catchment that a separator
+// drains, and the simulation's single-precision runoff of so small a surface rounds away (1e-7 ha gives
+// no runoff at all, and every model an empty result). 0 is a site whose area is not entered yet.
+inline constexpr ValueBound kTotalAreaBound{"TotalArea", BoundUnit::Area, 0.001, 1000.0, true};
 inline constexpr ValueBound kImperviousnessBound{"Imperviousness", BoundUnit::Percent, 0.0, 100.0};
 // Overland flow width: the default is twice the side of the site's square (6.3 km for 1000 ha); a width
 // far beyond any site's makes the surface drain faster than a step and breaks the water balance

@@ -4,13 +4,13 @@
 #include "core/project/NumberFormat.h"
 #include "core/project/ProjectOperations.h"
 #include "core/project/Units.h"
+#include "core/project/ValueBounds.h"
 #include "core/run/DerivedSeries.h"
 #include "core/run/EngineArguments.h"
 #include "core/run/EngineHost.h"
 #include "core/run/EngineLibrary.h"
 #include "core/run/ErrorRecordingHost.h"
 #include "core/run/Recommendation.h"
-#include "core/project/ValueBounds.h"
 #include "core/stations/NdcRecordFile.h"
 #include "core/stations/StationFiles.h"
 
@@ -157,6 +157,26 @@ std::optional<QString> ContinuityWarning(double percent) {
                           "strain the simulation, and its results may be off by as much.")
         .arg(ContinuityText(percent))
         .arg(kContinuityWarningPercent);
+}
+
+bool SizesNothing(const Project& project) {
+    const int models = std::clamp(project.ModelCount, 0, kMaxMainModels);
+    for (int i = 0; i < models; ++i)
+        if (project.RunoffTreated[i] > 0.0f || project.ModelRemoval[i] > 0.0f) return false;
+    return true;
+}
+
+Message RunoffTooSmallToSize(const Project& project, const SedsimRunSummary& summary) {
+    const bool us = project.Units == QLatin1String("US");
+    const double volume = us ? summary.runoff_volume_ft3 : summary.runoff_volume_ft3 * kCubicMetresPerCubicFoot;
+    return Message{QStringLiteral("Simulation Failed"),
+                   QStringLiteral("The site's runoff over the whole record, %1 %2, is too small to size a separator: "
+                                  "no model received any of it. Check the total area (%3 %4) and the "
+                                  "imperviousness (%5 %); no results were kept.")
+                       .arg(QString::number(volume, 'g', 3), us ? QStringLiteral("ft3") : QStringLiteral("m3"),
+                            ShortestText(project.TotalArea), BareUnit(LabelsFor(project).AreaLabel),
+                            ShortestText(project.Imperviousness)),
+                   MessageIcon::Critical};
 }
 
 Message ProjectValueOutOfRange(const QString& fault) {
@@ -343,6 +363,12 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     GetOilTreatedFlowRates(report, project);
     outcome.mainRates = ReadTreatedFlowRates(report, kTssRemovalStart, kTssRemovalEnd);
     outcome.oilRates = ReadTreatedFlowRates(report, kOilTssRemovalStart, kOilTssRemovalEnd);
+    if (SizesNothing(project)) {
+        ForgetResults(project);
+        outcome.status = RunOutcome::Status::NoRunoff;
+        outcome.message = RunoffTooSmallToSize(project, outcome.summary);
+        return outcome;
+    }
     project.RecommendedModel = RecommendModel(project, ModelLine::Main);
     project.RecommendedOilModel = RecommendModel(project, ModelLine::Oil);
 

@@ -3,10 +3,10 @@
 // results read back from the report file, the recommendation of both model lines, the derived
 // result series and the design summary tables.
 #include "core/common/Message.h"
-#include "engine/sedsim.h"
 #include "core/project/Project.h"
 #include "core/run/DesignSummary.h"
 #include "core/run/ReportSections.h"
+#include "engine/sedsim.h"
 
 #include <QString>
 
@@ -79,14 +79,23 @@ constexpr double kContinuityFailurePercent = 10.0; // %
 // sign); nothing within it.
 std::optional<QString> ContinuityWarning(double percent);
 
+// A completed run that sizes nothing: none of the site's runoff reached any main-line model (every
+// treated share and every removal 0, as the report gives them), so no model can be recommended or
+// refused. A site of a patch of pavement or an imperviousness of a few thousandths of a percent gives
+// such a run (its runoff rounds away).
+bool SizesNothing(const Project& project);
+// Its message: the record's runoff volume and the site's area and imperviousness.
+Message RunoffTooSmallToSize(const Project& project, const SedsimRunSummary& summary);
+
 struct RunOutcome {
     enum class Status {
-        Completed,    // results read, recommendation made
-        Stopped,      // a check failed or the engine could not be bound: nothing was run
-        EngineFailed, // the engine reported an error ("File Error") and wrote no usable results
-        NoResults,    // the engine returned without its report or time-series file
-        Cancelled,    // stopped by requestCancel() or the host: no results, the last run's files kept
+        Completed,          // results read, recommendation made
+        Stopped,            // a check failed or the engine could not be bound: nothing was run
+        EngineFailed,       // the engine reported an error ("File Error") and wrote no usable results
+        NoResults,          // the engine returned without its report or time-series file
+        Cancelled,          // stopped by requestCancel() or the host: no results, the last run's files kept
         WaterBalanceFailed, // the run's continuity error lies beyond kContinuityFailurePercent
+        NoRunoff,           // the run sized nothing (SizesNothing): its results are not kept
     };
     Status status = Status::Stopped;
     std::optional<Message> message; // the warning or error of a run that did not complete
@@ -95,7 +104,7 @@ struct RunOutcome {
     TreatedFlowRates oilRates;
     DesignSummaryTable mainTable;
     DesignSummaryTable oilTable;
-    Message derivedSeriesProblem; // set when the derived series could not be written
+    Message derivedSeriesProblem;             // set when the derived series could not be written
     std::optional<QString> continuityWarning; // a completed run's water balance beyond the warning limit
 
     bool completed() const { return status == Status::Completed; }

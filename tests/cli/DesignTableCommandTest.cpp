@@ -26,8 +26,8 @@ class DesignTableCommandTest : public ::testing::Test {
 protected:
     QString NewProject(const QString& station = kOneYearStation) {
         const QString path = dir.filePath(station + ".bzp");
-        const CliResult r =
-            RunCli({"new", path, "--station", station, "--area", "1", "--imperviousness", "100", "--target", "80"});
+        const CliResult r = RunCli(
+            {"new", path, "--station", station, "--area", "1", "--imperviousness", "100", "--target", "80", "--force"});
         EXPECT_EQ(r.exitCode, kExitOk) << r.err.toStdString();
         return path;
     }

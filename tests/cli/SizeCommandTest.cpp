@@ -152,6 +152,9 @@ TEST_F(SizeCommandTest, FailuresAreOneClearLineAndWriteNothing) {
     const QString noRecord = NewProject();
     ReplaceLine(noRecord, 1, "/another/installation/Rainfall/CO3006.ndc");
     ReplaceLine(noRecord, 21, "3006");
+    const QString tinyArea = NewProject();
+    ReplaceLine(tinyArea, 28, "1e-09");
+    const QString barelyImpervious = NewProject({"--station", "1443", "--area", "0.01", "--imperviousness", "0.001"});
 
     struct Case {
         const char* what;
@@ -173,6 +176,12 @@ TEST_F(SizeCommandTest, FailuresAreOneClearLineAndWriteNothing) {
          {"size", noArea},
          "tarnsize-cli size: the project has no area or no impervious part (write it with tarnsize-cli new --area A "
          "--imperviousness P)"},
+        // A site too small to drain through a separator is refused when read; a site whose runoff is
+        // still too small to reach any model fails the run instead of recommending nothing.
+        {"area of a paving stone", {"size", tinyArea}, "Line 28 (TotalArea): 1e-09 ha is outside 0.001 to 1000 ha."},
+        {"imperviousness of a thousandth of a percent",
+         {"size", barelyImpervious},
+         "is too small to size a separator: no model received any of it"},
     };
     const QStringList before = FilesIn(dir.path());
     for (const Case& c : cases) {
@@ -317,6 +326,15 @@ TEST_F(SizeCommandTest, NamesReachTheTerminalWithoutControlCharacters) {
     EXPECT_EQ(result["project"].toString(), QStringLiteral("Depot\x1b[2J\x1b]0;owned\x07 yard")); // escaped in JSON
     ASSERT_TRUE(result.contains("continuityWarning"));
     EXPECT_TRUE(result["continuityWarning"].isNull());
+
+    // The scenarios print the same name through the same sanitiser (a one-year record keeps it quick).
+    const QString shortProject =
+        NewProject({"--station", "1443", "--name", QStringLiteral("Depot\x1b[2J\x1b]0;owned\x07 yard")});
+    const CliResult scenarios = RunCli({"size", shortProject, "--scenarios", "--work-dir", WorkDir("names")});
+    ASSERT_EQ(scenarios.exitCode, kExitOk) << scenarios.err.toStdString();
+    EXPECT_TRUE(scenarios.out.contains("Project: Depot[2J]0;owned yard\n")) << scenarios.out.toStdString();
+    for (const QChar c : scenarios.out)
+        EXPECT_TRUE(c == '\n' || c.category() != QChar::Other_Control) << int(c.unicode());
 }
 
 // A path that is no project file is named for what it is, not as missing.

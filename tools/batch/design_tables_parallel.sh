@@ -25,7 +25,7 @@ export cli out
 export NEW_OPTIONS="${new_options[*]}"
 # Each job: the project, the design table, the detailed table from the same .tbl file.
 parallel --jobs "${JOBS:-0}" --env cli --env out --env NEW_OPTIONS --halt never --joblog "$out/jobs.log" --tagstring '{}' '
-  "$cli" new "$out/projects/{}.bzp" --station {} $NEW_OPTIONS &&
+  "$cli" new "$out/projects/{}.bzp" --station {} $NEW_OPTIONS --force &&
   "$cli" design-table "$out/projects/{}.bzp" --work-dir "$out/work/{}" -o "$out/tables/{}.pdf" &&
   "$cli" design-table "$out/projects/{}.bzp" --detailed --work-dir "$out/work/{}" -o "$out/tables/{}-detailed.pdf"
 ' :::: "$stations"

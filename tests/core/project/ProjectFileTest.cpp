@@ -335,9 +335,10 @@ TEST(ProjectFile, RefusesAnotherEditionAndKeepsTheOpenProject) {
     hooks.applyDistributor = [&](Project&) { distributorApplied = true; };
     const std::optional<Message> warning = OpenProjectFile(p, path, hooks);
     ASSERT_TRUE(warning);
-    EXPECT_EQ(warning->text, "Can't read project file:\r\n\r\n" + path +
-                                 "\r\n\r\nLine 4 (Edition): \"TM\" is not the edition of this program (\"CD\"): the file "
-                                 "was written by another edition, or is no project file.");
+    EXPECT_EQ(warning->text,
+              "Can't read project file:\r\n\r\n" + path +
+                  "\r\n\r\nLine 4 (Edition): \"TM\" is not the edition of this program (\"CD\"): the file "
+                  "was written by another edition, or is no project file.");
     EXPECT_TRUE(warning->title.isEmpty());
     EXPECT_EQ(warning->icon, MessageIcon::Warning);
     EXPECT_EQ(p, before);
@@ -386,10 +387,13 @@ TEST(ProjectFile, ReportsTheLineAndFieldOfAShortOrMalformedFileAndKeepsTheOpenPr
         // Values outside the range the program can run.
         {"imperviousness 150", 187, 29, "150", "Line 29 (Imperviousness): 150 % is outside 0 to 100 %."},
         {"imperviousness -10", 187, 29, "-10", "Line 29 (Imperviousness): -10 % is outside 0 to 100 %."},
-        {"negative area", 187, 28, "-2", "Line 28 (TotalArea): -2 ac is outside 0 to 2470.966 ac."},
+        {"negative area", 187, 28, "-2", "Line 28 (TotalArea): -2 ac is outside 0.002470966 to 2470.966 ac."},
+        {"area of a paving stone", 187, 28, "1e-9",
+         "Line 28 (TotalArea): 1e-9 ac is outside 0.002470966 to 2470.966 ac."},
         {"target of 500 %", 187, 17, "500", "Line 17 (TargetTss): 500 is outside 0 to 100."},
         {"runoff target of 101 %", 187, 16, "101", "Line 16 (OptionalObjectiveValue): 101 is outside 0 to 100."},
-        {"negative evaporation", 187, 138, "-0.1", "Line 138 (Evaporation): -0.1 in/day is outside 0 to 0.984252 in/day."},
+        {"negative evaporation", 187, 138, "-0.1",
+         "Line 138 (Evaporation): -0.1 in/day is outside 0 to 0.984252 in/day."},
         {"month 13", 187, 160, "13", "Line 160 (FrozenStartMonth): 13 is outside 0 to 12."},
         {"years in the wrong order", 187, 158, "1900", "Line 158 (EndYear): 1900 is before StartYear 1948."},
         {"infinite dry weather flow", 187, 159, "inf", "Line 159 (DryWeatherFlow): \"inf\" is not a number."},

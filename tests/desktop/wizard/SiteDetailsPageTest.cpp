@@ -143,7 +143,8 @@ TEST_F(SiteDetailsPageTest, ValuesBeyondTheirPhysicalBoundsAreRefused) {
         const char* typed;
         const char* text;
     };
-    for (const Case& c : {Case{page->areaBox(), "5000", "Total area: 5000 ha is outside 0 to 1000 ha."},
+    for (const Case& c : {Case{page->areaBox(), "5000", "Total area: 5000 ha is outside 0.001 to 1000 ha."},
+                          Case{page->areaBox(), "0.00001", "Total area: 0.00001 ha is outside 0.001 to 1000 ha."},
                           Case{width, "1e9", "Width: 1e9 m is outside 0 to 20000 m."}}) {
         SCOPED_TRACE(c.typed);
         c.box->setEnabled(true);
