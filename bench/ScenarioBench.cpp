@@ -63,7 +63,8 @@ void BM_ScenariosOverOneRun(benchmark::State& state) {
 
         const Clock::time_point scenariosStart = Clock::now();
         ScenarioRun all(engine, RunFolders{bin, sample.work.path()}, QThread::idealThreadCount());
-        if (!all.run(sample.project, QStringLiteral("BRX")).completed()) state.SkipWithError("the scenarios failed");
+        if (!all.run(sample.project, false, QStringLiteral("BRX")).completed())
+            state.SkipWithError("the scenarios failed");
         scenarios = Seconds(scenariosStart);
         state.SetIterationTime(single + scenarios);
     }

@@ -80,19 +80,34 @@ void PrintTable(QTextStream& out, const QString& title, const DesignSummaryTable
 
 QString RecommendationText(const QString& name) { return name.isEmpty() ? QStringLiteral("none") : name; }
 
-// One table of the scenarios: a row per model, a column per scenario that applies, `value` of each.
-void PrintScenarioTable(QTextStream& out, const QString& title, const ScenarioOutcome& outcome,
-                        const std::function<QString(const DesignSummaryRow&)>& value) {
+// The water balance as the command prints it, to the digits the engine can vouch for.
+double ContinuityNumber(double percent) { return QString::number(percent, 'g', 6).toDouble(); }
+
+// Which line of a scenario a table shows.
+using LineOf = const DesignSummaryTable& (*)(const ScenarioResult&);
+const DesignSummaryTable& MainLineOf(const ScenarioResult& result) { return result.table; }
+const DesignSummaryTable& OilLineOf(const ScenarioResult& result) { return result.oilTable; }
+
+QList<const ScenarioResult*> ScenariosRun(const ScenarioOutcome& outcome) {
     QList<const ScenarioResult*> columns;
     for (const ScenarioResult& result : outcome.results)
         if (result.applies) columns.append(&result);
+    return columns;
+}
+
+// One table of the scenarios: a row per model of one line, a column per scenario that ran, `value` of
+// each; the foot row gives each scenario's recommendation when `withRecommendation` (under the last
+// table of its line, which the recommendation follows from).
+void PrintScenarioTable(QTextStream& out, const QString& title, const ScenarioOutcome& outcome, LineOf line,
+                        const std::function<QString(const DesignSummaryRow&)>& value, bool withRecommendation) {
+    const QList<const ScenarioResult*> columns = ScenariosRun(outcome);
     if (columns.isEmpty()) return;
-    const DesignSummaryTable& first = columns.first()->table;
+    const DesignSummaryTable& first = line(*columns.first());
     qsizetype nameWidth = std::max(first.header.value(0).size(), QStringLiteral("Recommended").size());
     for (const DesignSummaryRow& row : first.rows) nameWidth = std::max(nameWidth, row.name.size());
     QList<qsizetype> widths;
     for (const ScenarioResult* column : columns)
-        widths.append(std::max(column->name.size(), RecommendationText(column->table.recommendedName()).size()));
+        widths.append(std::max(column->name.size(), RecommendationText(line(*column).recommendedName()).size()));
 
     out << title << '\n';
     out << "  " << first.header.value(0).leftJustified(nameWidth);
@@ -101,23 +116,66 @@ void PrintScenarioTable(QTextStream& out, const QString& title, const ScenarioOu
     for (qsizetype r = 0; r < first.rows.size(); ++r) {
         out << "  " << first.rows[r].name.leftJustified(nameWidth);
         for (int c = 0; c < columns.size(); ++c) {
-            const QList<DesignSummaryRow>& rows = columns[c]->table.rows;
+            const QList<DesignSummaryRow>& rows = line(*columns[c]).rows;
             out << "  " << (r < rows.size() ? value(rows[r]) : QString()).rightJustified(widths[c]);
         }
         out << '\n';
     }
-    out << "  " << QStringLiteral("Recommended").leftJustified(nameWidth);
-    for (int c = 0; c < columns.size(); ++c)
-        out << "  " << RecommendationText(columns[c]->table.recommendedName()).rightJustified(widths[c]);
+    if (withRecommendation) {
+        out << "  " << QStringLiteral("Recommended").leftJustified(nameWidth);
+        for (int c = 0; c < columns.size(); ++c)
+            out << "  " << RecommendationText(line(*columns[c]).recommendedName()).rightJustified(widths[c]);
+        out << '\n';
+    }
+    out << '\n';
+}
+
+// Each scenario's water balance and missing record values, as the plain run prints them.
+void PrintWaterBalanceTable(QTextStream& out, const ScenarioOutcome& outcome) {
+    const QList<const ScenarioResult*> columns = ScenariosRun(outcome);
+    if (columns.isEmpty()) return;
+    const QString continuityTitle = QStringLiteral("Continuity error (%)");
+    const QString missingTitle = QStringLiteral("Missing record values");
+    const qsizetype nameWidth = std::max(continuityTitle.size(), missingTitle.size());
+    QStringList continuity;
+    QStringList missing;
+    QList<qsizetype> widths;
+    for (const ScenarioResult* column : columns) {
+        continuity << QString::number(ContinuityNumber(column->continuityErrorPercent), 'f', 3);
+        missing << QString::number(column->missingValueCount);
+        widths << std::max({column->name.size(), continuity.last().size(), missing.last().size()});
+    }
+    out << "Water balance by scenario\n";
+    out << "  " << QString().leftJustified(nameWidth);
+    for (int c = 0; c < columns.size(); ++c) out << "  " << columns[c]->name.rightJustified(widths[c]);
+    out << "\n  " << continuityTitle.leftJustified(nameWidth);
+    for (int c = 0; c < columns.size(); ++c) out << "  " << continuity[c].rightJustified(widths[c]);
+    out << "\n  " << missingTitle.leftJustified(nameWidth);
+    for (int c = 0; c < columns.size(); ++c) out << "  " << missing[c].rightJustified(widths[c]);
     out << "\n\n";
 }
 
+QJsonObject JsonScenario(const ScenarioResult& result, bool oilLine, const Project& project) {
+    QJsonObject scenario{{"name", result.name}, {"applies", result.applies}};
+    if (!result.note.isEmpty()) scenario.insert("note", result.note);
+    const QJsonValue none(QJsonValue::Null);
+    scenario.insert("recommended", result.applies ? JsonName(result.table.recommendedName()) : none);
+    scenario.insert("models", JsonModels(result.table, TreatedFlowRates{}, project));
+    scenario.insert("recommendedOil", result.applies && oilLine ? JsonName(result.oilTable.recommendedName()) : none);
+    scenario.insert("oilModels", oilLine ? JsonModels(result.oilTable, TreatedFlowRates{}, project) : QJsonArray());
+    scenario.insert("continuityError",
+                    result.applies ? QJsonValue(ContinuityNumber(result.continuityErrorPercent)) : none);
+    scenario.insert("continuityWarning", result.continuityWarning ? QJsonValue(*result.continuityWarning) : none);
+    scenario.insert("missingValues", result.applies ? QJsonValue(result.missingValueCount) : none);
+    return scenario;
+}
+
 int RunScenarios(CliContext& context, const Project& project, const QString& projectPath, const QString& install,
-                 const QString& workFolder, const QString& mainLineCode, bool asJson) {
+                 const QString& workFolder, bool showOilLine, const QString& mainLineCode, bool asJson) {
     EngineLibrary engine(context.programFolder);
     ScenarioRun scenarios(engine, RunFolders{install, workFolder}, QThread::idealThreadCount());
     const int total = static_cast<int>(ScenarioTable().size());
-    const ScenarioOutcome outcome = scenarios.run(project, mainLineCode, [&context, total](int done, int) {
+    const ScenarioOutcome outcome = scenarios.run(project, showOilLine, mainLineCode, [&context, total](int done, int) {
         if (!context.interactive) return;
         context.err << "\rScenarios run: " << done << " of " << total << (done == total ? "\n" : "");
         context.err.flush();
@@ -129,19 +187,15 @@ int RunScenarios(CliContext& context, const Project& project, const QString& pro
     QTextStream& out = context.out;
     if (asJson) {
         QJsonArray list;
-        for (const ScenarioResult& result : outcome.results) {
-            QJsonObject scenario{{"name", result.name},
-                                 {"applies", result.applies},
-                                 {"recommended", JsonName(result.table.recommendedName())},
-                                 {"models", JsonModels(result.table, TreatedFlowRates{}, project)}};
-            if (!result.note.isEmpty()) scenario.insert("note", result.note);
-            list.append(scenario);
-        }
+        for (const ScenarioResult& result : outcome.results)
+            list.append(JsonScenario(result, outcome.oilLine, project));
         const QJsonObject document{{"project", project.ProjectName},
                                    {"station", project.StationLocation},
                                    {"targetTss", JsonNumber(project.TargetTss)},
                                    {"scenarios", list},
-                                   {"robustRecommendation", JsonName(outcome.robustName())}};
+                                   {"robustRecommendation", JsonName(outcome.robustName())},
+                                   {"robustOilRecommendation", outcome.oilLine ? JsonName(outcome.robustOilName())
+                                                                               : QJsonValue(QJsonValue::Null)}};
         out << QJsonDocument(document).toJson(QJsonDocument::Indented);
         out.flush();
         return kExitOk;
@@ -151,24 +205,34 @@ int RunScenarios(CliContext& context, const Project& project, const QString& pro
     out << "Station: " << StationText(project) << " (" << project.RainfallFileName << "), " << project.StartYear
         << " to " << project.EndYear << '\n';
     out << "Objective: TSS removal " << ShortestText(project.TargetTss) << " %";
-    if (project.OptionalObjectiveType == kObjectiveRunoffVolume)
-        out << ", runoff volume treated " << ShortestText(project.OptionalObjectiveValue) << " %";
+    const bool runoffObjective = project.OptionalObjectiveType == kObjectiveRunoffVolume;
+    if (runoffObjective) out << ", runoff volume treated " << ShortestText(project.OptionalObjectiveValue) << " %";
     out << "\n\n";
-    PrintScenarioTable(out, QStringLiteral("TSS removal (%) by scenario"), outcome,
-                       [](const DesignSummaryRow& row) { return row.removalText; });
-    if (project.OptionalObjectiveType == kObjectiveRunoffVolume)
-        PrintScenarioTable(out, QStringLiteral("Runoff volume treated (%) by scenario"), outcome,
-                           [](const DesignSummaryRow& row) { return row.runoffText; });
-    out << "Scenarios:\n";
-    for (qsizetype i = 0; i < outcome.results.size(); ++i) {
-        const ScenarioResult& result = outcome.results[i];
-        out << "  " << result.name << ": " << ScenarioTable().value(i).meaning;
-        if (!result.note.isEmpty())
-            out << (result.applies ? QStringLiteral(" (here: %1)") : QStringLiteral(" (not run: %1)")).arg(result.note);
-        out << '\n';
+    const auto removal = [](const DesignSummaryRow& row) { return row.removalText; };
+    const auto runoff = [](const DesignSummaryRow& row) { return row.runoffText; };
+    PrintScenarioTable(out, QStringLiteral("TSS removal (%) by scenario"), outcome, MainLineOf, removal,
+                       !runoffObjective);
+    if (runoffObjective)
+        PrintScenarioTable(out, QStringLiteral("Runoff volume treated (%) by scenario"), outcome, MainLineOf, runoff,
+                           true);
+    if (outcome.oilLine) {
+        PrintScenarioTable(out, QStringLiteral("Oil/sediment line TSS removal (%) by scenario"), outcome, OilLineOf,
+                           removal, !runoffObjective);
+        if (runoffObjective)
+            PrintScenarioTable(out, QStringLiteral("Oil/sediment line runoff volume treated (%) by scenario"), outcome,
+                               OilLineOf, runoff, true);
     }
+    PrintWaterBalanceTable(out, outcome);
+    out << "Scenarios:\n";
+    for (const ScenarioResult& result : outcome.results)
+        out << "  " << result.name << ": " << ScenarioLegend(result) << '\n';
+    for (const ScenarioResult& result : outcome.results)
+        if (result.continuityWarning) out << "Warning (" << result.name << "): " << *result.continuityWarning << '\n';
     out << "Robust recommendation (meets the objective in every scenario): " << RecommendationText(outcome.robustName())
         << '\n';
+    if (outcome.oilLine)
+        out << "Robust oil/sediment line recommendation (meets the objective in every scenario): "
+            << RecommendationText(outcome.robustOilName()) << '\n';
     out.flush();
     return kExitOk;
 }
@@ -214,8 +278,8 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     if (!workFolder) return kExitFailure;
 
     if (parser.isSet(scenarios))
-        return RunScenarios(context, project, projectPath, install, *workFolder, startup->mainLineCode(),
-                            parser.isSet(json));
+        return RunScenarios(context, project, projectPath, install, *workFolder, startup->edition.ShowOilLine,
+                            startup->mainLineCode(), parser.isSet(json));
 
     EngineLibrary engine(context.programFolder);
     ConsoleHost host(context.err, context.interactive);
@@ -225,13 +289,13 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     if (!outcome.completed())
         return Fail(context, kSizeCommand, RunProblemText(outcome.message, QStringLiteral("the run failed")));
     if (!outcome.derivedSeriesProblem.isEmpty()) {
-        context.err << "tarnsize-cli size: warning: " << outcome.derivedSeriesProblem.oneLine() << '\n';
+        context.err << "tarnsize-cli size: warning: " << TerminalText(outcome.derivedSeriesProblem.oneLine()) << '\n';
         context.err.flush();
     }
 
     const bool showOil = startup->edition.ShowOilLine;
     // The engine's water balance, to the digits it can vouch for.
-    const double continuity = QString::number(outcome.summary.continuity_error_percent, 'g', 6).toDouble();
+    const double continuity = ContinuityNumber(outcome.summary.continuity_error_percent);
     const int missing = outcome.summary.missing_value_count;
     QTextStream& out = context.out;
     if (parser.isSet(json)) {

@@ -34,10 +34,24 @@ Message ScenarioFailure(const QString& name, const Message& cause) {
 QString ScenarioOutcome::robustName() const {
     if (robustModel < 1) return QString();
     for (const ScenarioResult& result : results) {
-        if (result.applies && robustModel <= result.table.rows.size())
-            return result.table.rows[robustModel - 1].name;
+        if (result.applies && robustModel <= result.table.rows.size()) return result.table.rows[robustModel - 1].name;
     }
     return QString();
+}
+
+QString ScenarioOutcome::robustOilName() const {
+    if (robustOilModel < 1) return QString();
+    for (const ScenarioResult& result : results) {
+        if (result.applies && robustOilModel <= result.oilTable.rows.size())
+            return result.oilTable.rows[robustOilModel - 1].name;
+    }
+    return QString();
+}
+
+QString ScenarioLegend(const ScenarioResult& result) {
+    if (result.note.isEmpty()) return result.meaning;
+    const QString note = result.note.endsWith(u'.') ? result.note : result.note + u'.';
+    return result.meaning + (result.applies ? QStringLiteral(" Here: ") : QStringLiteral(" Not run: ")) + note;
 }
 
 ScenarioRun::ScenarioRun(EngineLibrary& engine, RunFolders folders, int threads)
@@ -49,7 +63,8 @@ void ScenarioRun::requestCancel() {
     if (cancelRunning_) cancelRunning_();
 }
 
-ScenarioOutcome ScenarioRun::run(const Project& project, const QString& mainLineCode, const Progress& progress) {
+ScenarioOutcome ScenarioRun::run(const Project& project, bool showOilLine, const QString& mainLineCode,
+                                 const Progress& progress) {
     ScenarioOutcome outcome;
     Project base = project;
     if (auto warning = CheckRunInputs(base, folders_.installFolder)) {
@@ -67,9 +82,9 @@ ScenarioOutcome ScenarioRun::run(const Project& project, const QString& mainLine
     }
     QTemporaryDir scenarioFolders(QDir(work).filePath(kScenarioFolderTemplate)); // removed with the runs' files
     if (!scenarioFolders.isValid()) {
-        outcome.message = Message{QStringLiteral("Working Folder Missing"),
-                                  QStringLiteral("The working folder %1 cannot be written.").arg(work),
-                                  MessageIcon::Critical};
+        outcome.message =
+            Message{QStringLiteral("Working Folder Missing"),
+                    QStringLiteral("The working folder %1 cannot be written.").arg(work), MessageIcon::Critical};
         return outcome;
     }
 
@@ -109,7 +124,7 @@ ScenarioOutcome ScenarioRun::run(const Project& project, const QString& mainLine
                 else
                     slot.preparation = PrepareScenario(slot.project, table[i], folder);
                 if (!slot.preparation.failure && slot.preparation.applies)
-                    slot.outcome = slot.run->run(slot.project, false, mainLineCode);
+                    slot.outcome = slot.run->run(slot.project, showOilLine, mainLineCode);
             }
             {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -142,12 +157,11 @@ ScenarioOutcome ScenarioRun::run(const Project& project, const QString& mainLine
 
     if (cancel_.load()) {
         outcome.status = ScenarioOutcome::Status::Cancelled;
-        outcome.message = Message{QStringLiteral("Scenarios Cancelled"),
-                                  QStringLiteral("The scenarios were cancelled; no results were kept."),
-                                  MessageIcon::Information};
+        outcome.message =
+            Message{QStringLiteral("Scenarios Cancelled"),
+                    QStringLiteral("The scenarios were cancelled; no results were kept."), MessageIcon::Information};
         return outcome;
     }
-    QList<const DesignSummaryTable*> tables;
     for (int i = 0; i < count; ++i) {
         ScenarioSlot& slot = scenarioRuns[static_cast<size_t>(i)];
         if (slot.preparation.failure) {
@@ -156,27 +170,39 @@ ScenarioOutcome ScenarioRun::run(const Project& project, const QString& mainLine
         }
         ScenarioResult result;
         result.name = table[i].name;
+        result.meaning = ScenarioMeaning(table[i], base);
         result.applies = slot.preparation.applies;
         result.note = slot.preparation.note;
         if (result.applies) {
             if (!slot.outcome.completed()) {
                 outcome.message = ScenarioFailure(
-                    table[i].name, slot.outcome.message.value_or(Message{QStringLiteral("Simulation Failed"),
-                                                                          QStringLiteral("the run failed"),
-                                                                          MessageIcon::Critical}));
+                    table[i].name,
+                    slot.outcome.message.value_or(Message{QStringLiteral("Simulation Failed"),
+                                                          QStringLiteral("the run failed"), MessageIcon::Critical}));
                 if (slot.outcome.status == RunOutcome::Status::Cancelled)
                     outcome.status = ScenarioOutcome::Status::Cancelled;
                 return outcome;
             }
             result.table = slot.outcome.mainTable;
+            if (showOilLine) result.oilTable = slot.outcome.oilTable;
             result.continuityErrorPercent = slot.outcome.summary.continuity_error_percent;
+            result.continuityWarning = slot.outcome.continuityWarning;
+            result.missingValueCount = slot.outcome.summary.missing_value_count;
             result.runoffVolumeFt3 = slot.outcome.summary.runoff_volume_ft3;
         }
         outcome.results.append(result);
     }
-    for (const ScenarioResult& result : outcome.results)
-        if (result.applies) tables.append(&result.table);
+    // A robust pick per line, over the scenarios that ran.
+    QList<const DesignSummaryTable*> tables;
+    QList<const DesignSummaryTable*> oilTables;
+    for (const ScenarioResult& result : outcome.results) {
+        if (!result.applies) continue;
+        tables.append(&result.table);
+        oilTables.append(&result.oilTable);
+    }
+    outcome.oilLine = showOilLine;
     outcome.robustModel = RobustRecommendation(tables, base);
+    if (showOilLine) outcome.robustOilModel = RobustRecommendation(oilTables, base);
     outcome.status = ScenarioOutcome::Status::Completed;
     return outcome;
 }

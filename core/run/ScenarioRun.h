@@ -20,13 +20,19 @@ namespace tarnsize {
 
 class EngineLibrary;
 
+// One scenario's run, with what the plain run says of it: each line's design summary, the water balance
+// and the record's missing values.
 struct ScenarioResult {
-    QString name;              // ScenarioDefinition::name
-    bool applies = true;       // false: not run for this project (`note` says why)
-    QString note;              // what the scenario used, or why it does not apply
-    DesignSummaryTable table;  // main line: every model's removal and runoff treated, the recommendation
-    double continuityErrorPercent = 0.0; // %, the run's water balance
-    double runoffVolumeFt3 = 0.0;        // ft3, runoff leaving the surface over the record
+    QString name;                             // ScenarioDefinition::name
+    QString meaning;                          // what the scenario stands for in this project (ScenarioMeaning)
+    bool applies = true;                      // false: not run for this project (`note` says why)
+    QString note;                             // what the scenario used, or why it does not apply
+    DesignSummaryTable table;                 // main line: every model's removal and runoff treated, the recommendation
+    DesignSummaryTable oilTable;              // the oil/sediment line, when the run sizes it (ScenarioOutcome::oilLine)
+    double continuityErrorPercent = 0.0;      // %, the run's water balance
+    std::optional<QString> continuityWarning; // the water balance beyond kContinuityWarningPercent
+    int missingValueCount = 0;                // record values coded missing, counted as dry
+    double runoffVolumeFt3 = 0.0;             // ft3, runoff leaving the surface over the record
 };
 
 struct ScenarioOutcome {
@@ -34,11 +40,18 @@ struct ScenarioOutcome {
     Status status = Status::Failed;
     std::optional<Message> message; // why the scenarios did not complete (the failing scenario named)
     QList<ScenarioResult> results;  // ScenarioTable's order
+    bool oilLine = false;           // the oil/sediment line is sized in every scenario (the edition shows it)
     int robustModel = -1;           // 1-based model meeting the objective in every scenario run, -1: none
+    int robustOilModel = -1;        // the same of the oil/sediment line (-1 without it)
     QString robustName() const;     // its name, "" when none
+    QString robustOilName() const;
 
     bool completed() const { return status == Status::Completed; }
 };
+
+// The scenario's line of the legend: its meaning, then what it used ("Here: ...") or why it did not
+// run ("Not run: ...").
+QString ScenarioLegend(const ScenarioResult& result);
 
 class ScenarioRun {
 public:
@@ -50,8 +63,11 @@ public:
     // Called on the caller's thread as scenarios end: how many have ended of how many.
     using Progress = std::function<void(int done, int total)>;
 
-    // Runs every scenario of ScenarioTable for `project` (left unchanged).
-    ScenarioOutcome run(const Project& project, const QString& mainLineCode, const Progress& progress = {});
+    // Runs every scenario of ScenarioTable for `project` (left unchanged), sizing every line the plain
+    // run sizes: the main line, and the oil/sediment line when `showOilLine` (the edition shows it).
+    // `mainLineCode` heads the main table ("BRX").
+    ScenarioOutcome run(const Project& project, bool showOilLine, const QString& mainLineCode,
+                        const Progress& progress = {});
 
     // Stops the scenarios: from any thread; run() then returns Cancelled promptly.
     void requestCancel();

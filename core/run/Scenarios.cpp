@@ -23,29 +23,39 @@ constexpr double kHeavierLoadingFactor = 1.25; // -
 // The scaled record of a rainfall scenario, in that scenario's own folder.
 const QString kScaledRecordName = QStringLiteral("scaled.ndc");
 
-// Mass-weighted geometric mean diameter (um) of `n` rows of sizes and shares.
-template <typename Sizes, typename Shares>
-double GeometricMean(const Sizes& sizes, const Shares& shares, size_t n) {
-    double weightedLog = 0.0;
-    double weight = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        const double d = sizes[i];
-        const double p = shares[i];
-        if (!(d > 0.0) || !(p > 0.0)) continue;
-        weightedLog += p * std::log(d);
-        weight += p;
+SettlingDistribution EntrySettling(const PsdEntry& entry) {
+    SettlingDistribution classes;
+    double mass = 0.0;
+    for (const PsdRow& row : entry.rows) {
+        if (!(row.diameter > 0.0f) || !(row.percent > 0.0f)) continue;
+        classes.push_back({StokesSettlingFactor(row.diameter, row.specificGravity), row.percent});
+        mass += row.percent;
     }
-    return weight > 0.0 ? std::exp(weightedLog / weight) : 0.0;
+    for (SettlingClass& c : classes) c.massShare /= mass;
+    return classes;
 }
 
-double EntryGeometricMean(const PsdEntry& entry) {
-    std::vector<double> sizes;
-    std::vector<double> shares;
-    for (const PsdRow& row : entry.rows) {
-        sizes.push_back(row.diameter);
-        shares.push_back(row.percent);
+// Share of the mass of `distribution` whose Stokes factor is at most `factor`.
+double ShareSettlingSlower(const SettlingDistribution& distribution, double factor) {
+    double share = 0.0;
+    for (const SettlingClass& c : distribution)
+        if (c.stokesFactor <= factor) share += c.massShare;
+    return share;
+}
+
+// The loading parameter that RaiseLoading raises for the project's method, as the legend names it.
+QString RaisedLoadingParameter(int loadingMethod) {
+    switch (loadingMethod) {
+    case 1:
+        return QStringLiteral("event mean concentration (EMC)");
+    case 2:
+        return QStringLiteral("power wash-off factor");
+    case 3:
+        return QStringLiteral("power wash-off factor of the winter months and the target EMC of the build-up/wash-off "
+                              "loading of the other months");
+    default:
+        return QStringLiteral("target EMC of the build-up/wash-off loading");
     }
-    return GeometricMean(sizes, shares, sizes.size());
 }
 
 // Raises the loading parameter the project's method uses: the target EMC of build-up/wash-off, the
@@ -80,28 +90,63 @@ const QList<ScenarioDefinition>& ScenarioTable() {
         {QStringLiteral("rain +20 %"), kRainfallAllowanceHigh, false, 1.0,
          QStringLiteral("Every rainfall value of the record 20 % higher: a markedly wetter climate.")},
         {QStringLiteral("finer particles"), 1.0, true, 1.0,
-         QStringLiteral("The next finer particle size distribution of the region's list: sediment harder to settle.")},
+         QStringLiteral("The particle size distribution of the region's list that settles next worse: sediment "
+                        "harder to settle.")},
         {QStringLiteral("heavier loading"), 1.0, false, kHeavierLoadingFactor,
-         QStringLiteral("The TSS loading's target EMC (or build-up) 25 % higher: a dirtier catchment.")},
+         QStringLiteral("The %1 25 % higher: a dirtier catchment.")},
     };
     return table;
 }
 
-double GeometricMeanDiameter(const Project& project) {
-    const size_t n = static_cast<size_t>(std::clamp(project.PsdCount, 0, kMaxParticleRows));
-    return GeometricMean(project.ParticleSize, project.ParticlePercent, n);
+QString ScenarioMeaning(const ScenarioDefinition& scenario, const Project& project) {
+    if (scenario.loadingFactor == 1.0) return scenario.meaning;
+    return scenario.meaning.arg(RaisedLoadingParameter(project.LoadingMethod));
+}
+
+double StokesSettlingFactor(double diameterUm, double specificGravity) {
+    return (specificGravity - 1.0) * diameterUm * diameterUm;
+}
+
+SettlingDistribution ProjectSettling(const Project& project) {
+    PsdEntry rows;
+    const int n = std::clamp(project.PsdCount, 0, kMaxParticleRows);
+    for (int i = 0; i < n; ++i)
+        rows.rows.push_back({project.ParticleSize[i], project.ParticlePercent[i], project.SpecificGravity[i], 0.0f});
+    return EntrySettling(rows);
+}
+
+bool SettlesWorse(const SettlingDistribution& a, const SettlingDistribution& b) {
+    if (a.empty() || b.empty()) return false;
+    bool somewhere = false;
+    for (const SettlingDistribution* d : {&a, &b}) {
+        for (const SettlingClass& c : *d) {
+            const double slowerA = ShareSettlingSlower(a, c.stokesFactor);
+            const double slowerB = ShareSettlingSlower(b, c.stokesFactor);
+            if (slowerA < slowerB - kSettlingShareTolerance) return false;
+            if (slowerA > slowerB + kSettlingShareTolerance) somewhere = true;
+        }
+    }
+    return somewhere;
+}
+
+double MeanStokesFactor(const SettlingDistribution& distribution) {
+    double mean = 0.0;
+    for (const SettlingClass& c : distribution) mean += c.massShare * c.stokesFactor;
+    return mean;
 }
 
 std::optional<FinerDistribution> NextFinerDistribution(const Project& project) {
-    const double own = GeometricMeanDiameter(project);
+    const SettlingDistribution own = ProjectSettling(project);
     std::optional<FinerDistribution> best;
-    double bestDiameter = 0.0;
+    double bestMean = 0.0;
     for (const PsdListItem& item : PsdLibrary::listFor(project.Region, project.Distributor)) {
         const PsdEntry* entry = PsdLibrary::find(item.code);
         if (!entry) continue;
-        const double diameter = EntryGeometricMean(*entry);
-        if (diameter > 0.0 && diameter < own && diameter > bestDiameter) {
-            bestDiameter = diameter;
+        const SettlingDistribution other = EntrySettling(*entry);
+        if (!SettlesWorse(other, own)) continue;
+        const double mean = MeanStokesFactor(other);
+        if (!best || mean > bestMean) {
+            bestMean = mean;
             best = FinerDistribution{item.code, item.text};
         }
     }
@@ -154,12 +199,35 @@ ScenarioPreparation PrepareScenario(Project& project, const ScenarioDefinition& 
         const std::optional<FinerDistribution> finer = NextFinerDistribution(project);
         if (!finer) {
             preparation.applies = false;
-            preparation.note = QStringLiteral("no finer distribution in the list");
+            preparation.note = QStringLiteral("no distribution of the list settles worse than the project's");
             return preparation;
         }
+        // The road-sand rows follow the distribution's rows; they stay as they are.
+        const int psdRows = std::clamp(project.PsdCount, 0, kMaxParticleRows);
+        const int sandRows = std::clamp(project.ParticleCount, psdRows, kMaxParticleRows) - psdRows;
+        const Project before = project;
         // As step 5 does when a distribution of the list is chosen.
         project.PsdIndex = static_cast<int16_t>(finer->code);
         LoadPsd(project, finer->code);
+        if (project.PsdCount + sandRows > kMaxParticleRows) {
+            project = before;
+            preparation.applies = false;
+            preparation.note = QStringLiteral("%1 and the project's %2 road-sand classes are more than the %3 "
+                                              "classes a run takes")
+                                   .arg(finer->name)
+                                   .arg(sandRows)
+                                   .arg(kMaxParticleRows);
+            return preparation;
+        }
+        for (int s = 0; s < sandRows; ++s) {
+            const int from = psdRows + s;
+            const int to = project.PsdCount + s;
+            project.ParticleSize[to] = before.ParticleSize[from];
+            project.ParticlePercent[to] = before.ParticlePercent[from];
+            project.SpecificGravity[to] = before.SpecificGravity[from];
+            project.SettlingVelocity[to] = before.SettlingVelocity[from];
+        }
+        project.ParticleCount = project.PsdCount + sandRows;
         preparation.note = finer->name;
     }
     if (scenario.loadingFactor != 1.0) RaiseLoading(project, scenario.loadingFactor);

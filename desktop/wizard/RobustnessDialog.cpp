@@ -18,6 +18,9 @@
 #include <QPen>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
@@ -32,9 +35,13 @@ namespace tarnsize {
 namespace {
 
 const QString kRecommendedRowTitle = QStringLiteral("Recommended");
+const QString kContinuityRowTitle = QStringLiteral("Continuity error (%)");
+const QString kMissingRowTitle = QStringLiteral("Missing record values");
+constexpr int kFootRows = 3; // the recommendation, the continuity error, the missing values
 constexpr int kChartMinimumWidthPx = 420;
 constexpr int kChartMinimumHeightPx = 260;
 constexpr int kRowHeightPx = 22;
+constexpr int kTabMarginPx = 4;      // the tab widget's frame around a table
 constexpr int kDialogWidthPx = 1000; // fits a 1024 x 768 screen
 constexpr int kDialogHeightPx = 700;
 
@@ -56,15 +63,25 @@ RobustnessDialog::RobustnessDialog(WizardHost& host, QString mainLineCode, QWidg
         "objective in every scenario."));
     intro->setWordWrap(true);
     layout->addWidget(intro);
-    table_ = new QTableWidget;
-    table_->setObjectName(QStringLiteral("scenarioTable"));
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setFocusPolicy(Qt::NoFocus);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->verticalHeader()->setDefaultSectionSize(kRowHeightPx);
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const auto makeTable = [](const QString& name) {
+        auto* table = new QTableWidget;
+        table->setObjectName(name);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionMode(QAbstractItemView::NoSelection);
+        table->setFocusPolicy(Qt::NoFocus);
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        table->verticalHeader()->setDefaultSectionSize(kRowHeightPx);
+        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return table;
+    };
+    table_ = makeTable(QStringLiteral("scenarioTable"));
+    oilTable_ = makeTable(QStringLiteral("oilScenarioTable"));
+    lines_ = new QTabWidget;
+    lines_->setObjectName(QStringLiteral("scenarioLines"));
+    lines_->addTab(table_, mainLineCode_);
+    lines_->addTab(oilTable_, QStringLiteral("Oil/sediment line"));
+    lines_->tabBar()->hide(); // shown when the oil/sediment line is sized
     chartView_ = new QChartView;
     chartView_->setObjectName(QStringLiteral("scenarioChart"));
     chartView_->setMinimumSize(kChartMinimumWidthPx, kChartMinimumHeightPx);
@@ -78,13 +95,19 @@ RobustnessDialog::RobustnessDialog(WizardHost& host, QString mainLineCode, QWidg
     notes_ = new QLabel;
     notes_->setObjectName(QStringLiteral("scenarioNotes"));
     notes_->setWordWrap(true);
+    notes_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The scenarios' meaning and warnings scroll when they outgrow the table's height.
+    auto* notesArea = new QScrollArea;
+    notesArea->setObjectName(QStringLiteral("scenarioNotesArea"));
+    notesArea->setFrameShape(QFrame::NoFrame);
+    notesArea->setWidgetResizable(true);
+    notesArea->setWidget(notes_);
     // The table with the recommendation and the scenarios' meaning beside it; the chart below, full width.
     auto* top = new QHBoxLayout;
-    top->addWidget(table_, 0, Qt::AlignTop);
+    top->addWidget(lines_, 0, Qt::AlignTop);
     auto* beside = new QVBoxLayout;
     beside->addWidget(robust_);
-    beside->addWidget(notes_);
-    beside->addStretch(1);
+    beside->addWidget(notesArea, 1);
     top->addLayout(beside, 1);
     layout->addLayout(top);
     layout->addWidget(chartView_, 1);
@@ -118,15 +141,16 @@ bool RobustnessDialog::runScenarios() {
     ScenarioOutcome outcome;
     std::thread worker([&] {
         try {
-            outcome = scenarios.run(project, mainLineCode_, [&progress, total](int done, int) {
-                QMetaObject::invokeMethod(
-                    &progress,
-                    [&progress, done, total] {
-                        progress.setValue(done);
-                        progress.setLabelText(ProgressText(done, total));
-                    },
-                    Qt::QueuedConnection);
-            });
+            outcome = scenarios.run(project, host_.session().edition().ShowOilLine, mainLineCode_,
+                                    [&progress, total](int done, int) {
+                                        QMetaObject::invokeMethod(
+                                            &progress,
+                                            [&progress, done, total] {
+                                                progress.setValue(done);
+                                                progress.setLabelText(ProgressText(done, total));
+                                            },
+                                            Qt::QueuedConnection);
+                                    });
         } catch (const std::exception& e) {
             outcome = ScenarioOutcome{};
             outcome.message =
@@ -142,12 +166,61 @@ bool RobustnessDialog::runScenarios() {
     outcome_ = outcome;
     if (outcome_.status == ScenarioOutcome::Status::Cancelled) return false;
     if (!outcome_.completed()) {
-        host_.messages().show(outcome_.message.value_or(
-            Message{QStringLiteral("Check Robustness"), QStringLiteral("The scenarios failed."), MessageIcon::Critical}));
+        host_.messages().show(outcome_.message.value_or(Message{
+            QStringLiteral("Check Robustness"), QStringLiteral("The scenarios failed."), MessageIcon::Critical}));
         return false;
     }
     showOutcome();
     return true;
+}
+
+void RobustnessDialog::fillTable(QTableWidget* table, bool oil) {
+    QList<const ScenarioResult*> columns;
+    for (const ScenarioResult& result : outcome_.results)
+        if (result.applies) columns.append(&result);
+    const auto lineOf = [oil](const ScenarioResult* result) -> const DesignSummaryTable& {
+        return oil ? result->oilTable : result->table;
+    };
+    const DesignSummaryTable& first = lineOf(columns.first());
+    const int models = static_cast<int>(first.rows.size());
+
+    table->clear();
+    table->setColumnCount(static_cast<int>(columns.size()));
+    table->setRowCount(models + kFootRows);
+    QStringList headers;
+    for (const ScenarioResult* column : columns) headers << column->name;
+    table->setHorizontalHeaderLabels(headers);
+    QStringList rowNames;
+    for (const DesignSummaryRow& row : first.rows) rowNames << row.name;
+    rowNames << kRecommendedRowTitle << kContinuityRowTitle << kMissingRowTitle;
+    table->setVerticalHeaderLabels(rowNames);
+    const auto put = [table](int row, int column, const QString& text, bool bold) {
+        auto* cell = new QTableWidgetItem(text);
+        cell->setTextAlignment(Qt::AlignCenter);
+        if (bold) {
+            QFont font = cell->font();
+            font.setBold(true);
+            cell->setFont(font);
+        }
+        table->setItem(row, column, cell);
+    };
+    for (int c = 0; c < columns.size(); ++c) {
+        const DesignSummaryTable& summary = lineOf(columns[c]);
+        for (int r = 0; r < models && r < summary.rows.size(); ++r) put(r, c, summary.rows[r].removalText, false);
+        put(models, c, NameOrNone(summary.recommendedName()), true);
+        put(models + 1, c, QString::number(columns[c]->continuityErrorPercent, 'f', 3), false);
+        put(models + 2, c, QString::number(columns[c]->missingValueCount), false);
+        if (columns[c]->continuityWarning) table->item(models + 1, c)->setToolTip(*columns[c]->continuityWarning);
+    }
+    table->setToolTip(QStringLiteral("TSS removal (%) of every model in each scenario"));
+    // Every row and column shows: the table takes the size of its contents.
+    table->resizeColumnsToContents();
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    int width = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth();
+    for (int c = 0; c < table->columnCount(); ++c) width += table->columnWidth(c);
+    const int height =
+        table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth() + table->rowCount() * kRowHeightPx;
+    table->setFixedSize(width, height);
 }
 
 void RobustnessDialog::showOutcome() {
@@ -157,40 +230,13 @@ void RobustnessDialog::showOutcome() {
     if (columns.isEmpty()) return;
     const DesignSummaryTable& first = columns.first()->table;
     const int models = static_cast<int>(first.rows.size());
-
-    table_->clear();
-    table_->setColumnCount(static_cast<int>(columns.size()));
-    table_->setRowCount(models + 1);
-    QStringList headers;
-    for (const ScenarioResult* column : columns) headers << column->name;
-    table_->setHorizontalHeaderLabels(headers);
-    QStringList rowNames;
-    for (const DesignSummaryRow& row : first.rows) rowNames << row.name;
-    rowNames << kRecommendedRowTitle;
-    table_->setVerticalHeaderLabels(rowNames);
-    for (int c = 0; c < columns.size(); ++c) {
-        const DesignSummaryTable& summary = columns[c]->table;
-        for (int r = 0; r < models && r < summary.rows.size(); ++r) {
-            auto* cell = new QTableWidgetItem(summary.rows[r].removalText);
-            cell->setTextAlignment(Qt::AlignCenter);
-            table_->setItem(r, c, cell);
-        }
-        auto* foot = new QTableWidgetItem(NameOrNone(summary.recommendedName()));
-        foot->setTextAlignment(Qt::AlignCenter);
-        QFont bold = foot->font();
-        bold.setBold(true);
-        foot->setFont(bold);
-        table_->setItem(models, c, foot);
-    }
-    table_->setToolTip(QStringLiteral("TSS removal (%) of every model in each scenario"));
-    // Every row and column shows: the table takes the size of its contents.
-    table_->resizeColumnsToContents();
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    int width = table_->verticalHeader()->sizeHint().width() + 2 * table_->frameWidth();
-    for (int c = 0; c < table_->columnCount(); ++c) width += table_->columnWidth(c);
-    const int height = table_->horizontalHeader()->sizeHint().height() + 2 * table_->frameWidth() +
-                       table_->rowCount() * kRowHeightPx;
-    table_->setFixedSize(width, height);
+    fillTable(table_, false);
+    if (outcome_.oilLine) fillTable(oilTable_, true);
+    lines_->setTabVisible(1, outcome_.oilLine);
+    lines_->tabBar()->setVisible(outcome_.oilLine);
+    lines_->setFixedSize(std::max(table_->width(), outcome_.oilLine ? oilTable_->width() : 0) + 2 * kTabMarginPx,
+                         std::max(table_->height(), outcome_.oilLine ? oilTable_->height() : 0) + 2 * kTabMarginPx +
+                             (outcome_.oilLine ? lines_->tabBar()->sizeHint().height() : 0));
 
     const Project& project = host_.project();
     auto* chart = new QChart;
@@ -233,16 +279,16 @@ void RobustnessDialog::showOutcome() {
     chartView_->setChart(chart);
     delete old;
 
-    robust_->setText(QStringLiteral("Robust recommendation (meets the objective in every scenario): %1")
-                         .arg(NameOrNone(outcome_.robustName())));
+    QString robust = QStringLiteral("Robust recommendation (meets the objective in every scenario): %1")
+                         .arg(NameOrNone(outcome_.robustName()));
+    if (outcome_.oilLine) robust += QStringLiteral("\nOil/sediment line: %1").arg(NameOrNone(outcome_.robustOilName()));
+    robust_->setText(robust);
     QStringList notes;
-    for (qsizetype i = 0; i < outcome_.results.size(); ++i) {
-        const ScenarioResult& result = outcome_.results[i];
-        QString line = QStringLiteral("%1: %2").arg(result.name, ScenarioTable().value(i).meaning);
-        if (!result.note.isEmpty())
-            line += (result.applies ? QStringLiteral(" (here: %1)") : QStringLiteral(" (not run: %1)")).arg(result.note);
-        notes << line;
-    }
+    for (const ScenarioResult& result : outcome_.results)
+        notes << QStringLiteral("%1: %2").arg(result.name, ScenarioLegend(result));
+    for (const ScenarioResult& result : outcome_.results)
+        if (result.continuityWarning)
+            notes << QStringLiteral("Warning (%1): %2").arg(result.name, *result.continuityWarning);
     notes_->setText(notes.join(QStringLiteral("\n\n")));
     resize(kDialogWidthPx, kDialogHeightPx);
 }

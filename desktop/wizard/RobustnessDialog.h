@@ -1,7 +1,8 @@
 #pragma once
 // "Check robustness" of step 9: runs the project's scenarios side by side (one progress window with
-// Cancel), then shows every model's TSS removal per scenario with each scenario's recommendation at
-// the foot, a chart of the removal per model (a line per scenario, the objective drawn as a line) and
+// Cancel), then shows every model's TSS removal per scenario with each scenario's recommendation,
+// continuity error and missing record values at the foot (the oil/sediment line on a tab of its own when
+// the edition shows it), a chart of the removal per model (a line per scenario, the objective drawn as a line) and
 // the robust recommendation: the smallest model that meets the objective in every scenario.
 #include "core/run/ScenarioRun.h"
 
@@ -9,6 +10,7 @@
 
 class QLabel;
 class QProgressDialog;
+class QTabWidget;
 class QTableWidget;
 class QChartView;
 
@@ -29,6 +31,8 @@ public:
     bool runScenarios();
 
     const QTableWidget* table() const { return table_; }
+    // The oil/sediment line's table, on a tab beside the main line's when the edition shows that line.
+    const QTableWidget* oilTable() const { return oilTable_; }
     const QLabel* robustLabel() const { return robust_; }
     const QLabel* notesLabel() const { return notes_; }
     const QChartView* chartView() const { return chartView_; }
@@ -38,11 +42,16 @@ public:
 
 private:
     void showOutcome();
+    // Fills `table` with the removal of every model of one line (`oil`) per scenario that ran, each
+    // scenario's recommendation, continuity error and missing record values.
+    void fillTable(QTableWidget* table, bool oil);
 
     WizardHost& host_;
     QString mainLineCode_;
     ScenarioOutcome outcome_;
     QTableWidget* table_ = nullptr;
+    QTableWidget* oilTable_ = nullptr;
+    QTabWidget* lines_ = nullptr;
     QLabel* robust_ = nullptr;
     QLabel* notes_ = nullptr;
     QChartView* chartView_ = nullptr;

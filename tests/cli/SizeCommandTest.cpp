@@ -422,12 +422,13 @@ TEST_F(SizeCommandTest, ScenariosGiveEveryModelPerScenarioAndTheRobustRecommenda
     const CliResult text = RunCli({"size", project, "--scenarios", "--work-dir", WorkDir("scenarios")});
     ASSERT_EQ(text.exitCode, kExitOk) << text.err.toStdString();
     const QStringList lines = text.out.split('\n');
-    const qsizetype header = lines.indexOf(QRegularExpression("^  BRX Model +baseline +rain \\+10 % +rain \\+20 % +finer "
-                                                              "particles +heavier loading$"));
+    const qsizetype header =
+        lines.indexOf(QRegularExpression("^  BRX Model +baseline +rain \\+10 % +rain \\+20 % +finer "
+                                         "particles +heavier loading$"));
     ASSERT_GE(header, 0) << text.out.toStdString();
     EXPECT_TRUE(lines.value(header + plainModels.size() + 1).startsWith("  Recommended ")) << text.out.toStdString();
-    const QString robustName = result["robustRecommendation"].isNull() ? QStringLiteral("none")
-                                                                        : result["robustRecommendation"].toString();
+    const QString robustName =
+        result["robustRecommendation"].isNull() ? QStringLiteral("none") : result["robustRecommendation"].toString();
     EXPECT_TRUE(lines.contains("Robust recommendation (meets the objective in every scenario): " + robustName))
         << text.out.toStdString();
 }
@@ -456,4 +457,76 @@ TEST_F(SizeCommandTest, AScenarioThatFailsFailsTheCommandWithItsMessage) {
     EXPECT_TRUE(r.err.contains("Scenario \"rain +10 %\"")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("1949-01-02 at 19:00 is too large to be scaled")) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
+}
+
+// Every scenario sizes every line the plain run sizes (here the oil/sediment line of an edition that
+// shows it) and says what the plain run says of the water balance; each line gets its robust pick, and
+// with a runoff objective each line's recommendation is printed once, under its last table.
+TEST_F(SizeCommandTest, EveryScenarioCarriesEveryLineAndTheWaterBalanceOfThePlainRun) {
+    // The Illinois record's water balance is off by more than 1 % on this site: the plain run warns.
+    const QString project = NewProject({"--station", "6157", "--runoff-target", "50"});
+    ReplaceLine(project, 3, "Brennex");
+    ReplaceLine(project, 6, "Canada");
+    const CliResult plain = RunCli({"size", project, "--json", "--work-dir", WorkDir("plain")});
+    const CliResult json = RunCli({"size", project, "--scenarios", "--json", "--work-dir", WorkDir("scenarios")});
+    ASSERT_EQ(plain.exitCode, kExitOk) << plain.err.toStdString();
+    ASSERT_EQ(json.exitCode, kExitOk) << json.err.toStdString();
+    const QJsonObject base = ParseJson(plain.out);
+    const QJsonObject result = ParseJson(json.out);
+    ASSERT_TRUE(base["continuityWarning"].isString()) << plain.out.toStdString();
+    ASSERT_EQ(base["oilModels"].toArray().size(), 7);
+
+    const QJsonArray scenarios = result["scenarios"].toArray();
+    ASSERT_EQ(scenarios.size(), 5);
+    const QJsonObject baseline = scenarios[0].toObject();
+    for (const char* key : {"recommendedOil", "continuityError", "continuityWarning", "missingValues"})
+        EXPECT_EQ(baseline[key], base[key]) << key;
+    const QJsonArray plainOil = base["oilModels"].toArray();
+    const QJsonArray baselineOil = baseline["oilModels"].toArray();
+    ASSERT_EQ(baselineOil.size(), plainOil.size());
+    for (qsizetype i = 0; i < plainOil.size(); ++i) {
+        EXPECT_EQ(baselineOil[i]["name"], plainOil[i]["name"]);
+        EXPECT_EQ(baselineOil[i]["tssRemoval"], plainOil[i]["tssRemoval"]) << i;
+    }
+    const auto position = [&plainOil](const QJsonValue& name) {
+        for (qsizetype i = 0; i < plainOil.size(); ++i)
+            if (plainOil[i]["name"] == name) return static_cast<int>(i) + 1;
+        return 1000; // "none" is larger than every model
+    };
+    const int robustOil = position(result["robustOilRecommendation"]);
+    for (const QJsonValue& s : scenarios) {
+        const std::string name = s["name"].toString().toStdString();
+        if (!s["applies"].toBool()) continue;
+        EXPECT_EQ(s["oilModels"].toArray().size(), 7) << name;
+        EXPECT_TRUE(s["continuityError"].isDouble()) << name;
+        EXPECT_TRUE(s["missingValues"].isDouble()) << name;
+        EXPECT_TRUE(s["continuityWarning"].isString() || s["continuityWarning"].isNull()) << name;
+        EXPECT_GE(robustOil, position(s["recommendedOil"])) << name;
+    }
+
+    const CliResult text = RunCli({"size", project, "--scenarios", "--work-dir", WorkDir("scenarios")});
+    ASSERT_EQ(text.exitCode, kExitOk) << text.err.toStdString();
+    const QStringList lines = text.out.split('\n');
+    EXPECT_EQ(lines.filter(QRegularExpression("^  Recommended ")).size(), 2) << text.out.toStdString();
+    const qsizetype oilTitle = lines.indexOf("Oil/sediment line runoff volume treated (%) by scenario");
+    ASSERT_GE(oilTitle, 0) << text.out.toStdString();
+    EXPECT_TRUE(lines.value(oilTitle + 2 + 7).startsWith("  Recommended ")) << text.out.toStdString();
+    EXPECT_TRUE(lines.contains("Warning (baseline): " + base["continuityWarning"].toString()))
+        << text.out.toStdString();
+    EXPECT_GE(lines.indexOf(QRegularExpression("^  Continuity error \\(%\\) +-?[0-9]+\\.[0-9]{3} .*")), 0)
+        << text.out.toStdString();
+    const QString robustOilName = result["robustOilRecommendation"].isNull()
+                                      ? QStringLiteral("none")
+                                      : result["robustOilRecommendation"].toString();
+    EXPECT_TRUE(lines.contains("Robust oil/sediment line recommendation (meets the objective in every scenario): " +
+                               robustOilName))
+        << text.out.toStdString();
+    // The legend's words: no parentheses within parentheses.
+    for (const QString& line : lines) {
+        int depth = 0;
+        for (const QChar c : line) {
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            EXPECT_LE(depth, 1) << line.toStdString();
+        }
+    }
 }

@@ -1,10 +1,10 @@
-// The scenarios of a project: the record scaled as it stores values, the next finer distribution of
-// the region's list, the robust recommendation's rule, and the scenarios of the sample project (31
+// The scenarios of a project: the record scaled as it stores values, the distribution of the region's
+// list that settles next worse, the robust recommendation's rule, and the scenarios of the sample project (31
 // years of a Colorado station) run side by side with the real engine.
 #include "core/run/ScenarioRun.h"
-#include "core/run/Scenarios.h"
 #include "core/project/NumberFormat.h"
 #include "core/psd/PsdLibrary.h"
+#include "core/run/Scenarios.h"
 #include "core/stations/NdcRecordFile.h"
 
 #include "../reports/ReportTestSupport.h"
@@ -21,9 +21,10 @@ namespace {
 
 // Three days of an hourly record: an ordinary day, a day with a missing hour, and a day whose 950.00
 // inches cannot be raised 10 % within the record's field.
-const QByteArray kRecord = "HPD05300500HPCPHI19490100020051900 00001  2000 00002  2200 00001  2300 00001  2500 00005  \r\n"
-                           "HPD05300500HPCPHI19490100030030200 00007  0500 99999  2500 99999  \r\n"
-                           "HPD05300500HPCPHI19490100040020200 95000  2500 95000  \r\n";
+const QByteArray kRecord =
+    "HPD05300500HPCPHI19490100020051900 00001  2000 00002  2200 00001  2300 00001  2500 00005  \r\n"
+    "HPD05300500HPCPHI19490100030030200 00007  0500 99999  2500 99999  \r\n"
+    "HPD05300500HPCPHI19490100040020200 95000  2500 95000  \r\n";
 
 QString WriteFile(const QString& path, const QByteArray& text) {
     QFile file(path);
@@ -71,24 +72,26 @@ TEST(ScenarioRecord, AFactorOfOneWritesTheRecordAsItWasAndATooLargeValueFailsNam
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("scaled.ndc")));
 }
 
-TEST(ScenarioParticles, TheNextFinerDistributionOfTheRegionsListIsChosenAndTheFinestHasNone) {
+// "Finer particles" are those that settle worse, by the Stokes velocity of each class with its own
+// specific gravity: at every velocity at least as much of their mass settles slower. A distribution with
+// the smaller mean diameter is not always one (OK-110 below City of Toronto, PSU below Coarse), and when
+// no distribution of the list settles worse, the scenario does not apply.
+TEST(ScenarioParticles, TheNextDistributionThatSettlesWorseIsChosenAndNoneWhenNoneDoes) {
     struct Case {
         const char* region;
         const char* distributor;
         int own;      // the project's distribution
-        int expected; // the next finer one, 0 for none
+        int expected; // the next that settles worse, 0 for none
     };
-    // Geometric mean diameters (um): Coarse 306.4, PSU 208.1, Fine 170.5, CLOCA 135.1, F-95 117.6, City of
-    // Toronto 99.5, OK-110 96.8, NJDEP 48.1; ARQ 394.2, Roads & Hardstand 176.4, MUSIC 86.1.
     const Case cases[] = {
-        {"Canada", "", 5, 7},           // Coarse: PSU and F-110
-        {"Canada", "", 7, 2},           // PSU: Fine
-        {"United States", "", 9, 3},    // City of Toronto: OK-110
-        {"United States", "", 3, 1},    // OK-110: NJDEP
-        {"United States", "", 1, 0},    // NJDEP is the finest of the list
-        {"Australia", "Dostra", 12, 5}, // ARQ: Coarse
-        {"Australia", "Dostra", 11, 2}, // Roads & Hardstand: Fine
-        {"Australia", "Dostra", 2, 13}, // Fine: MUSIC (CLOCA is not in this list)
+        {"Canada", "", 5, 2},           // Coarse: Fine, not PSU, F-110 and #17 Silica (smaller mean, settles better)
+        {"United States", "", 9, 1},    // City of Toronto: NJDEP, not OK-110 (smaller mean, settles better)
+        {"Canada", "", 4, 3},           // F-95: OK-110
+        {"United States", "", 3, 0},    // OK-110: NJDEP has coarse sand that settles faster
+        {"United States", "", 1, 0},    // NJDEP settles worst of the list
+        {"Australia", "Dostra", 12, 2}, // ARQ: Fine
+        {"Australia", "Dostra", 11, 1}, // Roads & Hardstand: NJDEP (its 0.1 % at 0.2 um decides nothing)
+        {"Australia", "Dostra", 13, 0}, // MUSIC: its light fines settle worst of the list
     };
     for (const Case& c : cases) {
         Project project;
@@ -98,6 +101,73 @@ TEST(ScenarioParticles, TheNextFinerDistributionOfTheRegionsListIsChosenAndTheFi
         const auto finer = NextFinerDistribution(project);
         EXPECT_EQ(finer ? finer->code : 0, c.expected) << c.region << " " << c.own;
     }
+    // Each class settles by its own specific gravity: the same sizes, lighter, settle worse.
+    Project heavy;
+    ASSERT_TRUE(LoadPsd(heavy, 4));
+    Project light = heavy;
+    for (int i = 0; i < light.PsdCount; ++i) light.SpecificGravity[i] = 1.5f;
+    EXPECT_TRUE(SettlesWorse(ProjectSettling(light), ProjectSettling(heavy)));
+    EXPECT_FALSE(SettlesWorse(ProjectSettling(heavy), ProjectSettling(light)));
+    EXPECT_FALSE(SettlesWorse(ProjectSettling(heavy), ProjectSettling(heavy)));
+}
+
+// The finer particles change the distribution alone: the project's road-sand rows follow the new rows
+// as they were, and its sand load stays.
+TEST(ScenarioParticles, TheRoadSandRowsAndTheSandLoadAreKept) {
+    Project project;
+    project.Region = QStringLiteral("Canada");
+    ASSERT_TRUE(LoadPsd(project, 5)); // Coarse: 3 rows
+    const float sandSize[] = {500.0f, 1200.0f};
+    const float sandPercent[] = {70.0f, 30.0f};
+    for (int s = 0; s < 2; ++s) {
+        project.ParticleSize[project.PsdCount + s] = sandSize[s];
+        project.ParticlePercent[project.PsdCount + s] = sandPercent[s];
+        project.SpecificGravity[project.PsdCount + s] = 2.65f;
+    }
+    project.ParticleCount = project.PsdCount + 2;
+    project.SandLoad = 1.5f;
+    const ScenarioDefinition& finer = ScenarioTable()[3];
+    ASSERT_TRUE(finer.finerParticles);
+    QTemporaryDir dir;
+    const ScenarioPreparation prepared = PrepareScenario(project, finer, dir.path());
+    ASSERT_TRUE(prepared.applies) << prepared.note.toStdString();
+    EXPECT_EQ(project.PsdIndex, 2); // Fine: 5 rows
+    ASSERT_EQ(project.PsdCount, 5);
+    ASSERT_EQ(project.ParticleCount, 7);
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(project.ParticleSize[5 + s], sandSize[s]) << s;
+        EXPECT_EQ(project.ParticlePercent[5 + s], sandPercent[s]) << s;
+        EXPECT_EQ(project.SpecificGravity[5 + s], 2.65f) << s;
+    }
+    EXPECT_EQ(project.SandLoad, 1.5f);
+}
+
+// The heavier loading says which parameter it raised: the one of the project's loading method.
+TEST(ScenarioWords, TheHeavierLoadingNamesWhatItRaisesForTheProjectsLoadingMethod) {
+    const ScenarioDefinition& heavier = ScenarioTable().last();
+    ASSERT_EQ(heavier.name, "heavier loading");
+    const struct {
+        int method;
+        const char* meaning;
+    } cases[] = {
+        {0, "The target EMC of the build-up/wash-off loading 25 % higher: a dirtier catchment."},
+        {1, "The event mean concentration (EMC) 25 % higher: a dirtier catchment."},
+        {2, "The power wash-off factor 25 % higher: a dirtier catchment."},
+        {3, "The power wash-off factor of the winter months and the target EMC of the build-up/wash-off loading of "
+            "the other months 25 % higher: a dirtier catchment."},
+    };
+    for (const auto& c : cases) {
+        Project project;
+        project.LoadingMethod = c.method;
+        EXPECT_EQ(ScenarioMeaning(heavier, project), QLatin1String(c.meaning)) << c.method;
+    }
+    ScenarioResult finer;
+    finer.meaning = QStringLiteral("Finer.");
+    finer.note = QStringLiteral("Fine (organics, silts and sand)");
+    EXPECT_EQ(ScenarioLegend(finer), QStringLiteral("Finer. Here: Fine (organics, silts and sand)."));
+    finer.applies = false;
+    finer.note = QStringLiteral("no finer distribution in the list");
+    EXPECT_EQ(ScenarioLegend(finer), QStringLiteral("Finer. Not run: no finer distribution in the list."));
 }
 
 TEST(ScenarioRecommendation, TheRobustModelMeetsTheObjectiveInEveryScenarioOrThereIsNone) {
@@ -138,9 +208,10 @@ protected:
         ASSERT_TRUE(sample->start());
         EngineLibrary engine(BinFolder());
         ScenarioRun scenarios(engine, RunFolders{sample->install.path(), sample->workFolder()}, 2);
-        outcome = new ScenarioOutcome(scenarios.run(sample->project, QStringLiteral("BRX"), [](int done, int total) {
-            progress << QStringLiteral("%1/%2").arg(done).arg(total);
-        }));
+        outcome =
+            new ScenarioOutcome(scenarios.run(sample->project, false, QStringLiteral("BRX"), [](int done, int total) {
+                progress << QStringLiteral("%1/%2").arg(done).arg(total);
+            }));
     }
     static void TearDownTestSuite() {
         delete outcome;
@@ -186,6 +257,9 @@ TEST_F(SampleScenarios, TheBaselineIsThePlainRunToTheLastDigit) {
     }
     EXPECT_EQ(baseline->table.recommended, plain.recommended);
     EXPECT_EQ(baseline->continuityErrorPercent, sample->outcome.summary.continuity_error_percent);
+    EXPECT_EQ(baseline->continuityWarning, sample->outcome.continuityWarning);
+    EXPECT_EQ(baseline->missingValueCount, sample->outcome.summary.missing_value_count);
+    EXPECT_GT(baseline->missingValueCount, 0) << "the record codes missing hours";
 }
 
 TEST_F(SampleScenarios, MoreRainNeverRaisesRemovalAndTheRobustModelIsNeverSmallerThanTheBaselines) {
@@ -199,6 +273,13 @@ TEST_F(SampleScenarios, MoreRainNeverRaisesRemovalAndTheRobustModelIsNeverSmalle
             EXPECT_LE(RoundNumber(wet->table.rows[i].removal), RoundNumber(baseline->table.rows[i].removal))
                 << wetter.toStdString() << " " << baseline->table.rows[i].name.toStdString();
     }
+    // Particles that settle worse never raise a model's removal.
+    const ScenarioResult* finer = Result("finer particles");
+    ASSERT_NE(finer, nullptr);
+    ASSERT_TRUE(finer->applies);
+    for (qsizetype i = 0; i < baseline->table.rows.size(); ++i)
+        EXPECT_LE(RoundNumber(finer->table.rows[i].removal), RoundNumber(baseline->table.rows[i].removal))
+            << baseline->table.rows[i].name.toStdString();
     ASSERT_GT(baseline->table.recommended, 0);
     if (outcome->robustModel > 0) {
         for (const ScenarioResult& r : outcome->results) {
@@ -213,7 +294,7 @@ TEST_F(SampleScenarios, ACancelledCallKeepsNoResultsAndLeavesNoFolder) {
     EngineLibrary engine(BinFolder());
     ScenarioRun scenarios(engine, RunFolders{sample->install.path(), work.path()}, 2);
     scenarios.requestCancel();
-    const ScenarioOutcome cancelled = scenarios.run(sample->project, QStringLiteral("BRX"));
+    const ScenarioOutcome cancelled = scenarios.run(sample->project, false, QStringLiteral("BRX"));
     EXPECT_EQ(cancelled.status, ScenarioOutcome::Status::Cancelled);
     EXPECT_TRUE(cancelled.results.isEmpty());
     EXPECT_TRUE(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());

@@ -2,26 +2,26 @@
 // runoff column rule, the explanation by whether the result files exist, and a graph failure shown
 // as a message.
 #include "desktop/wizard/DesignSummaryPage.h"
-#include "desktop/wizard/RobustnessDialog.h"
 #include "core/project/Project.h"
 #include "core/project/ProjectOperations.h"
+#include "desktop/wizard/RobustnessDialog.h"
 #include "desktop/wizard/WizardPage.h"
 #include "graphctl/SGraphCtl.h"
 #include "support/WizardFixture.h"
 
-#include <QComboBox>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QFile>
-#include <QProgressDialog>
-#include <QTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -205,7 +205,7 @@ TEST_F(DesignSummary, CheckRobustnessShowsEveryScenarioTheChartAndTheRobustModel
 
     // The user clicks; once the window with the scenarios shows, what it shows is read and it is closed.
     int rows = 0, columns = 0, series = 0;
-    QString baselineFoot, robust, header;
+    QString baselineFoot, robust, header, continuityHeader;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<RobustnessDialog*>(QApplication::activeModalWidget());
@@ -214,7 +214,8 @@ TEST_F(DesignSummary, CheckRobustnessShowsEveryScenarioTheChartAndTheRobustModel
         rows = dialog->table()->rowCount();
         columns = dialog->table()->columnCount();
         header = dialog->table()->horizontalHeaderItem(1)->text();
-        baselineFoot = dialog->table()->item(rows - 1, 0)->text();
+        baselineFoot = dialog->table()->item(project.ModelCount, 0)->text();
+        continuityHeader = dialog->table()->verticalHeaderItem(project.ModelCount + 1)->text();
         robust = dialog->robustLabel()->text();
         series = static_cast<int>(dialog->chartView()->chart()->series().size());
         dialog->reject();
@@ -222,11 +223,14 @@ TEST_F(DesignSummary, CheckRobustnessShowsEveryScenarioTheChartAndTheRobustModel
     watcher.start(50);
     QTest::mouseClick(page()->robustnessButton(), Qt::LeftButton);
     EXPECT_TRUE(messages.messages.isEmpty());
-    EXPECT_EQ(rows, project.ModelCount + 1);
+    EXPECT_EQ(rows, project.ModelCount + 3)
+        << "the models, the recommendation, the continuity error, the missing values";
+    EXPECT_EQ(continuityHeader, QStringLiteral("Continuity error (%)"));
     EXPECT_EQ(columns, 5);
     EXPECT_EQ(header, QStringLiteral("rain +10 %"));
     EXPECT_EQ(baselineFoot, project.ModelNames[project.RecommendedModel - 1]) << "the baseline is the run";
-    EXPECT_TRUE(robust.startsWith(QStringLiteral("Robust recommendation (meets the objective in every scenario): BRX ")))
+    EXPECT_TRUE(
+        robust.startsWith(QStringLiteral("Robust recommendation (meets the objective in every scenario): BRX ")))
         << robust.toStdString();
     EXPECT_EQ(series, 6) << "a line per scenario and the objective";
     EXPECT_TRUE(project.ResultsAvailable) << "the project's own results are kept";
