@@ -5,8 +5,9 @@
 #
 # Layout below the prefix: the programs, their libraries and the installation data share one folder,
 # lib/tarnsize/, because the program finds its installation in its own folder; bin/ holds links to
-# the two programs; share/ holds the desktop entry, the icon, the MIME type of project files (".bzp")
-# and the AppStream metadata. Developer tools and tests are not installed.
+# the two programs; share/ holds the desktop entry, the icon, the MIME type of project files (".bzp"),
+# the AppStream metadata and, in share/doc/tarnsize/, the copyright file and the Debian changelog.
+# Developer tools and tests are not installed.
 
 set(TARNSIZE_APP_DIR lib/tarnsize)
 
@@ -43,13 +44,32 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnsize.svg DESTINATION share/ico
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnsize-mime.xml DESTINATION share/mime/packages RENAME tarnsize.xml)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/org.tarnsize.Tarnsize.metainfo.xml DESTINATION share/metainfo)
 
+# The package's version carries a Debian revision (it is not made from a Debian source package), so its
+# changelog is changelog.Debian.gz, compressed without a time stamp so that two builds give one file.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(TARNSIZE_DEB_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.Debian.in ${CMAKE_BINARY_DIR}/packaging/changelog.Debian @ONLY)
+set(_changelog ${CMAKE_BINARY_DIR}/packaging/doc/changelog.Debian)
+add_custom_command(
+  OUTPUT ${_changelog}.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/packaging/changelog.Debian ${_changelog}
+  COMMAND gzip -9nf ${_changelog}
+  COMMAND ${CMAKE_COMMAND} -E touch_nocreate ${_changelog}.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.Debian
+  COMMENT "Debian changelog: changelog.Debian.gz"
+  VERBATIM)
+add_custom_target(tarnsize_package_docs ALL DEPENDS ${_changelog}.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${_changelog}.gz DESTINATION share/doc/tarnsize)
+
 set(CPACK_PACKAGE_NAME tarnsize)
 set(CPACK_PACKAGE_VENDOR "Tarnsize developers")
 set(CPACK_PACKAGE_CONTACT "Tarnsize developers <tarnsize@tarnsize.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Stormwater oil and grit separator sizing by continuous simulation")
-set(CPACK_PACKAGE_DESCRIPTION "Desktop design tool for stormwater engineers: describe one drainage site, simulate a long\
- rainfall record and get the smallest separator model that meets the water quality objective.\
- Includes the command-line program tarnsize-cli.")
+# The extended description in lines of at most 80 characters, as Debian's tools show it.
+set(CPACK_PACKAGE_DESCRIPTION "Desktop design tool for stormwater engineers: describe one drainage site,
+simulate a long rainfall record and get the smallest separator model that
+meets the water quality objective. Includes the command-line program
+tarnsize-cli.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
@@ -65,4 +85,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
+# No maintainer scripts: the libraries are private (see the script).
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebWithoutLdconfigScripts.cmake)
 include(CPack)

@@ -19,6 +19,9 @@ case "${1:-}" in
   --packages-only) PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CI_PACKAGES[@]}") ;;
   *) PACKAGES=("${BUILD_PACKAGES[@]}") ;;
 esac
+# What the package checks add: man for the manual page test; lintian and the desktop entry and AppStream
+# validators for CI's package stage.
+[ "${1:-}" != "--packages-only" ] || PACKAGES+=(lintian)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CI: the installed package works for every user of a read-only installation.
 #   scripts/ci-package-check.sh        (as root, after scripts/bootstrap.sh has built build/)
-# 1. Makes the Debian package (cpack) and installs it with apt-get.
+# 1. Makes the Debian package (cpack), checks it with lintian (no error and no warning; the package's
+#    overrides, each with its reason, are in packaging/lintian-overrides) and installs it with apt-get.
 # 2. As two ordinary users, runs "tarnsize-cli size" side by side: the installed sample for one, a
 #    project of its own for the other, each in its own data folder.
 # 3. Checks that both runs succeeded, that each result is what the same project gives when run alone
@@ -38,6 +39,12 @@ cmake --build "$BUILD_DIR"
 rm -f "$BUILD_DIR"/tarnsize_*.deb
 (cd "$BUILD_DIR" && cpack -G DEB >/dev/null)
 deb=$(ls "$BUILD_DIR"/tarnsize_*.deb)
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/bootstrap.sh --packages-only)"
+# As Debian 12 sees it: every error and warning fails, and each is shown.
+# (The programs' manual pages come next: until then their absence is not reported.)
+lintian --fail-on error,warning --suppress-tags no-manual-page "$deb" >"$WORK/lintian.txt" 2>&1 || { cat "$WORK/lintian.txt" >&2; fail "lintian: the package has errors or warnings"; }
+grep -v '^lintian: warning: running with root privileges' "$WORK/lintian.txt" >&2 || true
+echo "ci-package-check: lintian finds no error and no warning in $(basename "$deb")" >&2
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
 command -v tarnsize >/dev/null && command -v tarnsize-cli >/dev/null || fail "tarnsize and tarnsize-cli are not on the PATH"
 [ -f /usr/share/applications/tarnsize.desktop ] || fail "no desktop entry"
