@@ -10,20 +10,52 @@ namespace tarnsize::cli {
 
 namespace {
 
+// What --help prints, and the text the manual page tarnsize-cli(1) is made from at build time (every
+// command of the list is asked for its own --help there too).
 const char* const kUsage =
     "Usage: tarnsize-cli <command> [options]\n"
     "\n"
     "Sizes a separator for one drainage site by continuous simulation, without windows.\n"
     "\n"
     "Commands:\n"
-    "  stations   list the rainfall stations; stations check|add|delete for one record or station\n"
-    "  new        write a new project file for a site and a station\n"
-    "  size       run a project's simulation and print its design summary\n"
-    "  graph      render one series of a time-series file as an image\n"
-    "  report     run a project and write its brief or detailed report as PDF\n"
-    "  design-table  make a station's design table (.tbl) and its PDF document\n"
+    "  stations         list the rainfall stations of the installation\n"
+    "  stations check   show what a rainfall record file holds\n"
+    "  stations add     add a station to the installation from its record file\n"
+    "  stations delete  remove a station from the installation\n"
+    "  new              write a new project file for a site and a station\n"
+    "  size             run a project's simulation and print its design summary\n"
+    "  graph            render one series of a time-series file as an image\n"
+    "  report           run a project and write its brief or detailed report as PDF\n"
+    "  design-table     make a station's design table (.tbl) and its PDF document\n"
     "\n"
-    "Run 'tarnsize-cli <command> --help' for a command's options.\n";
+    "Run 'tarnsize-cli <command> --help' for a command's options.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  the command failed: one line on standard error says why, and nothing is written\n"
+    "  2  the command line is wrong (an unknown command or option, a missing or malformed value)\n"
+    "\n"
+    "Environment:\n"
+    "  TARNSIZE_HOME         the installation folder when --install-dir is not given (default: the\n"
+    "                        program's folder)\n"
+    "  TARNSIZE_QT_MESSAGES  when set, Qt's own warnings are printed on standard error too\n"
+    "  QT_QPA_PLATFORM       graph, report and design-table draw off screen unless it names a platform\n"
+    "\n"
+    "Files:\n"
+    "  Sizing.db                     the installation database (stations, models, particle size\n"
+    "                                distributions), in the installation folder (/usr/lib/tarnsize when\n"
+    "                                installed from the package)\n"
+    "  Rainfall/                     the stations' record files (.ndc), in the installation folder; a run's\n"
+    "                                working files (temp.out, temp.tsf, rain.tsf, tss.tsf) go there too when\n"
+    "                                it can be written and no --work-dir is given\n"
+    "  ~/.local/share/tarnsize-cli/  the working files when the Rainfall folder cannot be written\n"
+    "\n"
+    "Example:\n"
+    "  $ tarnsize-cli stations\n"
+    "  $ tarnsize-cli new site.bzp --station 3005 --area 2 --imperviousness 80 --target 80\n"
+    "  $ tarnsize-cli size site.bzp\n"
+    "  $ tarnsize-cli size site.bzp --scenarios --json > site-scenarios.json\n"
+    "  $ tarnsize-cli report site.bzp --brief -o site.pdf\n";
 
 // The one sanitiser of what reaches the terminal: every control character (escape sequences, bells,
 // carriage returns) goes; `keepLines` keeps the line feeds and tabs that lay out a command's output.

@@ -6,7 +6,8 @@
 # Layout below the prefix: the programs, their libraries and the installation data share one folder,
 # lib/tarnsize/, because the program finds its installation in its own folder; bin/ holds links to
 # the two programs; share/ holds the desktop entry, the icon, the MIME type of project files (".bzp"),
-# the AppStream metadata and, in share/doc/tarnsize/, the copyright file and the Debian changelog.
+# the AppStream metadata, the manual pages and, in share/doc/tarnsize/, the copyright file and the
+# Debian changelog.
 # Developer tools and tests are not installed.
 
 set(TARNSIZE_APP_DIR lib/tarnsize)
@@ -43,6 +44,29 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnsize.desktop DESTINATION share
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnsize.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnsize-mime.xml DESTINATION share/mime/packages RENAME tarnsize.xml)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/org.tarnsize.Tarnsize.metainfo.xml DESTINATION share/metainfo)
+
+# The manual pages tarnsize(1) and tarnsize-cli(1), made from the programs' own --help (and each
+# command's) by tools/MakeManPage.cpp, so that the page and the help are one text; compressed without a
+# time stamp.
+add_executable(make_man_page ${PROJECT_SOURCE_DIR}/tools/MakeManPage.cpp)
+target_link_libraries(make_man_page PRIVATE Qt6::Core)
+set_target_properties(make_man_page PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+set(_man_pages)
+foreach(_program tarnsize tarnsize-cli)
+  set(_page ${CMAKE_BINARY_DIR}/man/${_program}.1)
+  add_custom_command(
+    OUTPUT ${_page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime
+            $<TARGET_FILE:make_man_page> $<TARGET_FILE:${_program}> ${_page} ${PROJECT_VERSION}
+    COMMAND gzip -9nf ${_page}
+    DEPENDS make_man_page ${_program}
+    COMMENT "Manual page: ${_program}.1"
+    VERBATIM)
+  list(APPEND _man_pages ${_page}.gz)
+endforeach()
+add_custom_target(tarnsize_man_pages ALL DEPENDS ${_man_pages})
+install(FILES ${_man_pages} DESTINATION share/man/man1)
 
 # The package's version carries a Debian revision (it is not made from a Debian source package), so its
 # changelog is changelog.Debian.gz, compressed without a time stamp so that two builds give one file.

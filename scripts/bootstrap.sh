@@ -21,6 +21,7 @@ case "${1:-}" in
 esac
 # What the package checks add: man for the manual page test; lintian and the desktop entry and AppStream
 # validators for CI's package stage.
+case "${1:-}" in --tests | --packages-only) PACKAGES+=(man-db) ;; esac
 [ "${1:-}" != "--packages-only" ] || PACKAGES+=(lintian)
 
 missing=()

@@ -41,8 +41,7 @@ rm -f "$BUILD_DIR"/tarnsize_*.deb
 deb=$(ls "$BUILD_DIR"/tarnsize_*.deb)
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/bootstrap.sh --packages-only)"
 # As Debian 12 sees it: every error and warning fails, and each is shown.
-# (The programs' manual pages come next: until then their absence is not reported.)
-lintian --fail-on error,warning --suppress-tags no-manual-page "$deb" >"$WORK/lintian.txt" 2>&1 || { cat "$WORK/lintian.txt" >&2; fail "lintian: the package has errors or warnings"; }
+lintian --fail-on error,warning "$deb" >"$WORK/lintian.txt" 2>&1 || { cat "$WORK/lintian.txt" >&2; fail "lintian: the package has errors or warnings"; }
 grep -v '^lintian: warning: running with root privileges' "$WORK/lintian.txt" >&2 || true
 echo "ci-package-check: lintian finds no error and no warning in $(basename "$deb")" >&2
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
@@ -50,6 +49,12 @@ command -v tarnsize >/dev/null && command -v tarnsize-cli >/dev/null || fail "ta
 [ -f /usr/share/applications/tarnsize.desktop ] || fail "no desktop entry"
 [ -f /usr/share/mime/packages/tarnsize.xml ] || fail "no MIME type for project files"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate /usr/share/applications/tarnsize.desktop; fi
+# The manual pages, as man shows them: every command of tarnsize-cli is on its page.
+man_page=$(MANWIDTH=100 man tarnsize-cli 2>&1) || fail "man tarnsize-cli: $man_page"
+for c in stations new size graph report design-table "EXIT STATUS" ENVIRONMENT FILES EXAMPLE; do
+  grep -q -- "$c" <<<"$man_page" || fail "man tarnsize-cli does not show $c"
+done
+MANWIDTH=100 man tarnsize | grep -q -- '--install-dir' || fail "man tarnsize does not show the desktop program's options"
 
 # The installation as shipped: owned by root, not writable by anyone else.
 snapshot() { (cd "$APP_DIR" && find . -printf '%p %s %T@ %m %u\n' | sort); }
