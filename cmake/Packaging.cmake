@@ -6,8 +6,8 @@
 # Layout below the prefix: the programs, their libraries and the installation data share one folder,
 # lib/tarnsize/, because the program finds its installation in its own folder; bin/ holds links to
 # the two programs; share/ holds the desktop entry, the icon, the MIME type of project files (".bzp"),
-# the AppStream metadata, the manual pages and, in share/doc/tarnsize/, the copyright file and the
-# Debian changelog.
+# the AppStream metadata, the manual pages, the bash completion of tarnsize-cli and, in
+# share/doc/tarnsize/, the copyright file and the Debian changelog.
 # Developer tools and tests are not installed.
 
 set(TARNSIZE_APP_DIR lib/tarnsize)
@@ -67,6 +67,10 @@ foreach(_program tarnsize tarnsize-cli)
 endforeach()
 add_custom_target(tarnsize_man_pages ALL DEPENDS ${_man_pages})
 install(FILES ${_man_pages} DESTINATION share/man/man1)
+
+# The bash completion of tarnsize-cli, where bash-completion loads it on first use.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnsize-cli.bash-completion
+        DESTINATION share/bash-completion/completions RENAME tarnsize-cli)
 
 # The package's version carries a Debian revision (it is not made from a Debian source package), so its
 # changelog is changelog.Debian.gz, compressed without a time stamp so that two builds give one file.

@@ -55,6 +55,12 @@ for c in stations new size graph report design-table "EXIT STATUS" ENVIRONMENT F
   grep -q -- "$c" <<<"$man_page" || fail "man tarnsize-cli does not show $c"
 done
 MANWIDTH=100 man tarnsize | grep -q -- '--install-dir' || fail "man tarnsize does not show the desktop program's options"
+# The bash completion where bash-completion looks for it, completing the installed program's commands.
+completion=/usr/share/bash-completion/completions/tarnsize-cli
+[ -f "$completion" ] || fail "no bash completion for tarnsize-cli"
+completed=$(bash -c 'source "$1"; COMP_WORDS=(tarnsize-cli new site.bzp --station ""); COMP_CWORD=4; _tarnsize_cli
+  printf "%s\n" "${COMPREPLY[@]}"' _ "$completion")
+grep -qx 3005 <<<"$completed" || fail "the bash completion of tarnsize-cli new --station does not offer station 3005"
 
 # The installation as shipped: owned by root, not writable by anyone else.
 snapshot() { (cd "$APP_DIR" && find . -printf '%p %s %T@ %m %u\n' | sort); }
