@@ -22,7 +22,7 @@ esac
 # What the package checks add: man for the manual page test; lintian and the desktop entry and AppStream
 # validators for CI's package stage.
 case "${1:-}" in --tests | --packages-only) PACKAGES+=(man-db) ;; esac
-[ "${1:-}" != "--packages-only" ] || PACKAGES+=(lintian)
+[ "${1:-}" != "--packages-only" ] || PACKAGES+=(lintian desktop-file-utils appstream)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

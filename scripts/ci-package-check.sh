@@ -48,7 +48,13 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
 command -v tarnsize >/dev/null && command -v tarnsize-cli >/dev/null || fail "tarnsize and tarnsize-cli are not on the PATH"
 [ -f /usr/share/applications/tarnsize.desktop ] || fail "no desktop entry"
 [ -f /usr/share/mime/packages/tarnsize.xml ] || fail "no MIME type for project files"
-if command -v desktop-file-validate >/dev/null; then desktop-file-validate /usr/share/applications/tarnsize.desktop; fi
+# The desktop entry and the AppStream metadata as installed, by the freedesktop.org and AppStream
+# validators (every issue above "pedantic" fails), and the installed tree as a software centre reads it.
+desktop-file-validate /usr/share/applications/tarnsize.desktop || fail "desktop-file-validate: the desktop entry is not valid"
+appstreamcli validate --no-net --strict /usr/share/metainfo/org.tarnsize.Tarnsize.metainfo.xml >&2 ||
+  fail "appstreamcli: the AppStream metadata is not valid"
+dpkg-deb --extract "$deb" "$WORK/tree"
+appstreamcli validate-tree --no-net --strict "$WORK/tree" >&2 || fail "appstreamcli: the package's tree is not valid"
 # The manual pages, as man shows them: every command of tarnsize-cli is on its page.
 man_page=$(MANWIDTH=100 man tarnsize-cli 2>&1) || fail "man tarnsize-cli: $man_page"
 for c in stations new size graph report design-table "EXIT STATUS" ENVIRONMENT FILES EXAMPLE; do
