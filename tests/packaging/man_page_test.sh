@@ -8,13 +8,13 @@ cli=$1 desktop=$2 mandir=$3
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The page as man shows it (one long line a paragraph); man's own warnings on standard error.
-render() {
-    local warnings
-    warnings=$(MANWIDTH=400 man --warnings -l "$1" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fail "$1: man warns: $warnings"
-    MANWIDTH=400 man -l "$1" 2>/dev/null
-}
+# The page as man shows it (one long line a paragraph).
+render() { MANWIDTH=400 man -l "$1" 2>/dev/null; }
+# Nothing for groff to warn about, at the width of a terminal.
+for page in "$mandir/tarnsize-cli.1.gz" "$mandir/tarnsize.1.gz"; do
+    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page: man warns: $warnings"
+done
 # The options of a --help text, one a line: "-o", "--output", "--xmin", ...
 options_of() {
     awk '/^ +-/ && index($0, "-") <= 5 { sub(/^ +/, ""); sub(/  .*/, ""); n = split($0, names, /, /)
