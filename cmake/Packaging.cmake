@@ -88,6 +88,8 @@ add_custom_command(
   VERBATIM)
 add_custom_target(tarnsize_package_docs ALL DEPENDS ${_changelog}.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${_changelog}.gz DESTINATION share/doc/tarnsize)
+# lintian's overrides: only tags that are wrong for this package, each with its reason.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION share/lintian/overrides RENAME tarnsize)
 
 set(CPACK_PACKAGE_NAME tarnsize)
 set(CPACK_PACKAGE_VENDOR "Tarnsize developers")

@@ -42,7 +42,7 @@ deb=$(ls "$BUILD_DIR"/tarnsize_*.deb)
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/bootstrap.sh --packages-only)"
 # As Debian 12 sees it: every error and warning fails, and each is shown.
 lintian --fail-on error,warning "$deb" >"$WORK/lintian.txt" 2>&1 || { cat "$WORK/lintian.txt" >&2; fail "lintian: the package has errors or warnings"; }
-grep -v '^lintian: warning: running with root privileges' "$WORK/lintian.txt" >&2 || true
+grep -v 'running with root privileges' "$WORK/lintian.txt" >&2 || true
 echo "ci-package-check: lintian finds no error and no warning in $(basename "$deb")" >&2
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
 command -v tarnsize >/dev/null && command -v tarnsize-cli >/dev/null || fail "tarnsize and tarnsize-cli are not on the PATH"
