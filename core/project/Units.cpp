@@ -12,9 +12,9 @@ constexpr double kHectareMetresPerAcreFoot = 0.123;   // ha-m/ac-ft
 constexpr double kCubicMetresPerHectareMetre = 10000; // m3/ha-m ("Australia" stores cu-m)
 constexpr double kTonnesPerTon = 1.016;               // tonne/ton (sand load)
 constexpr double kAcresPerHectare = 2.471;            // ac/ha (sand load)
-constexpr float kLitresPerCubicMetre = 1000.0f;       // L/m3 (metric users see L/s)
+constexpr float kUnitsLitresPerCubicMetre = 1000.0f;  // L/m3 (metric users see L/s)
 
-const QString kUS = QStringLiteral("US");
+const QString kUnitsUS = QStringLiteral("US");
 const QString kMetric = QStringLiteral("Metric");
 const QString kAustralia = QStringLiteral("Australia");
 
@@ -53,7 +53,7 @@ void convert(Project& p, bool toMetric) {
 } // namespace
 
 UnitLabels LabelsFor(const QString& units, const QString& region) {
-    if (units == kUS) {
+    if (units == kUnitsUS) {
         return {" (cfs)", " ft/s",      " (ac)",    " (in.)",    " (ft3)", " (ac-ft)",
                 " (ft)",  " (in./day)", " (in/hr)", " (ton/ac)", " (ton)", " (gal)"};
     }
@@ -67,16 +67,20 @@ QString BareUnit(const QString& label) {
     return out.trimmed();
 }
 
-float FlowUnitsToExternal(const QString& units, float x) { return units == kUS ? x : x * kLitresPerCubicMetre; }
+float FlowUnitsToExternal(const QString& units, float x) {
+    return units == kUnitsUS ? x : x * kUnitsLitresPerCubicMetre;
+}
 
-float FlowUnitsToInternal(const QString& units, float x) { return units == kUS ? x : x / kLitresPerCubicMetre; }
+float FlowUnitsToInternal(const QString& units, float x) {
+    return units == kUnitsUS ? x : x / kUnitsLitresPerCubicMetre;
+}
 
 void ApplyUnits(Project& project) {
-    if (project.Units == kUS) {
+    if (project.Units == kUnitsUS) {
         if (project.PreviousUnits == kMetric) convert(project, false);
-        project.PreviousUnits = kUS;
+        project.PreviousUnits = kUnitsUS;
     } else if (project.Units == kMetric) {
-        if (project.PreviousUnits == kUS) convert(project, true);
+        if (project.PreviousUnits == kUnitsUS) convert(project, true);
         project.PreviousUnits = project.Units;
     }
 }

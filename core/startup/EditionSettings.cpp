@@ -4,7 +4,7 @@
 namespace tarnsize {
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kEditionCrLf = QStringLiteral("\r\n");
 
 // Contact texts of the device maker and the distributors (configuration values; fictional companies,
 // addresses in the reserved ".example" domain, telephone numbers in the fictional 555-01xx range).
@@ -20,19 +20,19 @@ const Contact kMaker{QStringLiteral("www.brennex-stormwater.example"),
                      QStringLiteral("Brennex Stormwater Systems Ltd.")};
 const Contact kPellory{QStringLiteral("www.pellory-precast.example"), QStringLiteral("sizing@pellory-precast.example"),
                        QStringLiteral("+1 519 555 0187"), QStringLiteral("Pellory Precast Inc.")};
-const Contact kQuarnell{QStringLiteral("www.quarnell-water.example"),
-                        QStringLiteral("stormwater@quarnell-water.example"), QStringLiteral("+1 614 555 0119"),
-                        QStringLiteral("Quarnell Water Products LLC")};
+const Contact kEditionQuarnell{QStringLiteral("www.quarnell-water.example"),
+                               QStringLiteral("stormwater@quarnell-water.example"), QStringLiteral("+1 614 555 0119"),
+                               QStringLiteral("Quarnell Water Products LLC")};
 
 // web address, e-mail address, telephone number and company line, joined by CR LF
 QString ContactLineOf(const Contact& c) {
-    return QStringList{c.webAddress, c.email, c.telephone, c.company}.join(kCrLf);
+    return QStringList{c.webAddress, c.email, c.telephone, c.company}.join(kEditionCrLf);
 }
 
 QString ContactBlockOf(const Contact& c) {
     return QStringList{c.company, QStringLiteral("Web: ") + c.webAddress, QStringLiteral("E-mail: ") + c.email,
                        QStringLiteral("Tel: ") + c.telephone}
-        .join(kCrLf);
+        .join(kEditionCrLf);
 }
 
 SidePanelLinks MakerLinks() {
@@ -114,8 +114,8 @@ bool EditionSettings::Apply(const QString& distributor, const QString& installFo
         DistributionLabel = QStringLiteral("USA Distribution");
         AffiliateLogo = 0;
         AffiliateLogoFile = logoFile;
-        ContactBlock = ContactBlockOf(kQuarnell);
-        ContactLine = ContactLineOf(kQuarnell);
+        ContactBlock = ContactBlockOf(kEditionQuarnell);
+        ContactLine = ContactLineOf(kEditionQuarnell);
         NewProjectPsdCode = 3;
         DefaultEvaporationInPerDay = 0.1;
     } else if (distributor == QLatin1String("Dostra")) {

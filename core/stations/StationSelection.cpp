@@ -31,7 +31,7 @@ bool IsNumber(const QVariant& v) {
 }
 
 // A field as the grid shows it: numbers "#####", texts unchanged, null as "".
-QString CellText(const QVariant& v) {
+QString StationCellText(const QVariant& v) {
     if (v.isNull()) return {};
     if (IsNumber(v)) return FormatPattern(v.toDouble(), kWholeNumber);
     return v.toString();
@@ -53,10 +53,17 @@ QStringList StationGridCells(const StationRecord& r, const QString& units) {
         if (ok) elevation = feet * kMetresPerFoot;
     }
     // The years of record with one decimal (2.1: 25 months).
-    const QString years = IsNumber(r.Years) ? QString::number(r.Years.toDouble(), 'f', 1) : CellText(r.Years);
-    return {r.StateName,           CellText(r.Id),     r.Location,           years,
-            CellText(elevation),   r.Coordinates,      CellText(r.Timestep), r.StateCode,
-            CellText(r.StartYear), CellText(r.EndYear)};
+    const QString years = IsNumber(r.Years) ? QString::number(r.Years.toDouble(), 'f', 1) : StationCellText(r.Years);
+    return {r.StateName,
+            StationCellText(r.Id),
+            r.Location,
+            years,
+            StationCellText(elevation),
+            r.Coordinates,
+            StationCellText(r.Timestep),
+            r.StateCode,
+            StationCellText(r.StartYear),
+            StationCellText(r.EndYear)};
 }
 
 QString FillCode(const QList<StateEntry>& states, const QString& stationState, const QString& code) {

@@ -1,10 +1,10 @@
 #include "desktop/reports/ReportCommandsWidget.h"
 
-#include "render/ReportGraphRenderer.h"
 #include "core/project/Project.h"
 #include "core/reports/ReportBuilder.h"
 #include "core/startup/StartupSession.h"
 #include "desktop/wizard/WizardHost.h"
+#include "render/ReportGraphRenderer.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -16,7 +16,7 @@ namespace tarnsize {
 
 namespace {
 
-const QString kDostra = QStringLiteral("Dostra");
+const QString kReportCommandsDostra = QStringLiteral("Dostra");
 
 } // namespace
 
@@ -68,7 +68,7 @@ QPushButton* ReportCommandsWidget::button(int index) const {
 void ReportCommandsWidget::initForm(bool) { refresh(); }
 
 void ReportCommandsWidget::refresh() {
-    const bool dostra = host_.project().Distributor == kDostra;
+    const bool dostra = host_.project().Distributor == kReportCommandsDostra;
     // One "Detailed Report" is shown: the second one in the "Dostra" edition.
     detailed_->setVisible(!dostra);
     detailedSecond_->setVisible(dostra);

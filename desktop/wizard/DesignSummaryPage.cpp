@@ -1,16 +1,16 @@
 #include "desktop/wizard/DesignSummaryPage.h"
 
 #include "core/common/Message.h"
-#include "graphctl/GraphError.h"
-#include "graphctl/SGraphCtl.h"
-#include "desktop/graphs/GraphCommandsWidget.h"
 #include "core/project/Project.h"
-#include "desktop/reports/ReportCommandsWidget.h"
-#include "desktop/wizard/RobustnessDialog.h"
 #include "core/run/DesignSummary.h"
 #include "core/run/SimulationRun.h"
 #include "core/startup/EditionSettings.h"
 #include "core/startup/StartupSession.h"
+#include "desktop/graphs/GraphCommandsWidget.h"
+#include "desktop/reports/ReportCommandsWidget.h"
+#include "desktop/wizard/RobustnessDialog.h"
+#include "graphctl/GraphError.h"
+#include "graphctl/SGraphCtl.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -42,7 +42,7 @@ constexpr int kColumnWidthPx = 1400 / 15;
 constexpr int kNameColumnWithRunoffPx = 1200 / 15;
 constexpr int kRunoffColumnWithRunoffPx = 1600 / 15;
 constexpr int kHeaderHeightPx = 450 / 15;
-constexpr int kRowHeightPx = 20;
+constexpr int kDesignSummaryRowHeightPx = 20;
 constexpr int kRunoffColumn = 2;
 
 QTableWidget* NewSummaryTable(const QString& name) {
@@ -52,7 +52,7 @@ QTableWidget* NewSummaryTable(const QString& name) {
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
     table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setDefaultSectionSize(kRowHeightPx);
+    table->verticalHeader()->setDefaultSectionSize(kDesignSummaryRowHeightPx);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | static_cast<Qt::Alignment>(Qt::TextWordWrap));
     table->horizontalHeader()->setFixedHeight(kHeaderHeightPx);
@@ -244,7 +244,7 @@ void DesignSummaryPage::layOutColumns(QTableWidget* table, bool runoffObjective)
     for (int c = 0; c < table->columnCount(); ++c) {
         if (!table->isColumnHidden(c)) width += table->columnWidth(c);
     }
-    const int height = 2 * table->frameWidth() + kHeaderHeightPx + table->rowCount() * kRowHeightPx;
+    const int height = 2 * table->frameWidth() + kHeaderHeightPx + table->rowCount() * kDesignSummaryRowHeightPx;
     table->setFixedSize(width, height);
 }
 

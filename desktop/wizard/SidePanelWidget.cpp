@@ -1,9 +1,9 @@
 #include "desktop/wizard/SidePanelWidget.h"
 
 #include "core/project/Project.h"
-#include "desktop/reports/DimensionsWindow.h"
 #include "core/startup/EditionSettings.h"
 #include "core/startup/StartupSession.h"
+#include "desktop/reports/DimensionsWindow.h"
 #include "desktop/wizard/AboutDialog.h"
 #include "desktop/wizard/WizardHost.h"
 
@@ -26,7 +26,7 @@ constexpr int kHelpTopicContents = 0;
 constexpr int kHelpTopicApplications = 1;
 constexpr int kHelpTopicMethodology = 2;
 
-const QString kLinkStyle = QStringLiteral(
+const QString kSidePanelLinkStyle = QStringLiteral(
     "QPushButton { border: none; color: #0f508b; text-decoration: underline; text-align: left; padding: 1px 4px; }"
     "QPushButton:hover { color: #1a73c8; }");
 
@@ -95,7 +95,7 @@ QPushButton* SidePanelWidget::addLink(QVBoxLayout* layout, const QString& name, 
     button->setObjectName(name);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(kLinkStyle);
+    button->setStyleSheet(kSidePanelLinkStyle);
     button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QPushButton::clicked, this, action);
     layout->addWidget(button);
