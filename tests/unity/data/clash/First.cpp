@@ -1,0 +1,5 @@
+namespace {
+int Failed() { return 1; }
+} // namespace
+
+int First() { return Failed(); }

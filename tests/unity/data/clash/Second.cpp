@@ -1,0 +1,5 @@
+namespace {
+int Failed() { return 2; }
+} // namespace
+
+int Second() { return Failed(); }
