@@ -194,6 +194,7 @@ DocumentOutcome BuildDesignTableReport(const Project& project, const DesignTable
     QString problem;
     std::optional<ReportDocument> document = LoadTemplate(templatePath, &problem);
     if (!document) return DocumentFailed(problem);
+    document->usePaper(PaperForRegion(project.Region));
     const QString tablePath = TablePath(project, settings);
     const std::optional<DesignTableFile> file = ReadDesignTableFile(tablePath);
     if (!file) return DocumentFailed(QStringLiteral("The design table %1 cannot be read.").arg(tablePath));
@@ -247,10 +248,28 @@ DocumentOutcome BuildDesignTableReport(const Project& project, const DesignTable
         for (int r = first; r < first + added && r < lookup->rows(); ++r) CopyRowFormat(lookup, 1, r);
     }
     if (lookup->rows() - 1 < models) return DocumentFailed(QStringLiteral("Rows cannot be added to the lookup table."));
+    // A model that meets the objective at the table's largest area may serve a larger one: its area
+    // reads ">= 7.4", and a note under the table says why.
+    const double largestArea = file->rows.isEmpty() ? 0.0 : file->rows.last().value(0).toDouble();
+    bool atEveryArea = false;
     for (int j = 1; j <= models; ++j) {
         SetCellText(lookup, j, 0, ModelName(project, j));
-        SetCellText(lookup, j, 1, areas[j - 1] ? FormatPattern(*areas[j - 1], QStringLiteral("##0.0")) : QString());
+        QString area;
+        if (areas[j - 1]) {
+            area = FormatPattern(*areas[j - 1], QStringLiteral("##0.0"));
+            if (largestArea > 0 && *areas[j - 1] >= largestArea) {
+                area = QStringLiteral(">= ") + area;
+                atEveryArea = true;
+            }
+        }
+        SetCellText(lookup, j, 1, area);
     }
+    replace(QStringLiteral("@AtLargestAreaNote@"),
+            atEveryArea ? QStringLiteral(">= : the model meets the objective at every drainage area of the table, "
+                                         "the largest (%1 %2) included; it may serve a larger area, which only a "
+                                         "simulation of the site can tell.")
+                              .arg(FormatPattern(largestArea, QStringLiteral("##0.0")), AreaUnit(project))
+                        : QString());
     return Save(*document, settings);
 }
 
@@ -259,6 +278,7 @@ DocumentOutcome BuildDetailedDesignTableReport(const Project& project, const Des
     QString problem;
     std::optional<ReportDocument> document = LoadTemplate(templatePath, &problem);
     if (!document) return DocumentFailed(problem);
+    document->usePaper(PaperForRegion(project.Region));
     const QString tablePath = TablePath(project, settings);
     const std::optional<DesignTableFile> file = ReadDesignTableFile(tablePath);
     if (!file) return DocumentFailed(QStringLiteral("The design table %1 cannot be read.").arg(tablePath));

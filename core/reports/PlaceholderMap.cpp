@@ -35,6 +35,22 @@ QString LoadingFunctionCaption(int option) {
 
 QString MonthText(int month) { return month >= 1 && month <= 12 ? QLocale::c().monthName(month) : QString(); }
 
+// "November to March", or `none` when the months are not set.
+QString MonthRangeText(int first, int last, const QString& none) {
+    const QString from = MonthText(first), to = MonthText(last);
+    if (from.isEmpty() || to.isEmpty()) return none;
+    return from + QStringLiteral(" to ") + to;
+}
+
+QString ElevationInReportUnits(const Project& p) {
+    const QString feet = p.ElevationText.trimmed();
+    bool ok = false;
+    const double value = feet.toDouble(&ok);
+    if (feet.isEmpty() || !ok) return kNotAvailable;
+    if (p.Units == QLatin1String("US")) return feet;
+    return QString::number(std::lround(value * kMetresPerFoot)); // whole metres, as the station list shows them
+}
+
 QString FirstWord(const QString& text) { return text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty); }
 
 // How a statistic is taken from the text after the "=" sign.
@@ -56,6 +72,8 @@ constexpr StatisticLabel kStatistics[] = {
     {"Total infiltration", "@TotInfil@", Take::FirstWord},
     {"Rainfall as runoff", "@PctRO@", Take::BeforePercent},
     {"Average Event Mean Concentration for TSS", "@EmcTssAvg@", Take::Whole},
+    // The length of record the average annual rainfall is taken over, years.
+    {"Record length =", "@RainRecordYears@", Take::FirstWord},
 };
 
 } // namespace
@@ -181,10 +199,14 @@ std::optional<PlaceholderMap> BuildPlaceholderMap(const Project& p, const Editio
     map.add(QStringLiteral("@RnStYr@"), static_cast<int>(p.StartYear));
     map.add(QStringLiteral("@RnEndYr@"), static_cast<int>(p.EndYear));
     map.add(QStringLiteral("@RainYrs@"), static_cast<int>(p.EndYear - p.StartYear + 1));
-    map.add(QStringLiteral("@RainElev@"), p.ElevationText);
-    map.add(QStringLiteral("@RainLat@"), p.Latitude);
-    map.add(QStringLiteral("@RainLong@"), p.Longitude);
+    // The station's elevation in the report's length unit (the project keeps feet); what the
+    // catalogue does not know reads "N/A".
+    map.add(QStringLiteral("@RainElev@"), ElevationInReportUnits(p));
+    map.add(QStringLiteral("@RainLat@"), OrNotAvailable(p.Latitude.trimmed()));
+    map.add(QStringLiteral("@RainLong@"), OrNotAvailable(p.Longitude.trimmed()));
     map.add(QStringLiteral("@Wntr@"), p.FrozenStartMonth > 0);
+    map.add(QStringLiteral("@FrozenMonths@"),
+            MonthRangeText(p.FrozenStartMonth, p.FrozenEndMonth, QStringLiteral("No")));
     map.add(QStringLiteral("@TssLoadingFunction@"), LoadingFunctionCaption(p.LoadingOption));
     map.add(QStringLiteral("@BWEMC@"), p.BuildupEmc);
     map.add(QStringLiteral("@BU@"), p.BuildupPower);
@@ -197,6 +219,8 @@ std::optional<PlaceholderMap> BuildPlaceholderMap(const Project& p, const Editio
     map.add(QStringLiteral("@POWPF@"), p.PowerWashoffExponent);
     map.add(QStringLiteral("@PSTRT@"), MonthText(p.PowerWinterStartMonth));
     map.add(QStringLiteral("@PSTOP@"), MonthText(p.PowerWinterEndMonth));
+    map.add(QStringLiteral("@PowerMonths@"),
+            MonthRangeText(p.PowerWinterStartMonth, p.PowerWinterEndMonth, QStringLiteral("None")));
     map.add(QStringLiteral("@EMC@"), p.Emc);
     map.add(QStringLiteral("@AreaU@"), BareUnit(labels.AreaLabel));
     map.add(QStringLiteral("@DepthU@"), BareUnit(labels.DepthLabel));
@@ -209,10 +233,15 @@ std::optional<PlaceholderMap> BuildPlaceholderMap(const Project& p, const Editio
     map.add(QStringLiteral("@FlowU@"), us ? BareUnit(labels.FlowLabel) : QStringLiteral("L/s"));
     map.add(QStringLiteral("@VolU@"),
             p.Units == QLatin1String("Metric") ? QStringLiteral("m³") : QStringLiteral("ft³"));
-    map.add(QStringLiteral("@PartSizeDist@"), QStringLiteral("Fine Distribution"));
+    // The distribution the run used (a fixed "Fine Distribution" would name the wrong one).
+    map.add(QStringLiteral("@PartSizeDist@"), p.PsdName);
     for (const auto& [placeholder, value] : *statistics) map.add(placeholder, value);
-    // The flow unit of the report file's tables (treated flow of the recommended model).
-    map.add(QStringLiteral("@RunFlowU@"), us ? QStringLiteral("cfs") : QStringLiteral("m³/s"));
+    // The period the average annual rainfall is taken over, to one decimal (9.08 years of a record
+    // of 1988 to 1997 read "9.1"); the calendar years when the report file does not state it.
+    bool ok = false;
+    const double recordYears = map.text(QStringLiteral("@RainRecordYears@")).value_or(QString()).toDouble(&ok);
+    map.add(QStringLiteral("@RainRecordYears@"), ok && recordYears > 0 ? QString::number(recordYears, 'f', 1)
+                                                                       : QString::number(p.EndYear - p.StartYear + 1));
     return map;
 }
 
@@ -223,7 +252,8 @@ QList<std::pair<QString, QString>> ModelRangePlaceholders(const Project& p) {
     QList<std::pair<QString, QString>> values{{QStringLiteral("@Inlet@"), model(1)},
                                               {QStringLiteral("@InLFr@"), model(2)},
                                               {QStringLiteral("@InLFr2@"), model(p.SecondRangeStart)},
-                                              {QStringLiteral("@InLTo@"), model(9)}};
+                                              {QStringLiteral("@InLTo@"), model(9)},
+                                              {QStringLiteral("@LastModel@"), model(p.ModelCount)}};
     // The third range exists only in a catalogue of 12 models; otherwise its names are left empty
     // rather than showing the placeholders.
     const bool thirdRange = p.ModelCount == 12;

@@ -47,8 +47,9 @@ std::optional<QList<std::pair<QString, QString>>> ReadReportStatistics(const QSt
 std::optional<PlaceholderMap> BuildPlaceholderMap(const Project& project, const EditionSettings& edition,
                                                   const QString& reportFilePath);
 
-// The model-range placeholders ("@Inlet@", "@InLFr@", "@InLFr2@", "@InLTo@", and "@SerFr@", "@SerTo@"
-// with 12 models, else empty) and the fixed dimension placeholders ("@SI1@" ... "@MI2@": millimetres, or whole
+// The model-range placeholders ("@Inlet@", "@InLFr@", "@InLFr2@", "@InLTo@", "@LastModel@" (the
+// catalogue's last model, the last row of the design summary), and "@SerFr@", "@SerTo@" with 12
+// models, else empty) and the fixed dimension placeholders ("@SI1@" ... "@MI2@": millimetres, or whole
 // inches outside metric units, and their unit "@DimU@"), in the order they are written.
 QList<std::pair<QString, QString>> ModelRangePlaceholders(const Project& project);
 QList<std::pair<QString, QString>> DimensionPlaceholders(const Project& project);

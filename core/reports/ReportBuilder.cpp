@@ -31,6 +31,8 @@ constexpr double kDotsPerInch = 96.0;             // document units per inch bef
 constexpr float kMetricReferenceFlowPerHa = 1000.0f * 75.0f / 360.0f; // L/s per ha: 75 mm/h on the area
 constexpr float kUsReferenceFlowPerAc = 3.0f;                         // cfs per ac
 constexpr int kOilModelRows = kOilModelCount;
+// Storage discharges: three decimals, a whole part always shown ("0.250", never "00.250").
+const QString kDischargePattern = QStringLiteral("0.000");
 
 // Field `n` (1-based) of a tab-separated report line, cleaned.
 QString Field(const QStringList& fields, int n) { return CleanReportField(fields.value(n - 1)); }
@@ -94,7 +96,7 @@ bool FillStorageTable(ReportDocument& document, const Project& p, const QString&
     for (int i = 0; i < points; ++i) {
         const int row = TableFiller::kFirstDataRow + i;
         SetCellText(table, row, 0, FormatPattern(p.Storage[i], QStringLiteral("0.000")));
-        SetCellText(table, row, 1, FormatPattern(FlowUnitsToExternal(p, p.Discharge[i]), QStringLiteral("00.000")));
+        SetCellText(table, row, 1, FormatPattern(FlowUnitsToExternal(p, p.Discharge[i]), kDischargePattern));
     }
     TrimEmptyRows(table, TableFiller::kFirstDataRow + 1);
     // The continuation note replaces its placeholder once per table.
@@ -165,6 +167,10 @@ bool FillParticleTable(ReportDocument& document, const Project& p, const QString
         SetCellText(table, row, column + 3, FormatPattern(velocity, QStringLiteral("0.0000")));
     }
     TrimEmptyRows(table, TableFiller::kFirstDataRow + 1);
+    // A list that the first group holds leaves no empty second group beside it.
+    constexpr int kGroupColumns = 4;
+    if (count <= perGroup && table->columns() > kGroupColumns)
+        table->removeColumns(kGroupColumns, table->columns() - kGroupColumns);
     return true;
 }
 
@@ -361,7 +367,8 @@ bool FillLines(ReportDocument& document, const ReportContext& context, ReportRes
     document.replaceAll(QStringLiteral("@SystemRecommendation@"), recommendation);
     document.replaceAll(QStringLiteral("@BrxModel@"), result.main.model);
     document.replaceAll(QStringLiteral("@ModelTssRemoval@"), result.main.tss);
-    document.replaceAll(QStringLiteral("@BrxFlow@"), result.main.flow);
+    // The treated flow in the unit of the report's tables (the report file gives m³/s in metric).
+    document.replaceAll(QStringLiteral("@BrxFlow@"), FlowText(p, result.main.flow));
     if (detailed && context.edition.ShowOilLine) {
         document.replaceAll(QStringLiteral("@QltModel@"), result.oil.model);
         document.replaceAll(QStringLiteral("@QltTssRemoval@"), result.oil.tss);
@@ -448,11 +455,13 @@ QString RecommendationSentence(const Project& p, const QString& brand, const Mod
 
 ReportResult BuildBriefReport(const ReportContext& context, const QString& templatePath) {
     auto document = ReportDocument::Load(templatePath);
-    if (!document) return ReportProblem(QStringLiteral("The template ") + templatePath + QStringLiteral(" cannot be read."));
+    if (!document)
+        return ReportProblem(QStringLiteral("The template ") + templatePath + QStringLiteral(" cannot be read."));
+    document->usePaper(PaperForRegion(context.project.Region));
     const auto map = BuildPlaceholderMap(context.project, context.edition, context.reportFilePath());
     if (!map)
         return ReportProblem(QStringLiteral("The report file ") + context.reportFilePath() +
-                      QStringLiteral(" does not exist."));
+                             QStringLiteral(" does not exist."));
     ReplacePlaceholders(*document, *map, context);
     ReportResult result;
     if (!FillLines(*document, context, result, false)) return result;
@@ -483,6 +492,7 @@ ReportResult BuildDetailedReport(const ReportContext& context, const QString& te
     const Project& p = context.project;
     auto document = ReportDocument::Load(templatePath);
     if (!document) return fail(QStringLiteral("The template ") + templatePath + QStringLiteral(" cannot be read."));
+    document->usePaper(PaperForRegion(p.Region));
     progress->stepProgress(0.1);
     const auto map = BuildPlaceholderMap(p, context.edition, context.reportFilePath());
     if (!map)

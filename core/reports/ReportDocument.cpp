@@ -2,6 +2,7 @@
 
 #include "core/common/RegularFile.h"
 #include "core/project/Units.h"
+#include "core/reports/PageBreaks.h"
 #include "core/reports/ReportTables.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -101,6 +102,28 @@ void SeparateTablesFromFollowingText(QTextDocument& document) {
     }
 }
 
+// A unit in parentheses ("(mg/L)", "(L/s)") is never broken at its slash: a word joiner after the
+// slash takes away the break the line breaker would find there.
+void KeepUnitsWhole(QTextDocument& document) {
+    static const QRegularExpression unit(QStringLiteral("\\([^()\\s/]+/[^()\\s]+\\)"));
+    constexpr QChar kWordJoiner(0x2060);
+    QTextCursor hit = document.find(unit);
+    while (!hit.isNull()) {
+        const int start = hit.selectionStart();
+        const int end = hit.selectionEnd();
+        const QString text = hit.selectedText();
+        int inserted = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != u'/' || (i + 1 < text.size() && text[i + 1] == kWordJoiner)) continue;
+            QTextCursor at(&document);
+            at.setPosition(start + static_cast<int>(i) + 1 + inserted);
+            at.insertText(QString(kWordJoiner));
+            ++inserted;
+        }
+        hit = document.find(unit, end + inserted);
+    }
+}
+
 } // namespace
 
 QString BreakLongWords(const QString& text) {
@@ -118,6 +141,11 @@ QString BreakLongWords(const QString& text) {
         run = c.isSpace() || c == kZeroWidthSpace || c == u'-' ? 0 : run + 1;
     }
     return broken;
+}
+
+QPageSize::PageSizeId PaperForRegion(const QString& region) {
+    return region == QLatin1String("United States") || region == QLatin1String("Canada") ? QPageSize::Letter
+                                                                                         : QPageSize::A4;
 }
 
 ReportDocument::ReportDocument()
@@ -168,6 +196,13 @@ const QTextDocument& ReportDocument::document(Region region) const {
     return const_cast<ReportDocument*>(this)->document(region);
 }
 
+void ReportDocument::usePaper(QPageSize::PageSizeId paper) {
+    const QSizeF size = QPageSize(paper).size(QPageSize::Millimeter);
+    const bool landscape = page_.widthMm > page_.heightMm;
+    page_.widthMm = landscape ? size.height() : size.width();
+    page_.heightMm = landscape ? size.width() : size.height();
+}
+
 QString ReportDocument::plainText(Region region) const { return document(region).toPlainText(); }
 
 int ReportDocument::replaceAll(const QString& placeholder, const QString& text, Region region) {
@@ -183,6 +218,11 @@ int ReportDocument::replaceAll(const QString& placeholder, const QString& text, 
         ++count;
         // Go on after the inserted text, so that a value holding the placeholder is not replaced again.
         from = start + static_cast<int>(text.size());
+    }
+    if (region == Region::Main) {
+        QString title = doc.metaInformation(QTextDocument::DocumentTitle);
+        if (title.contains(placeholder))
+            doc.setMetaInformation(QTextDocument::DocumentTitle, title.replace(placeholder, text));
     }
     return count;
 }
@@ -252,6 +292,7 @@ bool ReportDocument::savePdf(const QString& path) const {
         const double gap = kRegionGapMm * dotsPerMm;
 
         SeparateTablesFromFollowingText(*main_);
+        KeepUnitsWhole(*main_);
         // The paint device first, then the sizes: text laid out for the screen comes out tiny.
         const QString footerHtml = footer_->toHtml();
         for (QTextDocument* doc : {main_.get(), header_.get(), footer_.get()}) {
@@ -265,6 +306,7 @@ bool ReportDocument::savePdf(const QString& path) const {
             (page_.heightMm - page_.topMm - page_.bottomMm) * dotsPerMm - headerHeight - footerHeight;
         if (contentWidth <= 0 || bodyHeight <= 0) return false;
         main_->setPageSize(QSizeF(contentWidth, bodyHeight));
+        PlacePageBreaks(*main_);
         const int pages = main_->pageCount();
         const double left = page_.leftMm * dotsPerMm;
         const double top = page_.topMm * dotsPerMm;

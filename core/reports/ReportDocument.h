@@ -12,6 +12,7 @@
 //   <!--footer--> ... <!--/footer-->            the footer region, painted at the bottom of every page
 // Everything else is the main text. The <style> element applies to all three regions. In the footer,
 // "@PageNumber@" and "@PageCount@" are replaced on each page.
+#include <QPageSize>
 #include <QString>
 
 #include <memory>
@@ -38,6 +39,9 @@ struct PageSetup {
 constexpr int kLongestUnbrokenRun = 40; // characters
 QString BreakLongWords(const QString& text);
 
+// The paper of a project's documents: US Letter in the United States and Canada, A4 elsewhere.
+QPageSize::PageSizeId PaperForRegion(const QString& region);
+
 class ReportDocument {
 public:
     enum class Region { Main, Header, Footer };
@@ -56,12 +60,15 @@ public:
     QTextDocument& document(Region region = Region::Main);
     const QTextDocument& document(Region region = Region::Main) const;
     const PageSetup& page() const { return page_; }
+    // Puts the document on `paper`, in the orientation and with the margins of its template.
+    void usePaper(QPageSize::PageSizeId paper);
 
     // The whole plain text of a region (tests, searches).
     QString plainText(Region region = Region::Main) const;
 
     // Replaces every occurrence of `placeholder` in `region` with `text`, searching on from each
-    // hit + 1. An empty placeholder does nothing. Returns the count of replacements.
+    // hit + 1 (in the main text's title too, which the PDF carries). An empty placeholder does
+    // nothing. Returns the count of replacements in the text.
     int replaceAll(const QString& placeholder, const QString& text, Region region = Region::Main);
 
     // Character position of the first occurrence of `text` at or after `from`, or -1.
@@ -83,8 +90,9 @@ public:
     bool replaceWithImage(const QString& placeholder, const QString& imageFile, double scale,
                           Region region = Region::Main);
 
-    // Saves the document as a PDF file at `path`, every page with the header and the footer. False
-    // when the file cannot be written (nothing is left behind then).
+    // Saves the document as a PDF file at `path`, every page with the header and the footer, with
+    // the page breaks of PlacePageBreaks. False when the file cannot be written (nothing is left
+    // behind then).
     bool savePdf(const QString& path) const;
 
 private:

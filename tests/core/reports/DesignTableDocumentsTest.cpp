@@ -105,6 +105,33 @@ TEST_F(DesignTableDocumentsTest, TheDesignTableShowsEachModelsLargestAreaAndRepl
     EXPECT_FALSE(text.contains("Runoff Volume (%)"));
 }
 
+// A model that meets the objective at the table's largest area (7.4 ha, 20 ac) may serve more: its
+// area reads ">= 7.4" and a note says so; with none such, neither shows.
+TEST_F(DesignTableDocumentsTest, AModelMeetingTheObjectiveAtEveryAreaReadsAtLeastTheLargestArea) {
+    struct Case {
+        const char* units;
+        float target;
+        const char* shown; // BRX 60's area; empty: no model meets the target at the largest area
+    } cases[] = {{"Metric", 70.0f, ">= 7.4"}, {"US", 70.0f, ">= 20.0"}, {"Metric", 80.0f, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.units) + " " + std::to_string(c.target));
+        Project p = StationProject(c.units);
+        p.TargetTss = c.target;
+        const DocumentOutcome out = BuildDesignTableReport(p, Settings(c.units), Template("template_dt.html"));
+        ASSERT_TRUE(out.ok()) << out.problem.toStdString();
+        const QString text = PdfText(out.path);
+        const bool atEveryArea = QString::fromLatin1(c.shown).size() > 0;
+        if (atEveryArea) {
+            EXPECT_TRUE(QRegularExpression("BRX 60\\s+" + QRegularExpression::escape(c.shown) + "\\s*\\n")
+                            .match(text)
+                            .hasMatch())
+                << text.toStdString();
+        }
+        EXPECT_EQ(text.contains(">="), atEveryArea);
+        EXPECT_EQ(text.contains("at every drainage area of the table"), atEveryArea);
+    }
+}
+
 TEST_F(DesignTableDocumentsTest, TheRunoffObjectiveKeepsItsRowInTheObjectiveTable) {
     Project p = StationProject("US");
     p.OptionalObjectiveType = kObjectiveRunoffVolume;
@@ -144,6 +171,31 @@ TEST_F(DesignTableDocumentsTest, TheDetailedTableListsAllDrainageAreasOfTheTable
         EXPECT_TRUE(text.contains("runoff volume objective: - None configured."));
         EXPECT_TRUE(text.contains("Partial Listing..."));
         EXPECT_TRUE(QRegularExpression("www.kavelint.example\\s+sales@kavelint.example").match(text).hasMatch());
+    }
+}
+
+// Every page of both documents holds part of the document, not only its header and footer, and the
+// paper is the region's (A4 in Australia).
+TEST_F(DesignTableDocumentsTest, NoPageIsEmptyAndThePaperIsTheRegions) {
+    const Project p = StationProject("Metric");
+    for (const char* name : {"template_dt.html", "template_lt.html"}) {
+        SCOPED_TRACE(name);
+        const bool detailed = QString::fromLatin1(name) == "template_lt.html";
+        const DocumentOutcome out = detailed ? BuildDetailedDesignTableReport(p, Settings("Metric"), Template(name))
+                                             : BuildDesignTableReport(p, Settings("Metric"), Template(name));
+        ASSERT_TRUE(out.ok()) << out.problem.toStdString();
+        QProcess info;
+        info.start("pdfinfo", {out.path});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains("(A4)"));
+        QStringList pages = PdfText(out.path).split(QChar(u'\f'));
+        if (pages.last().trimmed().isEmpty()) pages.removeLast();
+        EXPECT_EQ(pages.size(), detailed ? 3 : 1); // the table's two halves and the particle sizes
+        for (qsizetype n = 0; n < pages.size(); ++n) {
+            int lines = 0;
+            for (const QString& line : pages[n].split('\n')) lines += line.trimmed().isEmpty() ? 0 : 1;
+            EXPECT_GT(lines, 3) << "page " << n + 1 << ":\n" << pages[n].toStdString(); // header, footer and more
+        }
     }
 }
 

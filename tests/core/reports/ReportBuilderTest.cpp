@@ -3,12 +3,13 @@
 #include "ReportTestSupport.h"
 
 #include "core/common/ProgressSink.h"
-#include "render/ReportGraphRenderer.h"
 #include "core/project/NumberFormat.h"
+#include "core/project/Units.h"
 #include "core/reports/PlaceholderMap.h"
 #include "core/reports/ReportBuilder.h"
 #include "core/reports/ReportDocument.h"
 #include "core/reports/ReportTables.h"
+#include "render/ReportGraphRenderer.h"
 
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -164,6 +165,63 @@ TEST_F(ReportBuilderTest, DetailedReportHasTheSixGraphsAndTheRunoffPageOnlyForTh
     EXPECT_TRUE(text.contains(QStringLiteral("% runoff volume.")));
 }
 
+// Both reports of the metric sample (Australia) as an engineer reads them: every value in the
+// report's units and words, the title, the region's paper, and pages on which a heading is never
+// left at the foot and no page holds a lone line.
+TEST_F(ReportBuilderTest, ReportsSpeakTheProjectsUnitsOnItsRegionsPaperAndKeepHeadingsWithTheirText) {
+    const Project& project = run_->project;
+    ASSERT_EQ(project.Units, QStringLiteral("Metric"));
+    ASSERT_EQ(project.Region, QStringLiteral("Australia"));
+    const QString brand = ReportBrandName(run_->session->edition());
+    const QRegularExpression heading(QStringLiteral("^\\s*\\d+\\.\\s+[A-Z]"));
+    for (const bool detailed : {false, true}) {
+        SCOPED_TRACE(detailed ? "detailed" : "brief");
+        const ReportContext c = context(project, pdfIn(detailed ? QStringLiteral("d.pdf") : QStringLiteral("b.pdf")));
+        const ReportResult result = detailed ? BuildDetailedReport(c, templatePath(kDetailedTemplateName))
+                                             : BuildBriefReport(c, templatePath(kBriefTemplateName));
+        ASSERT_TRUE(result.ok()) << result.problem.toStdString();
+        EXPECT_EQ(testing::PdfInfo(result.pdfPath, QStringLiteral("Title")),
+                  brand + QStringLiteral(" System Sizing Report"));
+        EXPECT_TRUE(testing::PdfInfo(result.pdfPath, QStringLiteral("Page size")).contains(QStringLiteral("(A4)")));
+        const QStringList pages = testing::PdfPages(result.pdfPath);
+        const QString text = pages.join(QLatin1Char('\n'));
+        EXPECT_EQ(PlaceholdersIn(text), QStringList());
+        EXPECT_FALSE(text.contains(QStringLiteral("00.000"))); // a discharge reads "0.000"
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("models %1 to %2").arg(project.ModelNames[0], project.ModelNames[project.ModelCount - 1])));
+        // The treated flow in the tables' L/s, not the report file's m³/s.
+        const QString flow = FileNumberText(FlowUnitsToExternal(project, result.main.flow.toFloat()));
+        EXPECT_TRUE(text.contains(QStringLiteral("treated flow rate %1 L/s.").arg(flow))) << text.toStdString();
+        for (const char* wrong : {"m³/s", "(ft)", "False", "True", "Fine Distribution"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(wrong))) << wrong;
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("Power washoff months\\s+to")).match(text).hasMatch());
+        if (detailed) {
+            EXPECT_TRUE(text.contains(QStringLiteral("elevation (m)")));
+            EXPECT_TRUE(text.contains(QStringLiteral("No infiltration in frozen months")));
+            EXPECT_GT(text.count(QStringLiteral("(mg/L)")), 0);
+            EXPECT_EQ(text.count(QStringLiteral("(mg/")), text.count(QStringLiteral("(mg/L)"))); // never broken
+        }
+        for (qsizetype n = 0; n < pages.size(); ++n) {
+            const QStringList lines = testing::TextLines(pages[n]);
+            qsizetype footer = lines.size() - 1;
+            while (footer >= 0 && !lines[footer].contains(QStringLiteral("Page %1 of %2").arg(n + 1).arg(pages.size())))
+                --footer;
+            ASSERT_GE(footer, 0) << "page " << n + 1;
+            // Two header lines above, at least two lines of text on every page.
+            EXPECT_GE(footer, 4) << "page " << n + 1 << ":\n" << pages[n].toStdString();
+            EXPECT_FALSE(heading.match(lines[footer - 1]).hasMatch())
+                << "page " << n + 1 << " ends with a heading: " << lines[footer - 1].toStdString();
+        }
+    }
+    // US Letter in the United States (and Canada).
+    Project us = project;
+    us.Region = QStringLiteral("United States");
+    const ReportResult letter =
+        BuildBriefReport(context(us, pdfIn(QStringLiteral("us.pdf"))), templatePath(kBriefTemplateName));
+    ASSERT_TRUE(letter.ok());
+    EXPECT_TRUE(testing::PdfInfo(letter.pdfPath, QStringLiteral("Page size")).contains(QStringLiteral("(letter)")));
+}
+
 TEST_F(ReportBuilderTest, StorageBeyondTheTemplatesRowsIsMarkedPartialListing) {
     for (const int points : {5, 15}) {
         Project project = run_->project;
@@ -178,7 +236,7 @@ TEST_F(ReportBuilderTest, StorageBeyondTheTemplatesRowsIsMarkedPartialListing) {
         const QString text = PdfText(result.pdfPath);
         EXPECT_EQ(text.contains(QStringLiteral("Partial Listing")), points == 15) << points << " points";
         EXPECT_TRUE(text.contains(QStringLiteral("0.040")));  // the fifth point's storage, "0.000"
-        EXPECT_TRUE(text.contains(QStringLiteral("08.000"))); // its discharge in L/s, "00.000"
+        EXPECT_TRUE(text.contains(QStringLiteral(" 8.000"))); // its discharge in L/s, "0.000"
     }
 }
 
@@ -306,6 +364,7 @@ TEST(PlaceholderMapTest, AnEmptyProjectReadsNotAvailableAndTheDefaultBrand) {
     file.open(QIODevice::WriteOnly);
     file.write("    Total rainfall =                        812.5 mm   \r\n"
                "    Total rainfall =                        999.9 mm   \r\n"
+               "    Record length =                             9.08 years (first to last month read)\r\n"
                "    % Rainfall as runoff =         61.2 %\r\n"
                "    Number of rain events =                      1402\r\n");
     file.close();
@@ -322,10 +381,29 @@ TEST(PlaceholderMapTest, AnEmptyProjectReadsNotAvailableAndTheDefaultBrand) {
     EXPECT_EQ(map->text(QStringLiteral("@ProductNameCaps@")), QStringLiteral("BRENNEX"));
     EXPECT_EQ(map->text(QStringLiteral("@RainTot@")), QStringLiteral("812.5")); // the first line with the label
     EXPECT_EQ(map->text(QStringLiteral("@PctRO@")), QStringLiteral("61.2"));
+    // The years the average annual rainfall is taken over, as the page prints them.
+    EXPECT_EQ(map->text(QStringLiteral("@RainRecordYears@")), QStringLiteral("9.1"));
     EXPECT_EQ(map->text(QStringLiteral("@RainEvts@")), QString()); // the last line is never read
     EXPECT_EQ(map->text(QStringLiteral("@Wntr@")), QStringLiteral("False"));
     EXPECT_EQ(map->text(QStringLiteral("@DcRt@")), QStringLiteral("0.00055"));
     EXPECT_EQ(map->text(QStringLiteral("@FlowU@")), QStringLiteral("cfs"));
+    // What the station catalogue does not know reads "N/A"; months not set read "No" or "None".
+    EXPECT_EQ(map->text(QStringLiteral("@RainElev@")), QStringLiteral("N/A"));
+    EXPECT_EQ(map->text(QStringLiteral("@RainLat@")), QStringLiteral("N/A"));
+    EXPECT_EQ(map->text(QStringLiteral("@PowerMonths@")), QStringLiteral("None"));
+    EXPECT_EQ(map->text(QStringLiteral("@FrozenMonths@")), QStringLiteral("No"));
+    // The elevation, kept in feet, in the report's length unit; months as a range.
+    p.ElevationText = QStringLiteral("5280");
+    p.FrozenStartMonth = 11;
+    p.FrozenEndMonth = 3;
+    EXPECT_EQ(BuildPlaceholderMap(p, edition, file.fileName())->text(QStringLiteral("@RainElev@")),
+              QStringLiteral("5280"));
+    EXPECT_EQ(BuildPlaceholderMap(p, edition, file.fileName())->text(QStringLiteral("@FrozenMonths@")),
+              QStringLiteral("November to March"));
+    p.Units = QStringLiteral("Metric");
+    EXPECT_EQ(BuildPlaceholderMap(p, edition, file.fileName())->text(QStringLiteral("@RainElev@")),
+              QStringLiteral("1609"));
+    p.Units = QStringLiteral("US");
     EXPECT_EQ(map->entries().first().first, QStringLiteral("@TarnvaleBuildNum@"));
     QStringList inches;
     for (const auto& [name, value] : DimensionPlaceholders(p)) inches << value;

@@ -36,6 +36,30 @@ inline QString PdfText(const QString& pdf) {
         .replace(QChar(0xFB02), QStringLiteral("fl"));
 }
 
+// The PDF's pages as text, in order (pdftotext ends every page with a form feed); word joiners,
+// which keep units whole, read as nothing.
+inline QStringList PdfPages(const QString& pdf) {
+    QStringList pages = PdfText(pdf).remove(QChar(0x2060)).split(QChar(u'\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// A field of `pdfinfo` ("Title", "Page size", "Pages").
+inline QString PdfInfo(const QString& pdf, const QString& field) {
+    const QString info = Output(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(QRegularExpression::escape(field)),
+                                  QRegularExpression::MultilineOption);
+    return line.match(info).captured(1).trimmed();
+}
+
+// The lines of a page that hold text.
+inline QStringList TextLines(const QString& page) {
+    QStringList lines;
+    for (const QString& line : page.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty()) lines << line;
+    return lines;
+}
+
 // Placeholders left in a text ("@Name@"); e-mail addresses do not count.
 inline QStringList PlaceholdersIn(const QString& text) {
     QStringList found;
