@@ -87,12 +87,16 @@ QString DimensionTable(const QString& databasePath) {
     InstallationDatabase database;
     if (auto problem = database.open(databasePath)) Fail(databasePath + QStringLiteral(": ") + problem->oneLine());
     QSqlQuery q(database.connection());
-    if (!q.exec(QStringLiteral(
-            "SELECT \"MODEL\", \"DIAM MM\", \"CDEPTH M\", \"TOTVOL L\", \"SEDVOL CU-M\" FROM \"dimDostra\"")))
+    if (!q.exec(QStringLiteral("SELECT \"MODEL\", \"DIAM MM\", \"CDEPTH M\", \"TOTVOL L\", \"SEDVOL CU-M\", "
+                               "\"CHAMBERS\" FROM \"dimDostra\"")))
         Fail(databasePath + QStringLiteral(": the dimension table dimDostra cannot be read"));
     QList<QStringList> rows;
     while (q.next()) {
-        rows << QStringList{q.value(0).toString().toHtmlEscaped(), QString::number(q.value(1).toDouble(), 'f', 0),
+        // A model of two chambers in series: "2 x" the diameter of each.
+        const int chambers = std::max(1, q.value(5).toInt());
+        const QString diameter = QString::number(q.value(1).toDouble(), 'f', 0);
+        rows << QStringList{q.value(0).toString().toHtmlEscaped(),
+                            chambers > 1 ? QStringLiteral("%1 x %2").arg(chambers).arg(diameter) : diameter,
                             QString::number(q.value(2).toDouble(), 'f', 2),
                             QString::number(q.value(3).toDouble(), 'f', 0),
                             QString::number(q.value(4).toDouble(), 'f', 2)};
@@ -100,7 +104,9 @@ QString DimensionTable(const QString& databasePath) {
     if (rows.isEmpty()) Fail(databasePath + QStringLiteral(": the dimension table dimDostra is empty"));
     return QStringLiteral("<h3>Dimensions and capacities</h3>") +
            Table({"Model", "Diameter (mm)", "Chamber depth (m)", "Total volume (L)", "Sediment capacity (m&sup3;)"},
-                 rows);
+                 rows) +
+           QStringLiteral("<p>2 x: two chambers in series, each of the diameter shown; the volumes are of both "
+                          "chambers together.</p>");
 }
 
 struct SampleRun {

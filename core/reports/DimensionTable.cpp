@@ -33,6 +33,17 @@ constexpr double kQuarnellCentimetresPerInch = 2.54;
 const QStringList kDostraFields = {QStringLiteral("SEDVOL CU-M"), QStringLiteral("OILVOL L"),
                                    QStringLiteral("TOTVOL L"), QStringLiteral("DIAM MM"), QStringLiteral("CDEPTH M")};
 
+// The field of every dimension table that counts a model's chambers in series.
+const QString kChambersField = QStringLiteral("CHAMBERS");
+constexpr int kDiameterColumn = 3; // of the five values, counted from 0
+
+// Under a table that lists a model of two chambers ("2 x 3000" in its diameter column).
+const QString kTwoChambersNote =
+    QStringLiteral("2 x = two chambers in series, each of the diameter shown; volumes are both chambers together");
+
+// The number of chambers a record states (its sixth value), at least one.
+int ChamberCount(const QList<QVariant>& fields) { return std::max(1, fields.value(5).toInt()); }
+
 // A stored value as it is shown: numbers in their shortest form, NULL as nothing.
 QString StoredText(const QVariant& value) {
     if (value.isNull()) return {};
@@ -69,7 +80,7 @@ QString UsText(const QVariant& value, double divisor, const QString& pattern) {
 // Columns 1-5 of one stored record for the edition: "Quarnell" converts its US values to metric;
 // the tables stored in metric (every other) show their values as stored in metric and converted to
 // the US headings' units in US.
-QStringList RowValues(const QList<QVariant>& fields, const DimensionEdition& edition) {
+QStringList StoredRowValues(const QList<QVariant>& fields, const DimensionEdition& edition) {
     QStringList values;
     const bool us = edition.units == kUS;
     if (edition.distributor == kQuarnell) {
@@ -82,7 +93,7 @@ QStringList RowValues(const QList<QVariant>& fields, const DimensionEdition& edi
         return values;
     }
     if (!us) {
-        for (const QVariant& v : fields) values.append(StoredText(v));
+        for (int j = 0; j < 5; ++j) values.append(StoredText(fields.value(j)));
         return values;
     }
     // Stored: sediment m3, oil L, total L, diameter mm, depth m; shown: ft3, gal, gal, ft, ft.
@@ -91,6 +102,16 @@ QStringList RowValues(const QList<QVariant>& fields, const DimensionEdition& edi
            << UsText(fields[2], kLitresPerGallon, QStringLiteral("0"))
            << UsText(fields[3], kMillimetresPerFoot, QStringLiteral("0.0"))
            << UsText(fields[4], kMetresPerFoot, QStringLiteral("0.0"));
+    return values;
+}
+
+// Columns 1-5 of one record as the window shows them: a model of two chambers in series gives the
+// diameter of each chamber as "2 x 3000".
+QStringList RowValues(const QList<QVariant>& fields, const DimensionEdition& edition) {
+    QStringList values = StoredRowValues(fields, edition);
+    const int chambers = ChamberCount(fields);
+    if (chambers > 1 && !values[kDiameterColumn].isEmpty())
+        values[kDiameterColumn] = QStringLiteral("%1 x %2").arg(chambers).arg(values[kDiameterColumn]);
     return values;
 }
 
@@ -124,6 +145,9 @@ std::optional<QList<QList<QVariant>>> ReadRecords(const QSqlDatabase& database, 
                 fields.append(j + 1 < record.count() ? query.value(j + 1) : QVariant());
             }
         }
+        // The chambers in series, by name in every table (one where the table does not say).
+        const int chambers = record.indexOf(kChambersField);
+        fields.append(chambers >= 0 ? query.value(chambers) : QVariant(1));
         records.append(fields);
     }
     return records;
@@ -234,8 +258,10 @@ std::optional<DimensionTable> LoadDimensionTable(const QSqlDatabase& database, c
     DimensionEdition shown = edition;
     shown.distributor = headingEdition;
     const int models = static_cast<int>(std::min<qsizetype>(edition.modelNames.size(), records->size()));
+    bool twoChambers = false;
     for (int r = 0; r < models; ++r) {
         table.rows.append(QStringList{edition.modelNames[r]} + RowValues((*records)[r], shown));
+        twoChambers = twoChambers || ChamberCount((*records)[r]) > 1;
     }
     if (withOilLine) {
         const std::optional<QList<QList<QVariant>>> oil =
@@ -244,8 +270,10 @@ std::optional<DimensionTable> LoadDimensionTable(const QSqlDatabase& database, c
         // The first record states the units; the models start at the second.
         for (int k = 0; k < edition.oilModelNames.size() && k + 1 < oil->size(); ++k) {
             table.rows.append(QStringList{edition.oilModelNames[k]} + RowValues((*oil)[k + 1], shown));
+            twoChambers = twoChambers || ChamberCount((*oil)[k + 1]) > 1;
         }
     }
+    if (twoChambers) table.notes += QLatin1Char('\n') + kTwoChambersNote;
     return table;
 }
 
@@ -266,55 +294,50 @@ QString DrawingFilePath(const QString& installFolder, const DimensionEdition& ed
 PrintedDimensions PrintedDimensionsLayout(const DimensionTable& table, const DimensionEdition& edition,
                                           int modelCount) {
     PrintedDimensions out;
-    const bool brennex = edition.brandName == QLatin1String("Brennex");
-    const int left = 1000, top = 1000, titleRule = 1500;
-    const int right = brennex ? 6700 : 10500;
-    const int bottom = modelCount == 12 ? 5750 : 4850;
+    // The columns the window shows with a heading and at least one value, under the window's
+    // headings: the printed table says what the window says, in its units.
+    QList<int> columns = {0};
+    for (int c = 1; c < DimensionTable::kColumnCount; ++c) {
+        bool anyValue = false;
+        for (const QStringList& row : table.rows) anyValue = anyValue || !row.value(c).trimmed().isEmpty();
+        if (!table.headings.value(c).trimmed().isEmpty() && anyValue) columns.append(c);
+    }
+    constexpr int left = 1000, top = 1000, titleRule = 1500, modelColumnWidth = 1150, valueColumnWidth = 1500;
+    constexpr int kInset = 60, headingY = 1700, unitOffset = 200, firstRowY = 2150, rowStep = 300;
+    QList<int> columnLefts = {left};
+    for (qsizetype i = 1; i < columns.size(); ++i)
+        columnLefts.append(left + modelColumnWidth + static_cast<int>(i - 1) * valueColumnWidth);
+    const int right = left + modelColumnWidth + static_cast<int>(columns.size() - 1) * valueColumnWidth;
+    const int rowsBottom = firstRowY + static_cast<int>(table.rows.size() - 1) * rowStep + 150;
+    const int bottom = std::max(modelCount == 12 ? 5750 : 4850, rowsBottom);
     out.rules << PrintedDimensions::Rule{left, top, right, top} << PrintedDimensions::Rule{right, top, right, bottom}
               << PrintedDimensions::Rule{left, bottom, right, bottom}
               << PrintedDimensions::Rule{left, top, left, bottom}
               << PrintedDimensions::Rule{left, titleRule, right, titleRule};
-    QList<int> columnLefts = {left, 2150, 3300, 4200, 5600};
-    QList<int> verticals = {2150, 3300, 4200, 5600, 6700};
-    if (!brennex) {
-        verticals << 7800 << 9300;
-        columnLefts << 6700 << 7800 << 9300;
-    }
-    for (int x : verticals) {
-        if (x < right) out.rules << PrintedDimensions::Rule{x, titleRule, x, bottom};
-    }
-    out.texts << PrintedDimensions::Text{brennex ? 2900 : 4500, 1200,
-                                         edition.brandName + QStringLiteral(" Capacities Table"), true};
+    for (qsizetype i = 1; i < columnLefts.size(); ++i)
+        out.rules << PrintedDimensions::Rule{columnLefts[i], titleRule, columnLefts[i], bottom};
+    out.texts << PrintedDimensions::Text{left + 200, 1200, edition.brandName + QStringLiteral(" Capacities Table"),
+                                         true};
 
-    const UnitLabels labels = LabelsFor(edition.units, edition.region);
-    const QString volume = labels.VolumeLabel.trimmed(), length = labels.LengthLabel.trimmed(),
-                  mass = labels.MassLabel.trimmed();
-    const QList<QPair<QString, QString>> headings = {
-        {table.headings.value(0), QString()},   {QStringLiteral("Sediment"), volume},
-        {table.headings.value(2), QString()},   {QStringLiteral("Total Volume"), volume},
-        {QStringLiteral("Diameter"), length},   {table.headings.value(5), QString()},
-        {QStringLiteral("Empty Weight"), mass}, {QStringLiteral("Full Weight"), mass}};
-    constexpr int kInset = 60, headingY = 1700, unitOffset = 200, firstRowY = 2150, rowStep = 300;
-    for (int c = 0; c < headings.size() && c < columnLefts.size(); ++c) {
-        out.texts << PrintedDimensions::Text{columnLefts[c] + kInset, headingY, headings[c].first, true};
-        if (!headings[c].second.isEmpty()) {
-            out.texts << PrintedDimensions::Text{columnLefts[c] + kInset, headingY + unitOffset, headings[c].second};
-        }
+    // A heading "Total Capacity (L)" prints as "Total Capacity" over "(L)".
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString heading = table.headings.value(columns[i]).trimmed();
+        const qsizetype unit = heading.indexOf(QStringLiteral(" ("));
+        const int x = columnLefts[i] + kInset;
+        out.texts << PrintedDimensions::Text{x, headingY, unit < 0 ? heading : heading.left(unit), true};
+        if (unit >= 0) out.texts << PrintedDimensions::Text{x, headingY + unitOffset, heading.mid(unit + 1)};
     }
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
         const int y = firstRowY + static_cast<int>(r) * rowStep;
-        for (int c = 0; c < table.rows[r].size() && c < columnLefts.size(); ++c) {
-            out.texts << PrintedDimensions::Text{columnLefts[c] + kInset, y, table.rows[r][c]};
-        }
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            out.texts << PrintedDimensions::Text{columnLefts[i] + kInset, y, table.rows[r].value(columns[i])};
     }
-    const QStringList notes = {
-        QStringLiteral("Notes:"),
-        QStringLiteral("Sediment and Oil volumes are maximum capacities"),
+    QStringList notes = {
+        QStringLiteral("Notes:"), QStringLiteral("Sediment and Oil volumes are maximum capacities"),
         QStringLiteral("Depth = Depth of tank from the invert of the pipe to the bottom of the structure"),
-        QStringLiteral("Diameter  = Diameter of the lower tank below the invert of the pipe"),
-        QStringLiteral("Empty Weight = Weight of the Concrete Structure"),
-        QStringLiteral("Full Weight = Weight of the Concrete Structure when it is full of water")};
-    const int notesTop = std::max(bottom, firstRowY + static_cast<int>(table.rows.size()) * rowStep) + 300;
+        QStringLiteral("Diameter  = Diameter of the lower tank below the invert of the pipe")};
+    if (table.notes.contains(kTwoChambersNote)) notes.append(kTwoChambersNote);
+    const int notesTop = bottom + 300;
     for (qsizetype i = 0; i < notes.size(); ++i)
         out.texts << PrintedDimensions::Text{left, notesTop + static_cast<int>(i) * 220, notes[i]};
     return out;

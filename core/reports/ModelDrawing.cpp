@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 #include <cmath>
@@ -27,6 +28,7 @@ constexpr double kTopSlabShareOfDiameter = 0.25; // space above the invert drawn
 struct Row {
     QString model;
     double v[5] = {0, 0, 0, 0, 0};
+    int chambers = 1;
 };
 
 std::optional<QList<Row>> ReadRows(const QSqlDatabase& database, const QString& table, int skip, Message* problem) {
@@ -48,6 +50,8 @@ std::optional<QList<Row>> ReadRows(const QSqlDatabase& database, const QString& 
         Row row;
         row.model = query.value(0).toString();
         for (int j = 0; j < 5; ++j) row.v[j] = query.value(j + 1).toDouble();
+        const int chambers = query.record().indexOf(QStringLiteral("CHAMBERS"));
+        row.chambers = chambers >= 0 ? std::max(1, query.value(chambers).toInt()) : 1;
         rows.append(row);
     }
     return rows;
@@ -65,6 +69,7 @@ ModelDrawing DrawingOf(const Row& row, const QString& brand, const QString& mode
     d.totalVolume = row.v[2];
     d.diameter = row.v[3];
     d.depth = row.v[4];
+    d.chambers = row.chambers;
     return d;
 }
 
@@ -153,60 +158,85 @@ bool WriteModelDrawing(const ModelDrawing& d, const QString& path) {
         const double pipeMm = diameterMm * kPipeShareOfDiameter;
         const double topMm = diameterMm * kTopSlabShareOfDiameter;
 
+        // A model of two chambers: two tanks of the diameter in series, joined by a pipe.
+        const int n = std::max(1, d.chambers);
+        const double linkMm = 3 * pipeMm; // the pipe between two chambers
+        const double assemblyMm = n * diameterMm + (n - 1) * linkMm;
+
         // Both views share one scale that fits the larger model part into its box.
         const QRectF planBox(0.9 * in, 1.3 * in, 4.2 * in, 4.6 * in);
         const QRectF sectionBox(5.7 * in, 1.3 * in, 4.4 * in, 4.6 * in);
         const double scale =
-            std::min({planBox.width() / (diameterMm + 2 * pipeMm * 3), planBox.height() / diameterMm,
-                      sectionBox.width() / (diameterMm + 2 * pipeMm * 3), sectionBox.height() / (depthMm + topMm)}) *
+            std::min({planBox.width() / (assemblyMm + 2 * pipeMm * 3), planBox.height() / diameterMm,
+                      sectionBox.width() / (assemblyMm + 2 * pipeMm * 3), sectionBox.height() / (depthMm + topMm)}) *
             0.8;
         const double arrow = 0.12 * in;
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSizeF(10);
         p.setFont(font);
-
-        // Plan: the chamber, the inlet from the left and the outlet to the right, the diameter.
-        const QPointF c = planBox.center();
         const double r = diameterMm / 2 * scale;
         const double pipe = pipeMm * scale;
-        p.drawEllipse(c, r, r);
-        p.drawEllipse(c, r * 0.45, r * 0.45); // the access riser
-        p.drawRect(QRectF(c.x() - r - 3 * pipe, c.y() - pipe / 2, 3 * pipe, pipe));
-        p.drawRect(QRectF(c.x() + r, c.y() - pipe / 2, 3 * pipe, pipe));
-        p.drawText(QPointF(c.x() - r - 3 * pipe, c.y() - pipe), QStringLiteral("INLET"));
-        p.drawText(QPointF(c.x() + r + 0.2 * pipe, c.y() - pipe), QStringLiteral("OUTLET"));
-        DimensionLine(p, QPointF(c.x() - r, c.y() + r + 0.35 * in), QPointF(c.x() + r, c.y() + r + 0.35 * in),
-                      diameterText, arrow, false);
-        p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() - r, c.y() + r + 0.45 * in));
-        p.drawLine(QPointF(c.x() + r, c.y()), QPointF(c.x() + r, c.y() + r + 0.45 * in));
+        const double link = linkMm * scale;
+        // The centre of chamber k (0-based) across a box's centre.
+        const auto chamberX = [&](const QRectF& box, int k) {
+            return box.center().x() + (k - (n - 1) / 2.0) * (2 * r + link);
+        };
 
-        // Section: the tank from the pipe invert down to the bottom of the structure, the sediment
+        // Plan: the chambers, the inlet from the left and the outlet to the right, the diameter.
+        const double cy = planBox.center().y();
+        for (int k = 0; k < n; ++k) {
+            const QPointF c(chamberX(planBox, k), cy);
+            p.drawEllipse(c, r, r);
+            p.drawEllipse(c, r * 0.45, r * 0.45); // the access riser
+            if (k + 1 < n) p.drawRect(QRectF(c.x() + r, cy - pipe / 2, link, pipe));
+            if (n > 1) {
+                const QString name = QStringLiteral("CHAMBER %1").arg(k + 1);
+                const double w = QFontMetricsF(p.font(), p.device()).horizontalAdvance(name);
+                p.drawText(QPointF(c.x() - w / 2, cy - r - 0.15 * in), name);
+            }
+        }
+        const double planLeft = chamberX(planBox, 0) - r, planRight = chamberX(planBox, n - 1) + r;
+        p.drawRect(QRectF(planLeft - 3 * pipe, cy - pipe / 2, 3 * pipe, pipe));
+        p.drawRect(QRectF(planRight, cy - pipe / 2, 3 * pipe, pipe));
+        p.drawText(QPointF(planLeft - 3 * pipe, cy - pipe), QStringLiteral("INLET"));
+        p.drawText(QPointF(planRight + 0.2 * pipe, cy - pipe), QStringLiteral("OUTLET"));
+        DimensionLine(p, QPointF(planLeft, cy + r + 0.35 * in), QPointF(planLeft + 2 * r, cy + r + 0.35 * in),
+                      diameterText, arrow, false);
+        p.drawLine(QPointF(planLeft, cy), QPointF(planLeft, cy + r + 0.45 * in));
+        p.drawLine(QPointF(planLeft + 2 * r, cy), QPointF(planLeft + 2 * r, cy + r + 0.45 * in));
+
+        // Section: each tank from the pipe invert down to the bottom of the structure, the sediment
         // held at capacity, the top slab and riser above the invert, the pipes at the invert.
         const double h = depthMm * scale;
         const double top = topMm * scale;
-        const double x0 = sectionBox.center().x() - r;
         const double invertY = sectionBox.top() + (sectionBox.height() - h - top) / 2 + top;
         const double bottomY = invertY + h;
-        p.drawRect(QRectF(x0, invertY - top, 2 * r, h + top));
-        p.drawRect(QRectF(sectionBox.center().x() - r * 0.45, invertY - top - 0.25 * in, r * 0.9, 0.25 * in));
-        const double areaM2 = M_PI * std::pow(diameterMm / 2000.0, 2);
+        const double areaM2 = M_PI * std::pow(diameterMm / 2000.0, 2) * n;
         const double sedimentM3 = d.usUnits ? d.sediment * 0.028316846592 : d.sediment;
         const double sedimentH = std::min(h * 0.8, areaM2 > 0 ? sedimentM3 / areaM2 * 1000.0 * scale : 0.0);
-        p.save();
-        p.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
-        p.drawRect(QRectF(x0, bottomY - sedimentH, 2 * r, sedimentH));
-        p.restore();
+        for (int k = 0; k < n; ++k) {
+            const double xk = chamberX(sectionBox, k) - r;
+            p.drawRect(QRectF(xk, invertY - top, 2 * r, h + top));
+            p.drawRect(QRectF(xk + r - r * 0.45, invertY - top - 0.25 * in, r * 0.9, 0.25 * in));
+            p.save();
+            p.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
+            p.drawRect(QRectF(xk, bottomY - sedimentH, 2 * r, sedimentH));
+            p.restore();
+            if (k + 1 < n) p.drawRect(QRectF(xk + 2 * r, invertY - pipe, link, pipe));
+        }
+        const double x0 = chamberX(sectionBox, 0) - r;
+        const double x1 = chamberX(sectionBox, n - 1) + r;
         p.drawRect(QRectF(x0 - 3 * pipe, invertY - pipe, 3 * pipe, pipe));
-        p.drawRect(QRectF(x0 + 2 * r, invertY - pipe, 3 * pipe, pipe));
+        p.drawRect(QRectF(x1, invertY - pipe, 3 * pipe, pipe));
         p.drawText(QPointF(x0 - 3 * pipe, invertY - pipe - 0.08 * in), QStringLiteral("INLET"));
-        p.drawText(QPointF(x0 + 2 * r + 0.2 * pipe, invertY - pipe - 0.08 * in), QStringLiteral("OUTLET"));
+        p.drawText(QPointF(x1 + 0.2 * pipe, invertY - pipe - 0.08 * in), QStringLiteral("OUTLET"));
         p.save();
         p.setPen(QPen(Qt::black, in / 200, Qt::DashLine));
-        p.drawLine(QPointF(x0 - 3 * pipe - 0.5 * in, invertY), QPointF(x0 + 2 * r + 3 * pipe + 0.4 * in, invertY));
+        p.drawLine(QPointF(x0 - 3 * pipe - 0.5 * in, invertY), QPointF(x1 + 3 * pipe + 0.4 * in, invertY));
         p.restore();
         p.drawText(QPointF(x0 - 3 * pipe - 0.5 * in, invertY + 0.22 * in), QStringLiteral("PIPE INVERT"));
-        const double dimX = x0 + 2 * r + 0.45 * in;
-        p.drawLine(QPointF(x0 + 2 * r, bottomY), QPointF(dimX + 0.1 * in, bottomY));
+        const double dimX = x1 + 0.45 * in;
+        p.drawLine(QPointF(x1, bottomY), QPointF(dimX + 0.1 * in, bottomY));
         DimensionLine(p, QPointF(dimX, invertY), QPointF(dimX, bottomY), depthText, arrow, true);
         DimensionLine(p, QPointF(x0, bottomY + 0.35 * in), QPointF(x0 + 2 * r, bottomY + 0.35 * in), diameterText,
                       arrow, false);
@@ -235,7 +265,8 @@ bool WriteModelDrawing(const ModelDrawing& d, const QString& path) {
         p.drawText(QPointF(0.7 * in, block.top() + 1.38 * in),
                    QStringLiteral("Pipe sizes and orientation to suit the site."));
         const QStringList facts = {
-            QStringLiteral("Diameter: ") + diameterText.mid(2),
+            QStringLiteral("Diameter: ") + diameterText.mid(2) +
+                (n > 1 ? QStringLiteral(" (each of %1 chambers in series)").arg(n) : QString()),
             QStringLiteral("Depth: ") + depthText,
             QStringLiteral("Sediment capacity: ") + (d.usUnits ? Number(d.sediment, 1) + QStringLiteral(" ft³")
                                                                : Number(d.sediment, 3) + QStringLiteral(" m³")),

@@ -18,10 +18,11 @@ struct ModelDrawing {
     QString brandName;      // "Brennex", "Zumbrit", "Kavelint"
     QString modelName;      // "BRX 300"
     bool usUnits = false;   // the table's units: ft3, gal, in (else m3, L, mm and m)
-    double diameter = 0;    // mm, or in with usUnits
+    double diameter = 0;    // of a chamber: mm, or in with usUnits
     double depth = 0;       // invert of the pipe to the bottom of the structure: m, or in with usUnits
     double sediment = 0;    // sediment capacity: m3, or ft3
-    double totalVolume = 0; // L, or gal
+    double totalVolume = 0; // L, or gal (all chambers together)
+    int chambers = 1;       // chambers in series, each of `diameter` (two for the largest models)
 };
 
 // Every drawing the window can open, each with the dimensions of its table row: the main line of

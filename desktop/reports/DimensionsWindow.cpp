@@ -29,6 +29,14 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 
+// The printer could not take the table (none is set up, or it refused the job).
+Message DimensionsNotPrinted() {
+    return Message{QStringLiteral("Print"),
+                   QStringLiteral("The dimensions table could not be printed: no printer is available. Set up a "
+                                  "printer, or use Print and choose to print to a PDF file."),
+                   MessageIcon::Warning};
+}
+
 DimensionEdition EditionOf(WizardHost& host) {
     const EditionSettings& settings = host.session().edition();
     const Project& project = host.project();
@@ -157,7 +165,7 @@ DimensionsWindow::DimensionsWindow(WizardHost& host, QWidget* parent) : QDialog(
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
     };
-    printing_.print = [this](QPrinter& printer) { printTable(printer); };
+    printing_.print = [this](QPrinter& printer) { return printTable(printer); };
 }
 
 void DimensionsWindow::viewSelectedModel() {
@@ -171,17 +179,22 @@ void DimensionsWindow::printWithDialog() {
     // One table per requested copy, each on its own page.
     const int copies = std::max(1, printer.copyCount());
     printer.setCopyCount(1);
-    for (int i = 0; i < copies; ++i) printing_.print(printer);
+    for (int i = 0; i < copies; ++i) {
+        if (!printing_.print || !printing_.print(printer)) {
+            host_.messages().show(DimensionsNotPrinted());
+            return;
+        }
+    }
 }
 
 void DimensionsWindow::printOnce() {
     QPrinter printer;
-    if (printing_.print) printing_.print(printer);
+    if (!printing_.print || !printing_.print(printer)) host_.messages().show(DimensionsNotPrinted());
 }
 
-void DimensionsWindow::printTable(QPagedPaintDevice& device) const {
+bool DimensionsWindow::printTable(QPagedPaintDevice& device) const {
     QPainter painter;
-    if (!painter.begin(&device)) return;
+    if (!painter.begin(&device)) return false;
     const double dpi = device.logicalDpiX();
     const auto px = [dpi](int twips) { return twips / kTwipsPerInch * dpi; };
     // The layout is measured from the paper's corner.
@@ -199,7 +212,7 @@ void DimensionsWindow::printTable(QPagedPaintDevice& device) const {
         painter.setFont(font);
         painter.drawText(QPointF(px(text.x), px(text.y)), text.text);
     }
-    painter.end();
+    return painter.end();
 }
 
 } // namespace tarnsize

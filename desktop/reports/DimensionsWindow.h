@@ -1,7 +1,8 @@
 #pragma once
 // The "Dimensions" window: the dimensions of the models per edition and units, the drawing of the
 // highlighted model, Print (printer dialog, then one table per copy), the toolbar's Print (no
-// dialog) and the link to the distributor's drawings page. Modal; opened from the side panel.
+// dialog) and the link to the distributor's drawings page. Modal; opened from the side panel. A
+// model of two chambers shows "2 x" its chambers' diameter, with a note under the table.
 #include "core/reports/DimensionTable.h"
 
 #include <QDialog>
@@ -31,15 +32,16 @@ public:
     const DimensionEdition& edition() const { return edition_; }
     const DimensionTable& table() const { return table_; }
 
-    // Printdim: the table on one page of `device` (a printer, or a PDF writer in tests).
-    void printTable(QPagedPaintDevice& device) const;
+    // Printdim: the table on one page of `device` (a printer, or a PDF writer in tests). False when
+    // nothing could be printed (no printer).
+    bool printTable(QPagedPaintDevice& device) const;
 
     // How printing reaches the printer: `ask` shows the printer dialog (false: cancelled) and
-    // `print` prints one copy. Tests replace them; the window uses QPrintDialog and the default
-    // printer.
+    // `print` prints one copy (false: it could not). Tests replace them; the window uses
+    // QPrintDialog and the default printer. A copy that could not be printed is said in a message.
     struct Printing {
         std::function<bool(QPrinter&)> ask;
-        std::function<void(QPrinter&)> print;
+        std::function<bool(QPrinter&)> print;
     };
     void setPrinting(Printing printing) { printing_ = std::move(printing); }
 

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace tarnsize;
 
 namespace {
@@ -126,6 +128,65 @@ TEST_F(DimensionTableTest, EachEditionShowsItsTableWithHeadingsForItsUnits) {
         EXPECT_EQ(table->showsDrawings, c.drawings);
         for (const QStringList& row : table->rows) EXPECT_EQ(row.size(), DimensionTable::kColumnCount);
     }
+}
+
+// The three largest models of each line are two chambers in series: the diameter column says
+// "2 x" the chamber's diameter, a note says what that means, and the listed total volume is what
+// the chambers hold (two chambers of the diameter and depth listed, with the riser and slab the
+// smaller models show too: within 1.0 to 1.5 times the volume listed, as for every model).
+TEST_F(DimensionTableTest, TheThreeLargestModelsAreTwoChambersOfTheDiameterListed) {
+    const struct Case {
+        const char* distributor;
+        const char* region;
+        const char* firstTwoChambers; // the diameter text of model 10
+    } cases[] = {{"Dostra", "Australia", "2 x 3000"},
+                 {"Pellory", "Canada", "2 x 3048"},
+                 {"Quarnell", "United States", "2 x 300"}}; // Quarnell in metric: cm
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distributor);
+        const auto table =
+            LoadDimensionTable(database.connection(), Edition(c.distributor, c.region, "Metric"), nullptr);
+        ASSERT_TRUE(table.has_value());
+        ASSERT_EQ(table->rows.size(), 12);
+        for (int r = 0; r < 12; ++r)
+            EXPECT_EQ(table->rows[r][4].startsWith("2 x "), r >= 9) << table->rows[r][0].toStdString();
+        EXPECT_EQ(table->rows[9][4], c.firstTwoChambers);
+        EXPECT_TRUE(table->notes.contains("2 x = two chambers in series")) << table->notes.toStdString();
+    }
+    // Every model of the metric table holds what its chambers hold.
+    const auto table = LoadDimensionTable(database.connection(), Edition("Dostra", "Australia", "Metric"), nullptr);
+    for (const QStringList& row : table->rows) {
+        const QStringList diameter = row[4].split(" x ");
+        const double chambers = diameter.size() == 2 ? diameter[0].toDouble() : 1.0;
+        const double metres = diameter.last().toDouble() / 1000.0;
+        const double litres = chambers * M_PI / 4 * metres * metres * row[5].toDouble() * 1000.0;
+        const double ratio = litres / row[3].toDouble();
+        EXPECT_GE(ratio, 1.0) << row[0].toStdString();
+        EXPECT_LE(ratio, 1.5) << row[0].toStdString();
+    }
+    // US units: two chambers of 9.8 ft.
+    const auto us = LoadDimensionTable(database.connection(), Edition("Dostra", "Australia", "US"), nullptr);
+    EXPECT_EQ(us->rows[9][4], "2 x 9.8");
+}
+
+// The printed table says what the window says, in its units, without a column that holds nothing.
+TEST_F(DimensionTableTest, ThePrintedTableTakesTheWindowsHeadingsAndLeavesOutEmptyColumns) {
+    const DimensionEdition edition = Edition("Dostra", "Australia", "Metric");
+    const auto table = LoadDimensionTable(database.connection(), edition, nullptr);
+    ASSERT_TRUE(table.has_value());
+    const PrintedDimensions printed = PrintedDimensionsLayout(*table, edition, 12);
+    QStringList texts;
+    for (const PrintedDimensions::Text& t : printed.texts) texts << t.text;
+    for (const char* shown :
+         {"Total Capacity", "(L)", "Diameter", "(mm)", "Sediment", "(m³)", "Depth", "(m)", "2 x 3600", "1740"})
+        EXPECT_TRUE(texts.contains(shown)) << shown;
+    // No weights and no oil: nothing to print in those columns.
+    for (const char* left : {"Empty Weight", "Full Weight", "Oil", "(m3)", "Total Volume"})
+        EXPECT_FALSE(texts.contains(left)) << left;
+    // Every value lies inside the frame.
+    int right = 0;
+    for (const PrintedDimensions::Rule& rule : printed.rules) right = std::max({right, rule.x1, rule.x2});
+    for (const PrintedDimensions::Text& t : printed.texts) EXPECT_LT(t.x, right);
 }
 
 TEST_F(DimensionTableTest, OilLineRowsFollowTheMainModelsFromTheSecondRecord) {

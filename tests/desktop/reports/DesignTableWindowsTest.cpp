@@ -1,9 +1,9 @@
 // The "Dimensions" window and the design-table commands of step 8, driven as a user does in the
 // main window over a private copy of the built installation.
-#include "desktop/reports/DesignTableCommandsWidget.h"
-#include "desktop/reports/DimensionsWindow.h"
 #include "core/run/DesignTableRun.h"
 #include "core/startup/ApplyDistributor.h"
+#include "desktop/reports/DesignTableCommandsWidget.h"
+#include "desktop/reports/DimensionsWindow.h"
 #include "support/WizardFixture.h"
 
 #include <QAction>
@@ -104,7 +104,10 @@ TEST_F(DesignTableWindowsTest, PrintAsksOncePrintsEachCopyAndTheToolbarPrintsOnc
                          printer.setCopyCount(2);
                          return accept;
                      },
-                     [&](QPrinter&) { ++printed; }});
+                     [&](QPrinter&) {
+                         ++printed;
+                         return true;
+                     }});
     auto* print = dim.findChild<QPushButton*>("Cmdprint");
     print->click();
     EXPECT_EQ(asked, 1);
@@ -127,14 +130,33 @@ TEST_F(DesignTableWindowsTest, ThePrintedTableHasTheTitleHeadingsRowsAndNotes) {
     }
     const QString text = PdfText(path);
     EXPECT_TRUE(text.contains("Kavelint Capacities Table"));
-    for (const char* heading : {"Sediment", "Total Volume", "Diameter", "Empty Weight", "Full Weight"})
-        EXPECT_TRUE(text.contains(heading)) << heading;
+    // The window's headings and units; no column without values (weights, oil).
+    for (const char* heading : {"Sediment", "Total Capacity", "Diameter", "(mm)", "(L)", "(m³)"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(heading))) << heading;
+    for (const char* left : {"Empty Weight", "Full Weight", "(m3)", "Oil"}) EXPECT_FALSE(text.contains(left)) << left;
     EXPECT_TRUE(
         QRegularExpression(QRegularExpression::escape(project.ModelNames[0]) + "\\s+1.505\\s+1740\\s+1200\\s+1.7")
             .match(text)
             .hasMatch())
         << text.toStdString();
-    EXPECT_TRUE(text.contains("Full Weight = Weight of the Concrete Structure when it is full of water"));
+    EXPECT_TRUE(
+        QRegularExpression(QRegularExpression::escape(project.ModelNames[11]) + "\\s+[0-9.]+\\s+60255\\s+2 x 3600")
+            .match(text)
+            .hasMatch())
+        << text.toStdString();
+}
+
+// Print without a printer says so, in a message, instead of printing nothing without a word.
+TEST_F(DesignTableWindowsTest, PrintWithoutAPrinterSaysSo) {
+    DimensionsWindow dim(*window, window.get());
+    dim.setPrinting({[](QPrinter&) { return true; }, [](QPrinter&) { return false; }});
+    messages.messages.clear();
+    dim.findChild<QToolBar*>("ToolbarDim")->actions().first()->trigger();
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages.first().text.contains("could not be printed"))
+        << messages.messages.first().text.toStdString();
+    dim.findChild<QPushButton*>("Cmdprint")->click();
+    EXPECT_EQ(messages.messages.size(), 2);
 }
 
 TEST_F(DesignTableWindowsTest, StepEightTellsTheRecordsTimeAndWithoutAStationWarnsW2) {
