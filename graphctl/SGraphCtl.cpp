@@ -40,8 +40,10 @@ const QColor kFirstSubsetColour(15, 80, 139);
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr double kMillisecondsPerDay = 86400000.0;
 constexpr qreal kBarWidth = 0.7; // fraction of a category
-constexpr int kSvgWidth = 1152;  // px
-constexpr int kSvgHeight = 864;  // px
+// The characters of category labels that fit side by side across a histogram's X axis.
+constexpr qsizetype kLabelCharactersAcross = 100;
+constexpr int kSvgWidth = 1152; // px
+constexpr int kSvgHeight = 864; // px
 // Font pixel sizes as fractions of the picture height, so that an 1800 x 1000 report image reads
 // like the 800 x 600 window.
 constexpr double kTitleFontShare = 0.034;
@@ -398,6 +400,11 @@ void SGraphCtl::refreshSimpleGraph(double xMin, double xMax, double yMin, double
     chart->legend()->setVisible(series.Segments.size() > 1);
     auto* xAxis = new QBarCategoryAxis;
     xAxis->append(categories);
+    // Labels too long to stand side by side under their bars ("6.35", "12.7", ... "209.55") stand
+    // upright, whole, rather than cut to "6...".
+    qsizetype longest = 0;
+    for (const QString& label : categories) longest = std::max(longest, label.size());
+    if (longest * categories.size() > kLabelCharactersAcross) xAxis->setLabelsAngle(-90);
     if (from <= to) xAxis->setRange(categories[static_cast<qsizetype>(from)], categories[static_cast<qsizetype>(to)]);
     xAxis->setTitleText(QString::fromStdString(series.XName + " (" + series.XUnits + ")"));
     auto* yAxis = new QValueAxis;

@@ -4,8 +4,8 @@
 // header-only). Read failures and drawing errors of the control are kept, not shown: the report goes
 // on without the picture.
 #include "core/common/Message.h"
-#include "graphctl/SGraphCtl.h"
 #include "core/reports/ReportGraphs.h"
+#include "graphctl/SGraphCtl.h"
 
 #include <QFileInfo>
 
@@ -15,24 +15,34 @@ namespace tarnsize {
 
 class ReportGraphRenderer final : public ReportGraphs {
 public:
-    ReportGraphRenderer() { graph_.SetMessageSink(&problems_); }
-
+    // Each picture is drawn by a control of its own, laid out at the picture's size: a control drawing
+    // one graph after another keeps pieces of the earlier graphs (their axis titles, a small copy of
+    // the chart at its on-screen size) in the later pictures. The time-series files are read once for
+    // all of them (the library's file cache).
     bool saveJpeg(const ReportGraphRequest& request, const QString& file, int width, int height, int quality) override {
         const auto limit = [](double value) { return std::isnan(value) ? plotmere::SGraphCtl::kNoLimit : value; };
+        plotmere::SGraphCtl graph;
+        graph.SetMessageSink(&problems_);
+        // A file this renderer has read stays loaded for the next picture unless it is to be reloaded.
+        graph.SetLoaded(read_ == request.timeseriesFile);
+        graph.setAttribute(Qt::WA_DontShowOnScreen);
+        graph.resize(width, height);
+        graph.show(); // lays the charts out at the picture's size, off the screen
         try {
-            graph_.SetChanged(true); // a display that draws clears it
+            graph.SetChanged(true); // a display that draws clears it
             if (request.histogram) {
-                graph_.DisplayHistogram(request.timeseriesFile, request.series, request.reload,
+                graph.DisplayHistogram(request.timeseriesFile, request.series, request.reload,
+                                       plotmere::SGraphCtl::kNoLimit, limit(request.xMax),
+                                       plotmere::SGraphCtl::kNoLimit, limit(request.yMax));
+            } else {
+                graph.DisplayTimeseries(request.timeseriesFile, request.series, request.reload, 0,
                                         plotmere::SGraphCtl::kNoLimit, limit(request.xMax),
                                         plotmere::SGraphCtl::kNoLimit, limit(request.yMax));
-            } else {
-                graph_.DisplayTimeseries(request.timeseriesFile, request.series, request.reload, 0,
-                                         plotmere::SGraphCtl::kNoLimit, limit(request.xMax),
-                                         plotmere::SGraphCtl::kNoLimit, limit(request.yMax));
             }
-            if (!graph_.Loaded() || graph_.Changed()) return false;
-            graph_.SetTitle(request.title, request.subTitle);
-            graph_.SaveAsJPG(file, width, height, quality);
+            read_ = graph.Loaded() ? request.timeseriesFile : QString();
+            if (!graph.Loaded() || graph.Changed()) return false;
+            graph.SetTitle(request.title, request.subTitle);
+            graph.SaveAsJPG(file, width, height, quality);
         } catch (const plotmere::GraphError&) {
             return false;
         }
@@ -44,7 +54,7 @@ public:
 
 private:
     RecordingMessageSink problems_;
-    plotmere::SGraphCtl graph_;
+    QString read_; // the time-series file the library's cache holds for this renderer
 };
 
 } // namespace tarnsize

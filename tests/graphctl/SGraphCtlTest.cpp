@@ -442,4 +442,23 @@ TEST(SGraphCtl, DrawsAHistogramWithoutTheLastPointOfEachSegment) {
     EXPECT_TRUE(sink.messages[0].text.startsWith("Error (#5) occurred in RefreshSimpleGraph procedure:\n\n"));
 }
 
+// Bar labels stand upright when there are too many too long ones to stand side by side (they would
+// be cut to "6..."), and lie flat otherwise.
+TEST(SGraphCtl, LongBarLabelsStandUprightInsteadOfBeingCut) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("depths.tsf");
+    QByteArray text = "IDs:\tdepths\nRainfall Depth\tFrequency of Occurence\nmm\t%\n";
+    for (int j = 1; j <= 34; ++j) text += QByteArray::number(6.35 * j, 'f', 2) + "\t1\n";
+    WriteText(path, text);
+    plotmere::TimeseriesCache cache;
+    SGraphCtl graph(nullptr, &cache);
+    graph.DisplayHistogram(path, 1);
+    const auto angle = [&graph] {
+        return qobject_cast<QBarCategoryAxis*>(graph.histogramChart()->axes(Qt::Horizontal).front())->labelsAngle();
+    };
+    EXPECT_EQ(angle(), -90);
+    graph.DisplayHistogram(Fixture(), kRunoffVolume); // three short labels
+    EXPECT_EQ(angle(), 0);
+}
+
 } // namespace

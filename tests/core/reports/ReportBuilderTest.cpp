@@ -11,6 +11,7 @@
 #include "core/reports/ReportTables.h"
 #include "render/ReportGraphRenderer.h"
 
+#include <QImage>
 #include <QTextTable>
 #include <gtest/gtest.h>
 
@@ -220,6 +221,36 @@ TEST_F(ReportBuilderTest, ReportsSpeakTheProjectsUnitsOnItsRegionsPaperAndKeepHe
         BuildBriefReport(context(us, pdfIn(QStringLiteral("us.pdf"))), templatePath(kBriefTemplateName));
     ASSERT_TRUE(letter.ok());
     EXPECT_TRUE(testing::PdfInfo(letter.pdfPath, QStringLiteral("Page size")).contains(QStringLiteral("(letter)")));
+}
+
+// A graph picture shows its own graph only: drawn after other graphs it is the picture drawn alone
+// (no axis titles of the graphs before it, no small stray copy of a chart in its corner).
+TEST_F(ReportBuilderTest, AGraphPictureIsTheSameWhateverWasDrawnBeforeIt) {
+    const QString temp = run_->workFolder() + QStringLiteral("/temp.tsf");
+    const QString tss = run_->workFolder() + QStringLiteral("/tss.tsf");
+    const auto request = [](const QString& file, int series, bool histogram) {
+        ReportGraphRequest r;
+        r.timeseriesFile = file;
+        r.series = series;
+        r.histogram = histogram;
+        r.title = QStringLiteral(" ");
+        return r;
+    };
+    const ReportGraphRequest wanted[] = {request(temp, 6, true), request(temp, 3, false)};
+    for (const ReportGraphRequest& last : wanted) {
+        SCOPED_TRACE(last.series);
+        ReportGraphRenderer alone;
+        ASSERT_TRUE(alone.saveJpeg(last, pdfIn(QStringLiteral("alone.jpg")), kReportGraphWidth, kReportGraphHeight,
+                                   kReportGraphQuality));
+        ReportGraphRenderer after;
+        for (const ReportGraphRequest& before :
+             {request(tss, 1, false), request(temp, 5, true), request(temp, 7, false)})
+            ASSERT_TRUE(after.saveJpeg(before, pdfIn(QStringLiteral("before.jpg")), kReportGraphWidth,
+                                       kReportGraphHeight, kReportGraphQuality));
+        ASSERT_TRUE(after.saveJpeg(last, pdfIn(QStringLiteral("after.jpg")), kReportGraphWidth, kReportGraphHeight,
+                                   kReportGraphQuality));
+        EXPECT_EQ(QImage(pdfIn(QStringLiteral("alone.jpg"))), QImage(pdfIn(QStringLiteral("after.jpg"))));
+    }
 }
 
 TEST_F(ReportBuilderTest, StorageBeyondTheTemplatesRowsIsMarkedPartialListing) {
