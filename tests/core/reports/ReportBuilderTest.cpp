@@ -78,8 +78,10 @@ TEST_F(ReportBuilderTest, BriefReportShowsTheProjectStationAndTheRunsDesignSumma
     const DesignSummaryRow& chosen = table.rows[table.recommended - 1];
     EXPECT_EQ(result.main.model, chosen.name);
     EXPECT_TRUE(result.main.met);
-    EXPECT_TRUE(text.contains(QStringLiteral("System model %1 achieves the water quality objective removing %2%")
-                                  .arg(chosen.name, chosen.removalText)));
+    // The sentence as read, whichever word its lines break at.
+    EXPECT_TRUE(
+        text.simplified().contains(QStringLiteral("System model %1 achieves the water quality objective removing %2%")
+                                       .arg(chosen.name, chosen.removalText)));
     // Every row of the design summary, with its removal as the run computed it.
     for (const DesignSummaryRow& row : table.rows) {
         const QRegularExpression line(

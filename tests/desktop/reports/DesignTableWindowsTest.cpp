@@ -130,10 +130,11 @@ TEST_F(DesignTableWindowsTest, ThePrintedTableHasTheTitleHeadingsRowsAndNotes) {
     }
     const QString text = PdfText(path);
     EXPECT_TRUE(text.contains("Kavelint Capacities Table"));
-    // The window's headings and units; no column without values (weights, oil).
-    for (const char* heading : {"Sediment", "Total Capacity", "Diameter", "(mm)", "(L)", "(m³)"})
+    // The window's headings and units; no column without values (weights, oil: "Oil" only in the notes).
+    for (const char* heading : {"Sediment", "Total Capacity", "Diameter", "(mm)", "(L)"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(heading))) << heading;
-    for (const char* left : {"Empty Weight", "Full Weight", "(m3)", "Oil"}) EXPECT_FALSE(text.contains(left)) << left;
+    for (const char* left : {"Empty Weight", "Full Weight", "Total Volume"}) EXPECT_FALSE(text.contains(left)) << left;
+    EXPECT_EQ(text.count("Oil"), 1);
     EXPECT_TRUE(
         QRegularExpression(QRegularExpression::escape(project.ModelNames[0]) + "\\s+1.505\\s+1740\\s+1200\\s+1.7")
             .match(text)
