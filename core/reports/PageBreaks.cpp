@@ -25,7 +25,7 @@ constexpr int kTableRowsKeptWithHeading = 3;
 // A table up to this share of a page moves whole to the next page rather than run over a page's
 // end; a longer one may run over, between rows, with at least kFewestRowsOnAPage rows on each page.
 constexpr double kTableKeptWholeShareOfPage = 0.4;
-constexpr int kFewestRowsOnAPage = 4;
+constexpr int kFewestRowsOnAPage = 3;
 // A table of up to this many rows right above another table is its caption or heading.
 constexpr int kHeadingTableRows = 2;
 // An introducing paragraph of up to this many lines under a heading goes with what follows it too.

@@ -5,7 +5,7 @@
 //   - a heading, a caption (a paragraph all in bold, a table of one or two rows) or a picture with what follows
 //     it, and a heading's short introducing paragraph too: never alone at the foot of a page;
 //   - a short table (up to 40 % of a page) on one page; a longer one runs over a page's end only
-//     between rows, with at least four rows on each page (its heading rows repeat there);
+//     between rows, with at least three rows on each page (its heading rows repeat there);
 //   - a paragraph of a few lines (kShortParagraphLines) on one page, so that no page holds a lone line
 //     of it.
 // Each is done by a page break before the piece (or before the heading or caption it goes with); a
