@@ -74,6 +74,16 @@ std::optional<QString> CommandWorkFolder(CliContext& context, const QString& com
     return work.absoluteFilePath();
 }
 
+std::function<void(qint64)> WorkFolderWaitNotice(CliContext& context, const QString& command, const QString& folder) {
+    return [&context, command, folder](qint64 holder) {
+        context.err << "tarnsize-cli " << command << ": waiting for "
+                    << (holder > 0 ? QStringLiteral("process %1").arg(holder) : QStringLiteral("another process"))
+                    << ", which runs in " << QDir::toNativeSeparators(folder)
+                    << " (one run at a time in a work folder)\n";
+        context.err.flush();
+    };
+}
+
 QString RunProblemText(const std::optional<Message>& message, const QString& fallback) {
     if (!message) return fallback;
     if (message->text == AreaOrImperviousnessMissing().text)

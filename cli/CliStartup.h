@@ -7,6 +7,7 @@
 #include "core/startup/EditionSettings.h"
 #include "core/startup/InstallFolder.h"
 
+#include <functional>
 #include <optional>
 
 namespace tarnsize::cli {
@@ -42,6 +43,10 @@ bool ReadCommandProject(CliContext& context, const QString& command, CliStartup&
 // one-line error and returns nothing when the option names no usable folder.
 std::optional<QString> CommandWorkFolder(CliContext& context, const QString& command, const QString& workDirOption,
                                          const QString& defaultFolder);
+
+// The line a run prints when the work folder's lock is held by another process and it waits:
+// "tarnsize-cli COMMAND: waiting for process N, which runs in FOLDER (one run at a time in a work folder)".
+std::function<void(qint64)> WorkFolderWaitNotice(CliContext& context, const QString& command, const QString& folder);
 
 // Why a run did not complete, as the command line says it: the run's checks that name a step of the
 // desktop program's wizard are said in the command line's own words (the option that sets the value);

@@ -1,5 +1,7 @@
 #include "cli/ConsoleHost.h"
 
+#include "cli/Interruption.h"
+
 namespace tarnsize::cli {
 
 void ConsoleHost::progressOpen(const QString&, const QString& titleText, const QString&, const QString&, int rangeMin,
@@ -51,5 +53,7 @@ void ConsoleHost::show() {
     err_.flush();
     shownWidth_ = text.size();
 }
+
+bool ConsoleHost::cancelRequested() { return InterruptionSignal() != 0; }
 
 } // namespace tarnsize::cli

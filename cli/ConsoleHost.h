@@ -20,6 +20,8 @@ public:
                         int position) override;
     void progressClose() override;
     void errorDialog(const QString&, const QString&, const QString&) override {}
+    // True once SIGINT or SIGTERM arrived within an InterruptionScope: the engine stops.
+    bool cancelRequested() override;
 
     // The progress line as it stands (for tests and for the terminal).
     QString line() const { return line_; }

@@ -4,10 +4,12 @@
 #include "cli/CommandInputs.h"
 #include "cli/CommandOptions.h"
 #include "cli/ConsoleHost.h"
+#include "cli/Interruption.h"
 #include "core/project/ProjectFile.h"
 #include "core/reports/DesignTableDocuments.h"
 #include "core/run/DesignTableRun.h"
 #include "core/run/EngineLibrary.h"
+#include "core/startup/WorkFolder.h"
 #include "core/stations/StationFiles.h"
 
 #include <QDir>
@@ -65,10 +67,15 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
 
     if (!ReadCommandProject(context, kDesignTableCommand, *startup, projectPath)) return kExitFailure;
 
+    // Without --work-dir the working files go where the other commands put theirs (the installation's
+    // Rainfall folder, else the user's data folder), and the table beside the shipped ones when the
+    // installation can be written, else into that same folder of the user's.
+    const bool workGiven = parser.isSet(workDir);
     const std::optional<QString> workFolder = CommandWorkFolder(
-        context, kDesignTableCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), QString());
+        context, kDesignTableCommand, workGiven ? parser.value(workDir) : QString(), WorkFolder(install));
     if (!workFolder) return kExitFailure;
     const QString work = *workFolder;
+    const QString tableFolder = workGiven || !IsWritableFolder(install) ? work : QString();
     const bool isDetailed = parser.isSet(detailed);
     const QString templatePath = QDir(install).filePath(
         DesignTableTemplateName(isDetailed ? DesignTableKind::Detailed : DesignTableKind::Summary));
@@ -77,25 +84,27 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
         inputs.append({QStringLiteral("the document's template"), templatePath});
         // The station's table, which the run replaces and the document is built from (where the run
         // keeps it: the work folder, else the installation).
-        if (auto table = StationFiles::DesignTableFilePath(work.isEmpty() ? install : work, project.StationCode,
-                                                           project.StationId))
+        if (auto table = StationFiles::DesignTableFilePath(tableFolder.isEmpty() ? install : tableFolder,
+                                                           project.StationCode, project.StationId))
             inputs.append({QStringLiteral("the station's design table"), *table});
         if (auto clash = OutputIsAnInput(QStringLiteral("-o"), parser.value(output), inputs))
             return Fail(context, kDesignTableCommand, *clash, kExitUsage);
     }
-    if (!work.isEmpty() && !QDir().mkpath(work)) {
+    if (!QDir().mkpath(work)) {
         return Fail(context, kDesignTableCommand, QStringLiteral("The work folder %1 cannot be created.").arg(work));
     }
     EngineLibrary engine(context.programFolder);
     ConsoleHost host(context.err, context.interactive);
-    DesignTableRun run(engine, RunFolders{install, work}, &host, work);
+    DesignTableRun run(engine, RunFolders{install, work}, &host, tableFolder);
+    run.setWaitNotice(WorkFolderWaitNotice(context, kDesignTableCommand, work));
+    const InterruptionScope interruption;
     QElapsedTimer clock;
     clock.start();
     const DesignTableOutcome outcome = run.run(project);
     host.progressClose();
     if (!outcome.completed()) {
-        return Fail(context, kDesignTableCommand,
-                    RunProblemText(outcome.message, QStringLiteral("the design table failed")));
+        return ExitCodeAfterInterruption(Fail(
+            context, kDesignTableCommand, RunProblemText(outcome.message, QStringLiteral("the design table failed"))));
     }
     context.err << "tarnsize-cli design-table: " << QFileInfo(outcome.tablePath).fileName() << " in "
                 << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s\n";
@@ -121,13 +130,14 @@ int RunDesignTableCommand(const QStringList& arguments, CliContext& context) {
     settings.affiliateLogoFile = startup->edition.AffiliateLogoFile;
     settings.outputPath = parser.isSet(output)
                               ? QFileInfo(parser.value(output)).absoluteFilePath()
-                              : QDir(work.isEmpty() ? QDir::currentPath() : work)
+                              : QDir(workGiven ? work : QDir::currentPath())
                                     .filePath(stem + (isDetailed ? QStringLiteral("-detailed-design-table.pdf")
                                                                  : QStringLiteral("-design-table.pdf")));
     const DocumentOutcome document = isDetailed ? BuildDetailedDesignTableReport(project, settings, templatePath)
                                                 : BuildDesignTableReport(project, settings, templatePath);
     if (!document.ok())
-        return Fail(context, kDesignTableCommand, QStringLiteral("Could not generate the report. ") + document.problem);
+        return ExitCodeAfterInterruption(
+            Fail(context, kDesignTableCommand, QStringLiteral("Could not generate the report. ") + document.problem));
     context.out << document.path << '\n';
     context.out.flush();
     return kExitOk;

@@ -4,6 +4,7 @@
 #include "cli/CommandInputs.h"
 #include "cli/CommandOptions.h"
 #include "cli/ConsoleHost.h"
+#include "cli/Interruption.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/RegularFile.h"
 #include "core/project/ProjectFile.h"
@@ -11,11 +12,13 @@
 #include "core/reports/ReportFileName.h"
 #include "core/run/EngineLibrary.h"
 #include "core/run/SimulationRun.h"
+#include "core/run/WorkFolderLock.h"
 #include "core/startup/UserDataFolder.h"
 #include "core/startup/WorkFolder.h"
 #include "render/ReportGraphRenderer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -97,14 +100,26 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
         context, kReportCommand, parser.isSet(workDir) ? parser.value(workDir) : QString(), WorkFolder(install));
     if (!workFolder) return kExitFailure;
     const RunFolders folders{install, *workFolder};
+    // The run and the report read from its files hold the work folder's lock together: a run of another
+    // project in the same folder cannot put its files in between.
+    const InterruptionScope interruption;
+    WorkFolderLock folderLock;
+    if (QDir().mkpath(folders.workingFolder())) {
+        if (auto problem = folderLock.acquire(folders.workingFolder(),
+                                              WorkFolderWaitNotice(context, kReportCommand, folders.workingFolder()),
+                                              [] { return InterruptionSignal() != 0; }))
+            return ExitCodeAfterInterruption(Fail(context, kReportCommand, *problem));
+    }
     EngineLibrary engine(context.programFolder);
     ConsoleHost host(context.err, context.interactive);
     SimulationRun run(engine, folders, &host);
     const RunOutcome outcome = run.run(project, startup->edition.ShowOilLine, startup->mainLineCode());
     host.progressClose();
     if (!outcome.completed())
-        return Fail(context, kReportCommand, RunProblemText(outcome.message, QStringLiteral("the run failed")));
+        return ExitCodeAfterInterruption(
+            Fail(context, kReportCommand, RunProblemText(outcome.message, QStringLiteral("the run failed"))));
 
+    if (InterruptionSignal() != 0) return ExitCodeAfterInterruption(kExitFailure);
     if (outcome.continuityWarning) {
         context.err << "tarnsize-cli report: warning: " << *outcome.continuityWarning << '\n';
         context.err.flush();
@@ -118,7 +133,8 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
         return Fail(context, kReportCommand,
                     QStringLiteral("no folder for the report's graph pictures: %1").arg(pictures.errorString()));
     const QString userData = UserDataFolder(install);
-    if (pdfPath.isEmpty()) pdfPath = NextReportFileName(userData, QStringLiteral(".pdf"));
+    const bool reserved = pdfPath.isEmpty();
+    if (reserved) pdfPath = ReserveReportFileName(userData, QStringLiteral(".pdf"));
     if (pdfPath.isEmpty())
         return Fail(context, kReportCommand,
                     QStringLiteral("the user data folder %1 has no free report name (temp000.pdf "
@@ -130,10 +146,14 @@ int RunReportCommand(const QStringList& arguments, CliContext& context) {
                          pictures.path(), &progress,        &graphs, pdfPath};
     const ReportResult result =
         parser.isSet(brief) ? BuildBriefReport(report, templatePath) : BuildDetailedReport(report, templatePath);
-    if (!result.ok()) return Fail(context, kReportCommand, ReportFailed().text + QStringLiteral(" ") + result.problem);
+    if (!result.ok() && reserved) QFile::remove(pdfPath); // the empty file that held the name
+    if (!result.ok())
+        return ExitCodeAfterInterruption(
+            Fail(context, kReportCommand, ReportFailed().text + QStringLiteral(" ") + result.problem));
     context.out << "Wrote " << QDir::toNativeSeparators(result.pdfPath) << '\n';
     context.out.flush();
-    return kExitOk;
+    // A signal during the layout: the document is whole, and the exit code says that the command was stopped.
+    return ExitCodeAfterInterruption(kExitOk);
 }
 
 } // namespace tarnsize::cli

@@ -8,6 +8,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandOptions.h"
 #include "cli/ConsoleHost.h"
+#include "cli/Interruption.h"
 #include "core/project/NumberFormat.h"
 #include "core/project/ProjectFile.h"
 #include "core/project/Units.h"
@@ -284,10 +285,13 @@ int RunSizeCommand(const QStringList& arguments, CliContext& context) {
     EngineLibrary engine(context.programFolder);
     ConsoleHost host(context.err, context.interactive);
     SimulationRun run(engine, RunFolders{install, *workFolder}, &host);
+    run.setWaitNotice(WorkFolderWaitNotice(context, kSizeCommand, *workFolder));
+    const InterruptionScope interruption;
     const RunOutcome outcome = run.run(project, startup->edition.ShowOilLine, startup->mainLineCode());
     host.progressClose();
     if (!outcome.completed())
-        return Fail(context, kSizeCommand, RunProblemText(outcome.message, QStringLiteral("the run failed")));
+        return ExitCodeAfterInterruption(
+            Fail(context, kSizeCommand, RunProblemText(outcome.message, QStringLiteral("the run failed"))));
     if (!outcome.derivedSeriesProblem.isEmpty()) {
         context.err << "tarnsize-cli size: warning: " << TerminalText(outcome.derivedSeriesProblem.oneLine()) << '\n';
         context.err.flush();

@@ -474,7 +474,9 @@ SimulationResult Simulation::runUnguarded() {
     const bool rainWritten = s.out->rainTsf->close();
     host_.closeProgress();
     if (!tempWritten || !rainWritten) {
-        host_.showError("Error: cannot write the time-series file " + folder + (tempWritten ? "rain.tsf" : "temp.tsf"));
+        const tsf::TsfWriter& failed = tempWritten ? *s.out->rainTsf : *s.out->tempTsf;
+        host_.showError("Error: cannot write the time-series file " + folder + (tempWritten ? "rain.tsf" : "temp.tsf") +
+                        (failed.failure().empty() ? std::string() : ": " + failed.failure()));
         return result;
     }
     result.completed = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
@@ -24,9 +25,14 @@ TsfWriter::TsfWriter(std::FILE* file) : file_(file) {}
 
 TsfWriter::~TsfWriter() { close(); }
 
+void TsfWriter::fail() {
+    if (ok_ && errno != 0) failure_ = std::strerror(errno);
+    ok_ = false;
+}
+
 bool TsfWriter::close() {
     if (file_) {
-        if (std::fclose(file_) != 0) ok_ = false;
+        if (std::fclose(file_) != 0) fail();
         file_ = nullptr;
     }
     return ok_;
@@ -34,7 +40,7 @@ bool TsfWriter::close() {
 
 void TsfWriter::writeLine(const std::string& line) {
     if (!file_) return;
-    if (std::fputs(line.c_str(), file_) < 0 || std::fputs("\r\n", file_) < 0) ok_ = false;
+    if (std::fputs(line.c_str(), file_) < 0 || std::fputs("\r\n", file_) < 0) fail();
 }
 
 std::string TsfWriter::stationIdOf(const std::string& name) {
@@ -60,7 +66,7 @@ void TsfWriter::writeRainHeading(const std::string& stationId, const std::string
 
 void TsfWriter::writeRainEvent(const std::string& firstStamp, double depth, const std::string& lastStamp) {
     if (!file_) return;
-    if (std::fprintf(file_, "%s\t%.4f\r\n%s\t0\r\n", firstStamp.c_str(), depth, lastStamp.c_str()) < 0) ok_ = false;
+    if (std::fprintf(file_, "%s\t%.4f\r\n%s\t0\r\n", firstStamp.c_str(), depth, lastStamp.c_str()) < 0) fail();
 }
 
 void TsfWriter::writeFlowHeading(const std::string& unitWord, int stepSeconds) {
@@ -85,7 +91,7 @@ void TsfWriter::writeFlow(std::string_view stamp, double flow) {
     p = std::to_chars(p, line + sizeof line - 2, flow, std::chars_format::general, kFlowDigits).ptr;
     *p++ = '\r';
     *p++ = '\n';
-    if (std::fwrite(line, 1, static_cast<size_t>(p - line), file_) != static_cast<size_t>(p - line)) ok_ = false;
+    if (std::fwrite(line, 1, static_cast<size_t>(p - line), file_) != static_cast<size_t>(p - line)) fail();
 }
 
 } // namespace tsf

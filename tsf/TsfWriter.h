@@ -33,6 +33,8 @@ public:
     void writeLine(const std::string& line);
     // Flushes and closes; false when anything failed to be written.
     bool close();
+    // The system's reason of the first failed write ("No space left on device"), or "".
+    std::string failure() const { return failure_; }
 
     // The base name of a file label (no folder, no extension), first 7 characters, lower case.
     static std::string stationIdOf(const std::string& rainfallFileName);
@@ -41,6 +43,8 @@ private:
     explicit TsfWriter(std::FILE* file);
     std::FILE* file_;
     bool ok_ = true;
+    std::string failure_;
+    void fail();
 };
 
 } // namespace tsf

@@ -68,7 +68,7 @@ QString TablePath(const Project& project, const DesignTableDocumentSettings& set
 
 QString OutputPath(const DesignTableDocumentSettings& settings) {
     if (!settings.outputPath.isEmpty()) return settings.outputPath;
-    return NextReportFileName(settings.userDataFolder, QStringLiteral(".pdf"));
+    return ReserveReportFileName(settings.userDataFolder, QStringLiteral(".pdf"));
 }
 
 DocumentOutcome DocumentFailed(const QString& problem) { return DocumentOutcome{QString(), problem}; }
@@ -117,7 +117,13 @@ DocumentOutcome Save(const ReportDocument& document, const DesignTableDocumentSe
     const QString path = OutputPath(settings);
     if (path.isEmpty())
         return DocumentFailed(QStringLiteral("No free document name is left in %1.").arg(settings.userDataFolder));
-    if (!document.savePdf(path)) return DocumentFailed(QStringLiteral("The document %1 cannot be written.").arg(path));
+    QString failure;
+    if (!document.savePdf(path, &failure)) {
+        if (settings.outputPath.isEmpty()) QFile::remove(path); // the name reserved for it
+        return DocumentFailed(failure.isEmpty()
+                                  ? QStringLiteral("The document %1 cannot be written.").arg(path)
+                                  : QStringLiteral("The document %1 cannot be written: %2.").arg(path, failure));
+    }
     return DocumentOutcome{path, QString()};
 }
 

@@ -316,15 +316,19 @@ ReportResult ReportProblem(const QString& problem) {
 
 // Saves the document under the given or the next free name.
 bool Save(ReportDocument& document, const ReportContext& context, ReportResult& result) {
-    const QString path = context.pdfPath.isEmpty() ? NextReportFileName(context.userDataFolder, QStringLiteral(".pdf"))
-                                                   : context.pdfPath;
+    const QString path = context.pdfPath.isEmpty()
+                             ? ReserveReportFileName(context.userDataFolder, QStringLiteral(".pdf"))
+                             : context.pdfPath;
     if (path.isEmpty()) {
         result.problem = QStringLiteral("No free report name: temp000.pdf to temp999.pdf are all taken in ") +
                          context.userDataFolder + QStringLiteral(".");
         return false;
     }
-    if (!document.savePdf(path)) {
-        result.problem = QStringLiteral("The report could not be written to ") + path + QStringLiteral(".");
+    QString failure;
+    if (!document.savePdf(path, &failure)) {
+        if (context.pdfPath.isEmpty()) QFile::remove(path); // the name reserved for it
+        result.problem = QStringLiteral("The report could not be written to ") + path +
+                         (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure) + QStringLiteral(".");
         return false;
     }
     result.pdfPath = path;

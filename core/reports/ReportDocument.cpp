@@ -1,18 +1,19 @@
 #include "core/reports/ReportDocument.h"
 
 #include "core/common/RegularFile.h"
+#include "core/common/SaveWholeFile.h"
 #include "core/project/Units.h"
 #include "core/reports/PageBreaks.h"
 #include "core/reports/ReportTables.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -277,8 +278,10 @@ bool ReportDocument::replaceWithImage(const QString& placeholder, const QString&
     return insertImage(at, imageFile, scale, region);
 }
 
-bool ReportDocument::savePdf(const QString& path) const {
-    QSaveFile file(path);
+bool ReportDocument::savePdf(const QString& path, QString* failure) const {
+    // The document is made in memory and written whole (SaveWholeFile): a disk that fills part-way
+    // leaves the earlier file at `path` as it was, and the failure in the system's words.
+    QBuffer file;
     if (!file.open(QIODevice::WriteOnly)) return false;
     {
         QPdfWriter writer(&file);
@@ -341,7 +344,12 @@ bool ReportDocument::savePdf(const QString& path) const {
         }
         if (!painter.end()) return false;
     }
-    return file.commit();
+    file.close();
+    if (const std::optional<QString> problem = SaveWholeFile(path, file.data())) {
+        if (failure) *failure = *problem;
+        return false;
+    }
+    return true;
 }
 
 } // namespace tarnsize

@@ -92,8 +92,9 @@ public:
 
     // Saves the document as a PDF file at `path`, every page with the header and the footer, with
     // the page breaks of PlacePageBreaks. False when the file cannot be written (nothing is left
-    // behind then).
-    bool savePdf(const QString& path) const;
+    // behind then, and a file at `path` stays as it was); `failure` (may be null) then gets the
+    // system's reason when there is one.
+    bool savePdf(const QString& path, QString* failure = nullptr) const;
 
 private:
     std::unique_ptr<QTextDocument> main_, header_, footer_;

@@ -12,4 +12,9 @@ constexpr int kLastReportCounter = 999;
 // up to "temp999" is taken.
 QString NextReportFileName(const QString& folder, const QString& extension);
 
+// The same name taken for this caller: the first free one is created empty, exclusively (O_EXCL), so
+// that two reports written at once never get one name; the report then replaces the empty file. Empty
+// when every name is taken or none can be created. A caller that writes nothing removes the file.
+QString ReserveReportFileName(const QString& folder, const QString& extension);
+
 } // namespace tarnsize

@@ -96,14 +96,24 @@ private:
     QByteArray text_;
 };
 
-Message WriteFailure(const QString& path) {
-    return Message{"Derived result series", "The file could not be written:\n\n" + path, MessageIcon::Warning,
-                   MessageButtons::Ok};
+Message WriteFailure(const QString& path, const QString& reason) {
+    return Message{"Derived result series", "The file could not be written:\n\n" + path + " (" + reason + ")",
+                   MessageIcon::Warning, MessageButtons::Ok};
 }
 
+// Every byte written and the file closed, or the system's reason ("No space left on device"). Unbuffered,
+// so that a short write is this call's to see; asked again for the rest, so that the system names why.
 Message WriteBytes(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
     QFile file(path);
-    if (!file.open(mode) || file.write(bytes) != bytes.size() || !file.flush()) return WriteFailure(path);
+    if (!file.open(mode | QIODevice::Unbuffered)) return WriteFailure(path, file.errorString());
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0) return WriteFailure(path, file.errorString());
+        written += step;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) return WriteFailure(path, file.errorString());
     return {};
 }
 

@@ -1,26 +1,33 @@
 #include "core/run/DesignTableRun.h"
 
+#include "core/common/SaveWholeFile.h"
 #include "core/project/ProjectOperations.h"
 #include "core/run/EngineArguments.h"
 #include "core/run/EngineHost.h"
 #include "core/run/EngineLibrary.h"
 #include "core/run/ErrorRecordingHost.h"
+#include "core/run/WorkFolderLock.h"
+#include "core/run/WorkingSet.h"
 #include "core/stations/StationFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace tarnsize {
 
 namespace {
 
-// The engine's working files in the working folder: created by every call, emptied of meaning by a
-// design table (it writes no report), so removed before and after it.
-const QStringList kWorkingFileNames = {QStringLiteral("temp.out"), QStringLiteral("temp.tsf"),
-                                       QStringLiteral("rain.tsf"), QStringLiteral("tss.tsf")};
+// The engine writes a table's working files and the table itself into a staging folder of its own in
+// the working folder, removed with them; the station's ".tbl" is replaced by the new one in one rename
+// once it is whole, so a table stopped, killed or failed at any moment leaves the old table.
+const QString kDesignTableStagingTemplate = QStringLiteral(".run-XXXXXX");
 
 // Above this many seconds the time is told in minutes.
 constexpr int kLongestTimeInSeconds = 90;
@@ -92,15 +99,7 @@ DesignTableOutcome DesignTableRun::run(Project& project) {
     const QString folder = tableFolder_.isEmpty() ? folders_.installFolder : tableFolder_;
     const std::optional<QString> tablePath =
         StationFiles::DesignTableFilePath(folder, project.StationCode, project.StationId);
-    if (tablePath) {
-        outcome.tablePath = *tablePath;
-        if (QFileInfo::exists(*tablePath) && !QFile::remove(*tablePath)) {
-            outcome.message = Message{QStringLiteral("Design Table"),
-                                      QStringLiteral("The old design table %1 cannot be deleted.").arg(*tablePath),
-                                      MessageIcon::Critical};
-            return outcome;
-        }
-    }
+    if (tablePath) outcome.tablePath = *tablePath;
     if (auto warning = CheckDesignTableInputs(project, folders_.installFolder)) {
         outcome.message = warning;
         return outcome;
@@ -118,13 +117,35 @@ DesignTableOutcome DesignTableRun::run(Project& project) {
         outcome.message = problem;
         return outcome;
     }
-    const auto removeWorkingFiles = [&work] {
-        for (const QString& name : kWorkingFileNames) QFile::remove(work.filePath(name));
-    };
-    removeWorkingFiles();
+    const Message cancelled{QStringLiteral("Design Table"),
+                            QStringLiteral("The design table was cancelled; no table was written."),
+                            MessageIcon::Information};
+    // One run at a time in a folder; what killed runs staged there is theirs no more.
+    WorkFolderLock folderLock;
+    if (auto problem = folderLock.acquire(work.absolutePath(), waitNotice_,
+                                          [this] { return cancel_.load() || (host_ && host_->cancelRequested()); })) {
+        outcome.status = cancel_.load() || (host_ && host_->cancelRequested()) ? DesignTableOutcome::Status::Cancelled
+                                                                               : DesignTableOutcome::Status::Stopped;
+        outcome.message =
+            outcome.status == DesignTableOutcome::Status::Cancelled
+                ? cancelled
+                : Message{QStringLiteral("Design Table"), *problem + QLatin1Char('.'), MessageIcon::Critical};
+        return outcome;
+    }
+    RemoveAbandonedStaging(work.absolutePath());
+    QTemporaryDir staging(work.filePath(kDesignTableStagingTemplate)); // removed with what the engine wrote
+    if (!staging.isValid()) {
+        outcome.message = Message{QStringLiteral("Working Folder Missing"),
+                                  QStringLiteral("The working folder %1 cannot be written.").arg(work.absolutePath()),
+                                  MessageIcon::Critical};
+        return outcome;
+    }
+    // The results of the last run are cleared, as a table's call leaves none the summary could show.
+    RemoveWorkingSet(work.absolutePath());
     ForgetResults(project);
-    project.DesignTableFilePath = *tablePath;
-    project.ReportFilePath = folders_.reportFilePath();
+    const QString stagedTable = QDir(staging.path()).filePath(QFileInfo(*tablePath).fileName());
+    project.DesignTableFilePath = stagedTable;
+    project.ReportFilePath = QDir(staging.path()).filePath(QStringLiteral("temp.out"));
 
     ErrorRecordingHost host(host_, &cancel_);
     const SedsimHost table = SedsimHostFor(&host);
@@ -136,21 +157,18 @@ DesignTableOutcome DesignTableRun::run(Project& project) {
         if (engine_.setHost()) engine_.setHost()(nullptr);
         arguments.copyBackInto(project);
     }
-    // A design table writes no report: whatever the engine left in the result arguments and the
-    // working folder belongs to no run the summary could show.
-    removeWorkingFiles();
+    // A design table writes no report: whatever the engine left in the result arguments belongs to no
+    // run the summary could show (its files go with the staging folder).
     ForgetResults(project);
+    project.DesignTableFilePath = *tablePath;
+    project.ReportFilePath = folders_.reportFilePath();
 
-    if (outcome.summary.cancelled != 0) {
-        QFile::remove(*tablePath); // the engine left none; nor does an engine that stopped late
+    if (outcome.summary.cancelled != 0 || (host_ && host_->cancelRequested())) {
         outcome.status = DesignTableOutcome::Status::Cancelled;
-        outcome.message =
-            Message{QStringLiteral("Design Table"),
-                    QStringLiteral("The design table was cancelled; no table was written."), MessageIcon::Information};
+        outcome.message = cancelled;
         return outcome;
     }
     if (host.error || outcome.summary.completed == 0) {
-        QFile::remove(*tablePath); // a table that stopped part-way is not a table
         outcome.status = DesignTableOutcome::Status::EngineFailed;
         outcome.message = host.error
                               ? host.error
@@ -159,12 +177,31 @@ DesignTableOutcome DesignTableRun::run(Project& project) {
                                         MessageIcon::Critical};
         return outcome;
     }
-    if (!QFileInfo::exists(*tablePath)) {
+    if (!QFileInfo::exists(stagedTable)) {
         outcome.status = DesignTableOutcome::Status::NoTable;
         outcome.message = Message{QStringLiteral("Design Table"),
                                   QStringLiteral("The simulation engine wrote no design table %1.").arg(*tablePath),
                                   MessageIcon::Critical};
         return outcome;
+    }
+    // The whole new table takes the old one's name in one step; on another file system it is copied
+    // beside it first (SaveWholeFile), which renames it in place the same way.
+    if (::rename(QFile::encodeName(stagedTable).constData(), QFile::encodeName(*tablePath).constData()) != 0) {
+        const bool otherFileSystem = errno == EXDEV;
+        std::optional<QString> problem = QString::fromLocal8Bit(std::strerror(errno));
+        if (otherFileSystem) {
+            QFile staged(stagedTable);
+            problem = staged.open(QIODevice::ReadOnly) ? SaveWholeFile(*tablePath, staged.readAll())
+                                                       : std::optional<QString>(staged.errorString());
+        }
+        if (problem) {
+            outcome.status = DesignTableOutcome::Status::NoTable;
+            outcome.message =
+                Message{QStringLiteral("Design Table"),
+                        QStringLiteral("The design table %1 cannot be written: %2.").arg(*tablePath, *problem),
+                        MessageIcon::Critical};
+            return outcome;
+        }
     }
     outcome.status = DesignTableOutcome::Status::Completed;
     return outcome;

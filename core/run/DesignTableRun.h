@@ -1,16 +1,17 @@
 #pragma once
-// MakeDesignTable up to the document: the station's old design-table file deleted, the station checks
-// of a run (no area check), the results of the last run cleared, and the engine called in its
-// design-table mode, which writes one line per drainage area into the station's ".tbl" file. The
+// MakeDesignTable up to the document: the station checks of a run (no area check), the results of the
+// last run cleared, and the engine called in its design-table mode, which writes one line per
+// drainage area into a new ".tbl" file that replaces the station's old one once complete. The
 // document built from that file is the report builder's (reports/DesignTableDocuments.h).
 #include "core/common/Message.h"
-#include "engine/sedsim.h"
 #include "core/project/Project.h"
 #include "core/run/SimulationRun.h"
+#include "engine/sedsim.h"
 
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 namespace tarnsize {
@@ -56,7 +57,7 @@ struct DesignTableOutcome {
         Stopped,      // a check failed, the engine could not be bound or the old table stays
         EngineFailed, // the engine reported an error or completed no pass
         NoTable,      // the engine returned without the table file
-        Cancelled,    // stopped by requestCancel() or the host: no table is left
+        Cancelled,    // stopped by requestCancel() or the host: the old table stays
     };
     Status status = Status::Stopped;
     std::optional<Message> message;
@@ -72,15 +73,21 @@ public:
     // `tableFolder` holds the ".tbl" file (empty: the installation folder, as the program keeps it).
     DesignTableRun(EngineLibrary& engine, RunFolders folders, EngineHost* host = nullptr, QString tableFolder = {});
 
-    // MakeDesignTable's run: the ".tbl" named from `StationCode` and `StationId` (ON and 25 give
-    // ON0025.tbl) deleted first, W2/W3, results cleared (working files deleted, results emptied),
-    // `DesignTableFilePath` set, `DesignTableMode` 1 for the engine call and 0 after it, texts and
-    // numbers copied back. A failed table leaves no ".tbl" behind.
+    // MakeDesignTable's run: W2/W3, the working folder's lock (WorkFolderLock), results cleared
+    // (the working set removed, results emptied), `DesignTableMode` 1 for the engine call and 0 after
+    // it, texts and numbers copied back, `DesignTableFilePath` the ".tbl" named from `StationCode` and
+    // `StationId` (ON and 25 give ON0025.tbl). The engine writes the table and its working files in a
+    // staging folder of the working folder, removed afterwards; the complete table then replaces the
+    // old one in one rename. A table that fails, is cancelled or killed leaves the old ".tbl" as it was.
     DesignTableOutcome run(Project& project);
 
     // Stops the table: from any thread, before or during run(), which then returns Cancelled promptly
-    // (the engine's passes stop on every thread) and leaves no ".tbl" and no working files.
+    // (the engine's passes stop on every thread), keeps the old ".tbl" and leaves no working files.
     void requestCancel() { cancel_.store(true); }
+
+    // Called once when the working folder's lock (WorkFolderLock) is held by another process and the
+    // table waits for it, with that process's id.
+    void setWaitNotice(std::function<void(qint64 holderPid)> notice) { waitNotice_ = std::move(notice); }
 
 private:
     EngineLibrary& engine_;
@@ -88,6 +95,7 @@ private:
     EngineHost* host_;
     QString tableFolder_;
     std::atomic<bool> cancel_{false};
+    std::function<void(qint64)> waitNotice_;
 };
 
 } // namespace tarnsize

@@ -1,6 +1,7 @@
 #include "core/run/ScenarioRun.h"
 
 #include "core/run/EngineLibrary.h"
+#include "core/run/WorkFolderLock.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -80,6 +81,18 @@ ScenarioOutcome ScenarioRun::run(const Project& project, bool showOilLine, const
         outcome.message = problem;
         return outcome;
     }
+    // One run at a time in a folder; what killed runs staged there is theirs no more.
+    WorkFolderLock folderLock;
+    if (auto problem = folderLock.acquire(work, {}, [this] { return cancel_.load(); })) {
+        if (cancel_.load()) {
+            outcome.status = ScenarioOutcome::Status::Cancelled;
+        } else {
+            outcome.message =
+                Message{QStringLiteral("Working Folder Missing"), *problem + QLatin1Char('.'), MessageIcon::Critical};
+        }
+        return outcome;
+    }
+    RemoveAbandonedStaging(work);
     QTemporaryDir scenarioFolders(QDir(work).filePath(kScenarioFolderTemplate)); // removed with the runs' files
     if (!scenarioFolders.isValid()) {
         outcome.message =

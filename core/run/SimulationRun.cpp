@@ -11,6 +11,8 @@
 #include "core/run/EngineLibrary.h"
 #include "core/run/ErrorRecordingHost.h"
 #include "core/run/Recommendation.h"
+#include "core/run/WorkFolderLock.h"
+#include "core/run/WorkingSet.h"
 #include "core/stations/NdcRecordFile.h"
 #include "core/stations/StationFiles.h"
 
@@ -28,38 +30,14 @@ namespace {
 
 const QString kReportFileName = QStringLiteral("temp.out");
 const QString kTimeseriesFileName = QStringLiteral("temp.tsf");
-// The run's working files. A run writes them into a staging folder of its own inside the working
-// folder and moves them over the earlier run's files only once it has completed: a run that fails
-// leaves the files of the last good run as they were (the project still shows no results).
-const QStringList kWorkingFileNames = {QStringLiteral("temp.out"), QStringLiteral("temp.tsf"),
-                                       QStringLiteral("rain.tsf"), QStringLiteral("tss.tsf")};
+// The run's working files (WorkingSet.h). A run writes them into a staging folder of its own inside
+// the working folder and puts them in place of the earlier run's set only once it has completed and
+// every file was written whole: a run that fails leaves the files of the last good run as they were
+// (the project still shows no results).
 const QString kStagingTemplate = QStringLiteral(".run-XXXXXX");
 
 // A continuity error as a message shows it: three significant digits.
 QString ContinuityText(double percent) { return QString::number(percent, 'g', 3); }
-
-// Moves the staged working files over those of the working folder. Every staged file is first
-// renamed beside its target, then the old files are replaced, so a failure half-way leaves no
-// mixture of two runs' files behind the results. Returns false (nothing replaced) when a file cannot
-// be moved.
-bool replaceWorkingFiles(const QDir& staging, const QDir& work) {
-    QStringList moved;
-    for (const QString& name : kWorkingFileNames) {
-        if (!QFileInfo::exists(staging.filePath(name))) continue;
-        const QString incoming = work.filePath(QStringLiteral(".new-") + name);
-        QFile::remove(incoming);
-        if (!QFile::rename(staging.filePath(name), incoming)) {
-            for (const QString& m : moved) QFile::remove(work.filePath(QStringLiteral(".new-") + m));
-            return false;
-        }
-        moved << name;
-    }
-    for (const QString& name : kWorkingFileNames) QFile::remove(work.filePath(name));
-    bool ok = true;
-    for (const QString& name : moved)
-        ok = QFile::rename(work.filePath(QStringLiteral(".new-") + name), work.filePath(name)) && ok;
-    return ok;
-}
 
 // The engine keeps one host for the whole process, copied when a call begins, and calls it on the
 // thread that made the call. So that runs on several threads at once each reach their own host, the
@@ -295,6 +273,22 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
         outcome.message = problem;
         return outcome;
     }
+    // One run at a time in a folder; what killed runs staged there is theirs no more.
+    WorkFolderLock folderLock;
+    const auto stopAsked = [this] { return cancel_.load() || (host_ && host_->cancelRequested()); };
+    if (auto problem = folderLock.acquire(work.absolutePath(), waitNotice_, stopAsked)) {
+        if (stopAsked()) {
+            outcome.status = RunOutcome::Status::Cancelled;
+            outcome.message = Message{QStringLiteral("Simulation Cancelled"),
+                                      QStringLiteral("The simulation was cancelled; no results were kept."),
+                                      MessageIcon::Information};
+            return outcome;
+        }
+        outcome.message =
+            Message{QStringLiteral("Working Folder Missing"), *problem + QLatin1Char('.'), MessageIcon::Critical};
+        return outcome;
+    }
+    RemoveAbandonedStaging(work.absolutePath());
     QTemporaryDir stagingDir(work.filePath(kStagingTemplate)); // removed with whatever it holds
     if (!stagingDir.isValid()) {
         outcome.message = Message{QStringLiteral("Working Folder Missing"),
@@ -385,12 +379,20 @@ RunOutcome SimulationRun::run(Project& project, bool showOilLine, const QString&
     settings.ShowOilLine = showOilLine;
     outcome.derivedSeriesProblem =
         AddCumulativeRunoffToTSF(report, timeseries, project.RecommendedModel, project.RecommendedOilModel, settings);
-    if (!replaceWorkingFiles(staging, work)) {
+    if (!outcome.derivedSeriesProblem.isEmpty()) {
+        // A series file written in part (a full disk) is no result: the last run's files stay.
         ForgetResults(project);
         outcome.status = RunOutcome::Status::NoResults;
-        outcome.message = Message{QStringLiteral("Simulation Failed"),
-                                  QStringLiteral("The run's files cannot be moved into %1.").arg(work.absolutePath()),
-                                  MessageIcon::Critical};
+        outcome.message =
+            Message{QStringLiteral("Simulation Failed"), outcome.derivedSeriesProblem.text, MessageIcon::Critical};
+        return outcome;
+    }
+    if (auto problem = InstallWorkingSet(staging.absolutePath(), work.absolutePath())) {
+        ForgetResults(project);
+        outcome.status = RunOutcome::Status::NoResults;
+        outcome.message =
+            Message{QStringLiteral("Simulation Failed"),
+                    QStringLiteral("The run's results were not kept: %1.").arg(*problem), MessageIcon::Critical};
         return outcome;
     }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 namespace tarnsize {
@@ -104,7 +105,7 @@ struct RunOutcome {
     TreatedFlowRates oilRates;
     DesignSummaryTable mainTable;
     DesignSummaryTable oilTable;
-    Message derivedSeriesProblem;             // set when the derived series could not be written
+    Message derivedSeriesProblem;             // the derived series could not be written (the run then fails with it)
     std::optional<QString> continuityWarning; // a completed run's water balance beyond the warning limit
 
     bool completed() const { return status == Status::Completed; }
@@ -128,11 +129,16 @@ public:
     // Stops the run: from any thread, before or during run(), which then returns Cancelled promptly.
     void requestCancel() { cancel_.store(true); }
 
+    // Called once when the working folder's lock (WorkFolderLock) is held by another process and the
+    // run waits for it, with that process's id.
+    void setWaitNotice(std::function<void(qint64 holderPid)> notice) { waitNotice_ = std::move(notice); }
+
 private:
     EngineLibrary& engine_;
     RunFolders folders_;
     EngineHost* host_;
     std::atomic<bool> cancel_{false};
+    std::function<void(qint64)> waitNotice_;
 };
 
 } // namespace tarnsize

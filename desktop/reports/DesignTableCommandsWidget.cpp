@@ -6,6 +6,7 @@
 #include "core/run/EngineLibrary.h"
 #include "core/startup/EditionSettings.h"
 #include "core/startup/StartupSession.h"
+#include "core/startup/WorkFolder.h"
 #include "desktop/run/EngineProgressDialog.h"
 #include "desktop/wizard/WizardHost.h"
 
@@ -83,7 +84,10 @@ QString DesignTableCommandsWidget::makeDesignTableUnguarded(DesignTableKind kind
     EngineProgressDialog& progress = host_.engineProgress();
     const EngineProgressDialog::Call call(progress);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DesignTableRun run(host_.engine(), RunFolders{install, host_.workFolder()}, &progress);
+    // The table goes beside the shipped ones when the installation can be written, else into the
+    // user's work folder with the working files (the shipped tables stay as they are).
+    DesignTableRun run(host_.engine(), RunFolders{install, host_.workFolder()}, &progress,
+                       IsWritableFolder(install) ? QString() : host_.workFolder());
     progress.setCancellable(true); // the table's passes stop at Cancel
     const DesignTableOutcome outcome = run.run(project);
     progress.setCancellable(false);

@@ -46,7 +46,7 @@ std::string DesignTableWriter::open(const std::string& path, std::span<const std
     if (!out_) return "Cannot create the design-table file \"" + path + "\": " + std::strerror(errno);
     out_ << headingLine(modelNames) << kLineEnd;
     out_.flush();
-    if (!out_) return "Cannot write the design-table file \"" + path + "\"";
+    if (!out_) return "Cannot write the design-table file \"" + path + "\": " + std::strerror(errno);
     return {};
 }
 
@@ -55,7 +55,7 @@ std::string DesignTableWriter::appendRow(double area, std::span<const double> ru
     if (!out_.is_open()) return "The design-table file \"" + path_ + "\" is not open";
     out_ << rowLine(area, runoffTreatedPercent, removalPercent) << kLineEnd;
     out_.flush();
-    if (!out_) return "Cannot write the design-table file \"" + path_ + "\"";
+    if (!out_) return "Cannot write the design-table file \"" + path_ + "\": " + std::strerror(errno);
     return {};
 }
 

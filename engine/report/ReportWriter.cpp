@@ -598,9 +598,13 @@ std::string ReportWriter::writeFile(const std::string& path, const ReportData& d
         const std::string content = text(data);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         if (!out) return "Cannot create the report file \"" + path + "\": " + std::strerror(errno);
+        errno = 0;
         out.write(content.data(), static_cast<std::streamsize>(content.size()));
         out.close();
-        if (!out) return "Cannot write the report file \"" + path + "\"";
+        // The system's reason of a failed write or close ("No space left on device").
+        if (!out)
+            return "Cannot write the report file \"" + path + "\"" +
+                   (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
         return {};
     } catch (const std::exception& e) {
         return "Cannot write the report file \"" + path + "\": " + e.what();

@@ -159,8 +159,9 @@ TEST(SedsimEntry, TimeSeriesFileThatCannotBeWrittenIsAFileErrorNotACompletedRun)
         call.run();
         EXPECT_EQ(call.summary.completed, 0) << name;
         ASSERT_EQ(host.errors.size(), 1u) << name;
-        EXPECT_EQ(host.errors[0],
-                  "File Error|Error: cannot write the time-series file " + (call.folder / name).string() + "|Close");
+        // With the system's reason.
+        EXPECT_EQ(host.errors[0], "File Error|Error: cannot write the time-series file " +
+                                      (call.folder / name).string() + ": No space left on device|Close");
         EXPECT_TRUE(host.closedBeforeError) << name;
         EXPECT_EQ(call.runoffTreated[0], -1.0f) << name;
         sedsim_set_host(nullptr);

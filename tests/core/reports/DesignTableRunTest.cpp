@@ -1,6 +1,6 @@
 // MakeDesignTable's run against the built engine on a one-year shipped record (CO1443, 2013): the
-// ".tbl" name rule, the old table deleted first, the station checks, the results emptied, the
-// engine's error, and the time T1 announces.
+// ".tbl" name rule, the old table replaced only by a whole new one (kept by a failed, stopped or cancelled
+// table), the station checks, the results emptied, the engine's error, and the time T1 announces.
 #include "core/run/DesignTableRun.h"
 #include "core/project/ProjectOperations.h"
 #include "core/run/EngineHost.h"
@@ -92,7 +92,7 @@ TEST_F(DesignTableRunTest, TheLastAreaIsTwentyAcresInUsUnits) {
     EXPECT_EQ(lines.last().split(',').first().trimmed(), "20.00");
 }
 
-TEST_F(DesignTableRunTest, StationChecksStopBeforeTheEngineAndTheOldTableIsGone) {
+TEST_F(DesignTableRunTest, StationChecksStopBeforeTheEngineAndTheOldTableStays) {
     struct Case {
         const char* name;
         QString recordPath;
@@ -115,7 +115,7 @@ TEST_F(DesignTableRunTest, StationChecksStopBeforeTheEngineAndTheOldTableIsGone)
         ASSERT_TRUE(outcome.message.has_value());
         EXPECT_EQ(outcome.message->title, c.expected.title);
         EXPECT_EQ(outcome.message->text, c.expected.text);
-        EXPECT_FALSE(QFile::exists(install + "/ZZ0099.tbl"));
+        EXPECT_TRUE(QFile::exists(install + "/ZZ0099.tbl"));
     }
 }
 
@@ -133,7 +133,12 @@ TEST_F(DesignTableRunTest, NoAreaIsNeededAndTheResultsOfTheLastRunAreEmptied) {
     EXPECT_EQ(p.RecommendedModel, -1);
 }
 
-TEST_F(DesignTableRunTest, TheEnginesRecordErrorEndsTheTableWithItsMessageAndNoTable) {
+TEST_F(DesignTableRunTest, TheEnginesRecordErrorEndsTheTableWithItsMessageAndKeepsTheOldTable) {
+    {
+        QFile old(install + "/ON0025.tbl");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier table\n");
+    }
     ASSERT_TRUE(QFile::remove(install + "/Rainfall/ON0025.ndc"));
     ASSERT_TRUE(QFile::copy(kNotNdc, install + "/Rainfall/ON0025.ndc"));
     Project p = StationProject();
@@ -142,11 +147,12 @@ TEST_F(DesignTableRunTest, TheEnginesRecordErrorEndsTheTableWithItsMessageAndNoT
     ASSERT_TRUE(outcome.message.has_value());
     EXPECT_EQ(outcome.message->title, "File Error");
     EXPECT_EQ(outcome.message->text, "File is not in NDC Format");
-    EXPECT_FALSE(QFile::exists(install + "/ON0025.tbl"));
+    EXPECT_EQ(Lines(install + "/ON0025.tbl"), QStringList{"earlier table"});
+    EXPECT_TRUE(QDir(install + "/work").entryList({".run-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
     EXPECT_EQ(p.DesignTableMode, 0);
 }
 
-TEST_F(DesignTableRunTest, ACancelStopsTheEngineAndLeavesNoTableNorWorkingFiles) {
+TEST_F(DesignTableRunTest, ACancelStopsTheEngineKeepsTheOldTableAndLeavesNoWorkingFiles) {
     // The table is stopped from another thread: as the engine reports its first progress, or before it
     // starts. An old table and working files are there before.
     struct CancellingHost final : EngineHost {
@@ -181,7 +187,8 @@ TEST_F(DesignTableRunTest, ACancelStopsTheEngineAndLeavesNoTableNorWorkingFiles)
         EXPECT_EQ(outcome.status, DesignTableOutcome::Status::Cancelled);
         EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join('|').toStdString();
         EXPECT_LT(host.last, 74); // stopped before its end
-        EXPECT_FALSE(QFile::exists(install + "/ON0025.tbl"));
+        EXPECT_EQ(Lines(install + "/ON0025.tbl"), QStringList{"earlier"});
+        EXPECT_TRUE(QDir(work).entryList({".run-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
         for (const char* name : {"temp.out", "temp.tsf", "rain.tsf"}) EXPECT_FALSE(QFile::exists(work + "/" + name));
         EXPECT_EQ(p.DesignTableMode, 0);
     }

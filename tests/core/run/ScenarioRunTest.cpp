@@ -5,6 +5,7 @@
 #include "core/project/NumberFormat.h"
 #include "core/psd/PsdLibrary.h"
 #include "core/run/Scenarios.h"
+#include "core/run/WorkFolderLock.h"
 #include "core/stations/NdcRecordFile.h"
 
 #include "../reports/ReportTestSupport.h"
@@ -297,7 +298,9 @@ TEST_F(SampleScenarios, ACancelledCallKeepsNoResultsAndLeavesNoFolder) {
     const ScenarioOutcome cancelled = scenarios.run(sample->project, false, QStringLiteral("BRX"));
     EXPECT_EQ(cancelled.status, ScenarioOutcome::Status::Cancelled);
     EXPECT_TRUE(cancelled.results.isEmpty());
-    EXPECT_TRUE(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    // Nothing but the work folder's lock file, which stays for the next run.
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{WorkFolderLock::FileName()});
 }
 
 } // namespace
