@@ -5,6 +5,7 @@
 #include "engine/SedsimCall.h"
 #include "engine/Simulation.h"
 #include "tests/engine/ShippedRecords.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +73,9 @@ struct RunOptions {
 
 TableRun designTable(int threads, const std::string& name, const std::string& record = kRecord,
                      RunOptions options = {}) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("sedsim-test-dt-" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    // The run's files are read before the folder goes with the call.
+    const tarnsize::testing::ScratchFolder folder("sedsim-test-dt-" + name);
+    if (folder.path().empty()) return {};
     RunInputs in;
     in.us = false;
     in.unitsText = "Metric";
@@ -125,7 +126,9 @@ TEST(DesignTablePasses, ARecordErrorAfterTheCalibrationStretchEndsTheTableWithTh
     const size_t lastLine = text.rfind('\n', text.size() - 2) + 1;
     ASSERT_EQ(text.compare(lastLine + 17, 6, "201312"), 0);
     text.replace(lastLine + 30, 6, "1x00"); // letters in the first value group
-    const std::filesystem::path broken = std::filesystem::temp_directory_path() / "sedsim-test-dt-broken.ndc";
+    const tarnsize::testing::ScratchFolder folder("sedsim-test-dt-broken");
+    ASSERT_FALSE(folder.path().empty());
+    const std::filesystem::path broken = folder / "CA5242.ndc";
     std::ofstream(broken, std::ios::binary) << text;
 
     for (int threads : {1, 2, 4}) {

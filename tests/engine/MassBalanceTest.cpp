@@ -4,6 +4,7 @@
 #include "engine/RunInputs.h"
 #include "engine/Simulation.h"
 #include "tests/engine/ShippedRecords.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ constexpr double kMassBalanceRelative = 1e-9;
 }
 
 TEST(SimulationMassBalance, EveryModelAccountsForAllItsSolids) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sedsim-test-massbalance";
-    std::filesystem::create_directories(folder);
+    const tarnsize::testing::ScratchFolder folder("sedsim-test-massbalance");
+    ASSERT_FALSE(folder.path().empty());
     RunInputs in;
     in.us = true;
     in.unitsText = "US";

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -13,7 +14,9 @@
 using namespace sedsim;
 
 namespace {
-// Passes whose stretches are instant and whose remainders take a while on the workers.
+// Passes whose stretches are instant and whose remainders on the workers wait until the caller's thread
+// has made the last stretch: a remainder published meanwhile stays waiting until the caller's thread
+// takes it, so the order the test sees is the scheduler's, not the timing's.
 class RecordedSeries final : public PassSeries {
 public:
     RecordedSeries(int passes, bool tooMuch) : finished_(static_cast<size_t>(passes)), tooMuch_(tooMuch) {}
@@ -22,11 +25,16 @@ public:
     PassOutcome runToCalibration(int k) override {
         const std::lock_guard<std::mutex> lock(mutex_);
         stretches_.push_back(k);
+        if (stretches_.size() == finished_.size()) lastStretchMade_.notify_all();
         return PassOutcome::Calibrated;
     }
     PassOutcome finish(int k, bool callerThread) override {
-        if (!callerThread) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        // A scheduler that waits for the workers before the last stretch would wait for ever: the
+        // bound ends the wait and the order check below fails instead.
+        if (!callerThread)
+            workerWaitedOut_ |= !lastStretchMade_.wait_for(lock, std::chrono::seconds(20),
+                                                           [&] { return stretches_.size() == finished_.size(); });
         ++finished_[static_cast<size_t>(k)];
         // A remainder the caller's thread ran while stretches were still to be made.
         if (callerThread && stretches_.size() < finished_.size()) ++callerBeforeLastStretch_;
@@ -35,8 +43,10 @@ public:
     bool holdsTooMuch() const override { return tooMuch_; }
 
     std::mutex mutex_;
+    std::condition_variable lastStretchMade_;
     std::vector<int> stretches_, finished_;
     int callerBeforeLastStretch_ = 0;
+    bool workerWaitedOut_ = false;
     bool tooMuch_;
 };
 } // namespace
@@ -49,6 +59,7 @@ TEST(PassScheduler, WhileTheSeriesHoldsTooMuchTheCallersThreadRunsWaitingRemaind
         ASSERT_EQ(PassScheduler::run(series, kPasses, 2), PassOutcome::Done);
         EXPECT_EQ(series.stretches_, (std::vector<int>{0, 1, 2, 3, 4, 5})); // in order, each once
         EXPECT_EQ(series.finished_, std::vector<int>(kPasses, 1));          // every remainder once
+        EXPECT_FALSE(series.workerWaitedOut_);
         if (tooMuch) {
             EXPECT_GT(series.callerBeforeLastStretch_, 0);
         } else {

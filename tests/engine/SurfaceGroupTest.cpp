@@ -5,6 +5,7 @@
 #include "ShippedRecords.h"
 #include "engine/RainfallRecordReader.h"
 #include "engine/RunInputs.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,9 @@ TEST(SurfaceGroup, LeavesToThePassesWhatItCannotRecord) {
     std::string broken = text.str();
     const size_t lastLine = broken.rfind('\n', broken.size() - 2) + 1;
     broken.replace(lastLine + 30, 6, "1x00");
-    const std::string path = ::testing::TempDir() + "surface-group-broken.ndc";
+    const tarnsize::testing::ScratchFolder folder("surface-group-broken");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string path = (folder / "CA5242.ndc").string();
     std::ofstream(path, std::ios::binary) << broken;
     EXPECT_FALSE(recordTogether(two, 1u << 20, path).has_value());
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,16 @@ TEST(WorkFolder, IsTheRainfallFolderWhenWritableAndTheUserFolderOtherwise) {
         EXPECT_EQ(WorkFolder(install.path(), user.path()), QDir::cleanPath(user.path()));
         QFile::setPermissions(install.filePath("Rainfall"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    // A Rainfall folder no process can create a file in, root included: a link to /proc, a file system
+    // that takes no new files (as a read-only mount does). The folder is there; only the probe can tell.
+    QTemporaryDir readOnly;
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), readOnly.filePath("Rainfall")));
+    ASSERT_TRUE(QFileInfo(readOnly.filePath("Rainfall")).isDir());
+    EXPECT_EQ(WorkFolder(readOnly.path(), user.path()), QDir::cleanPath(user.path()));
+    // A file where the folder should be.
+    QTemporaryDir fileInstead;
+    Touch(fileInstead.filePath("Rainfall"));
+    EXPECT_EQ(WorkFolder(fileInstead.path(), user.path()), QDir::cleanPath(user.path()));
 }
 
 TEST(WorkFolder, DeletingWorkingFilesSparesTheUsersReports) {

@@ -17,6 +17,16 @@ namespace {
 
 const QString kSample = QStringLiteral(TARNSIZE_SOURCE_DIR "/install/Samples/Sample.bzp");
 
+// Counts the close events a window receives (the user's close included).
+class CloseCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 class ClosingDuringARun : public tarnsize::testing::WizardFixture {
 protected:
     void SetUp() override {
@@ -67,6 +77,8 @@ TEST_F(ClosingDuringARun, ADesignTableStopsAndTheWindowClosesOnlyWhenTheUserSays
         project.StartYear = project.EndYear = 2013;
         project.RainfallFilePath = installPath() + "/Rainfall/CO1443.ndc";
         messages.answers = {stop ? MessageAnswer::Yes : MessageAnswer::No, MessageAnswer::Discard};
+        CloseCounter closes;
+        window->installEventFilter(&closes);
 
         ASSERT_TRUE(clickThenCloseDuringTheCall("cmdSizingSimple"));
         ASSERT_GE(messages.messages.size(), 1);
@@ -76,7 +88,14 @@ TEST_F(ClosingDuringARun, ADesignTableStopsAndTheWindowClosesOnlyWhenTheUserSays
             EXPECT_EQ(texts().size(), 1) << texts().join('|').toStdString();
             EXPECT_EQ(opened.size(), 1) << "the table ran to its document";
             EXPECT_TRUE(QFileInfo::exists(installPath() + "/CO1443.tbl"));
-            QTest::qWait(50);
+            // Whatever the end of the call queued for the window (a close put off until then) runs
+            // before a call queued now: once it has run, the window has had no other close.
+            bool queuedAfterTheCall = false;
+            QMetaObject::invokeMethod(
+                window.get(), [&] { queuedAfterTheCall = true; }, Qt::QueuedConnection);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return queuedAfterTheCall; }, 5000));
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(closes.count, 1) << "the window was closed again after the call";
             EXPECT_TRUE(window->isVisible());
             continue;
         }

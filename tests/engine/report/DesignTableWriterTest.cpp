@@ -1,4 +1,5 @@
 #include "engine/report/DesignTableWriter.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,9 @@ TEST(DesignTableWriter, WritesTheHeadingAndOneRowPerPassWithCrLf) {
     EXPECT_EQ(DesignTableWriter::headingLine(names), " AREA,   BRX 300,   BRX 300, BRX 14000, BRX 14000");
     EXPECT_EQ(DesignTableWriter::rowLine(7.4, treated, removal), "   7.40,100.00, 62.35,100.00,  7.00");
 
-    const auto path = std::filesystem::temp_directory_path() / "design-table-writer-test.tbl";
+    const tarnsize::testing::ScratchFolder folder("design-table-writer-test");
+    ASSERT_FALSE(folder.path().empty());
+    const auto path = folder / "ON0025.tbl";
     DesignTableWriter writer;
     ASSERT_EQ(writer.open(path.string(), names), "");
     ASSERT_EQ(writer.appendRow(0.1, treated, removal), "");
@@ -32,7 +35,6 @@ TEST(DesignTableWriter, WritesTheHeadingAndOneRowPerPassWithCrLf) {
     EXPECT_EQ(content.str(), " AREA,   BRX 300,   BRX 300, BRX 14000, BRX 14000\r\n"
                              "   0.10,100.00, 62.35,100.00,  7.00\r\n"
                              "  20.00,100.00, 62.35,100.00,  7.00\r\n");
-    std::filesystem::remove(path);
 }
 
 TEST(DesignTableWriter, NamesTheFileWhenItCannotBeCreated) {

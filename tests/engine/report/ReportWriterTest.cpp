@@ -1,4 +1,5 @@
 #include "engine/report/ReportWriter.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -455,7 +456,9 @@ TEST(ReportWriter, PrintsEachLineOfTheNotesWhateverItsLineEnd) {
 
 TEST(ReportWriter, WritesTheFileWithCrLfLineEndsAndNamesAFileItCannotCreate) {
     const ReportData d = sampleReport(UnitSystem::US);
-    const fs::path path = fs::temp_directory_path() / "report-writer-test.out";
+    const tarnsize::testing::ScratchFolder folder("report-writer-test");
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path path = folder / "temp.out";
     ASSERT_EQ(ReportWriter::writeFile(path.string(), d), "");
     const std::string content = readFile(path);
     EXPECT_EQ(content, ReportWriter::text(d));
@@ -463,7 +466,6 @@ TEST(ReportWriter, WritesTheFileWithCrLfLineEndsAndNamesAFileItCannotCreate) {
     EXPECT_EQ(lineCount, ReportWriter::lines(d).size());
     EXPECT_EQ(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\r')), lineCount);
     EXPECT_EQ(content.find("\r\r"), std::string::npos);
-    fs::remove(path);
 
     const std::string message = ReportWriter::writeFile("/nonexistent-folder/temp.out", d);
     EXPECT_NE(message.find("/nonexistent-folder/temp.out"), std::string::npos);
