@@ -1,6 +1,7 @@
 // tarnsize-cli design-table on one-year shipped stations against the built engine and installation,
 // and the GNU parallel recipe of the README (tools/batch/design_tables_parallel.sh) on three stations.
 #include "CliTestSupport.h"
+#include "support/PdfText.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,13 +15,7 @@ namespace {
 
 const QString kOneYearStation = QStringLiteral("1443"); // Colorado, 2013
 
-QString PdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    if (!p.waitForFinished(30000)) return {};
-    // Compatibility forms: the ligatures the PDF fonts use ("ﬀ") read as their letters.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
+using tarnsize::testing::PdfText;
 
 class DesignTableCommandTest : public ::testing::Test {
 protected:

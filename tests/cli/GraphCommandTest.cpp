@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 namespace {
@@ -25,6 +27,32 @@ CommandRun Graph(const QStringList& args) {
     return run;
 }
 
+// The words an SVG picture draws, in the order it draws them.
+QStringList SvgTexts(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    static const QRegularExpression text(QStringLiteral("<text[^>]*>([^<]*)</text>"));
+    QStringList texts;
+    for (auto it = text.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();)
+        texts << it.next().captured(1).simplified();
+    return texts;
+}
+
+// The tick labels of the axis drawn first (the x axis): the first rising run of numbers among the words.
+QStringList FirstAxisLabels(const QStringList& texts) {
+    QStringList labels;
+    double last = -1e300;
+    for (const QString& t : texts) {
+        bool number = false;
+        const double value = t.toDouble(&number);
+        if (!number) continue;
+        if (value <= last) break;
+        labels << t;
+        last = value;
+    }
+    return labels;
+}
+
 TEST(GraphCommand, RendersOneSeriesAtTheReportSize) {
     QTemporaryDir dir;
     const QString png = dir.filePath("cumulative.png");
@@ -36,7 +64,23 @@ TEST(GraphCommand, RendersOneSeriesAtTheReportSize) {
     EXPECT_EQ(Graph({Fixture(), "3", histogram, "--histogram"}).code, 0);
     EXPECT_EQ(QImageReader(histogram).size(), QSize(800, 600));
     EXPECT_EQ(Graph({Fixture(), "1", dir.filePath("rain.svg")}).code, 0);
-    EXPECT_TRUE(QFileInfo(dir.filePath("rain.svg")).size() > 0);
+    EXPECT_TRUE(QSvgRenderer(dir.filePath("rain.svg")).isValid());
+
+    // The same chart as a picture whose words can be read back: the titles given and an x axis that ends
+    // at --xmax (the data reach 9 L/s, where the axis would run to 10).
+    const QString svg = dir.filePath("cumulative.svg");
+    ASSERT_EQ(
+        Graph({Fixture(), "2", svg, "--title", "Cumulative TSS removal", "--subtitle", "BRX 300", "--xmax", "6"}).code,
+        0);
+    const QStringList texts = SvgTexts(svg);
+    EXPECT_TRUE(texts.contains("Cumulative TSS removal")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("BRX 300")) << texts.join('|').toStdString();
+    EXPECT_EQ(FirstAxisLabels(texts).value(FirstAxisLabels(texts).size() - 1), "6") << texts.join('|').toStdString();
+    // Without the options: no titles and the axis the data ask for.
+    const QString plain = dir.filePath("plain.svg");
+    ASSERT_EQ(Graph({Fixture(), "2", plain}).code, 0);
+    EXPECT_FALSE(SvgTexts(plain).contains("Cumulative TSS removal"));
+    EXPECT_EQ(FirstAxisLabels(SvgTexts(plain)).value(FirstAxisLabels(SvgTexts(plain)).size() - 1), "10");
 }
 
 TEST(GraphCommand, ReportsUsageErrorsReadFailuresAndBadSeriesNumbers) {
@@ -54,7 +98,9 @@ TEST(GraphCommand, ReportsUsageErrorsReadFailuresAndBadSeriesNumbers) {
         {{Fixture(), "2", dir.filePath("a.png"), "--width"}, 2, "The option --width needs a value."},
         {{Fixture(), "2", dir.filePath("a.png"), "--ymin", "low"}, 2, "--ymin takes a number or a date"},
         {{Fixture(), "9", dir.filePath("a.png")}, 1, "tarnsize-cli graph: Series 9 is not in the file"},
-        {{dir.filePath("missing.tsf"), "1", dir.filePath("a.png")}, 1, dir.filePath("missing.tsf") + " does not exist."},
+        {{dir.filePath("missing.tsf"), "1", dir.filePath("a.png")},
+         1,
+         dir.filePath("missing.tsf") + " does not exist."},
         // Only a regular file is read: a pipe is not waited on, a device not read.
         {{dir.filePath("pipe.tsf"), "1", dir.filePath("a.png")},
          1,

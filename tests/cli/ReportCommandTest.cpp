@@ -1,5 +1,6 @@
 // tarnsize-cli report: the sample project run and reported as PDF, and its usage errors.
 #include "CliTestSupport.h"
+#include "support/PdfText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,12 +18,7 @@ namespace {
 
 const QString kSample = QStringLiteral(TARNSIZE_SOURCE_DIR) + QStringLiteral("/install/Samples/Sample.bzp");
 
-QString PdfText(const QString& pdf) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using tarnsize::testing::PdfText;
 
 TEST(ReportCommandTest, WritesTheBriefAndTheDetailedReportOfTheSample) {
     QTemporaryDir dir;
@@ -93,7 +89,8 @@ TEST(ReportCommandTest, AReportInTheUserDataFolderLeavesNoPicturesBehind) {
     const CliResult r = RunCli({"report", kSample, "--detailed", "--work-dir", data.filePath("run")});
     qputenv("XDG_DATA_HOME", before);
     ASSERT_EQ(r.exitCode, kExitOk) << r.err.toStdString();
-    const QString folder = QDir(data.path()).filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    const QString folder =
+        QDir(data.path()).filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     EXPECT_EQ(r.out.trimmed(), "Wrote " + folder + "/temp000.pdf");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"temp000.pdf"});
 }

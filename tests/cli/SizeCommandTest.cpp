@@ -4,6 +4,7 @@
 
 #include "core/project/NumberFormat.h"
 #include "core/run/ModelCatalogue.h"
+#include "support/RecommendationRule.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -73,7 +74,7 @@ TEST_F(SizeCommandTest, NewThenSizeGivesTheStartUpRegionsModelsAndTheRecommendat
     const QStringList australia = ModelCatalogue::forRegion("Australia")->modelNames;
     const QJsonArray models = result["models"].toArray();
     ASSERT_EQ(models.size(), 12);
-    int expected = -1; // the first model whose rounded removal reaches the target
+    std::vector<double> removals, treatedShares;
     for (int i = 0; i < models.size(); ++i) {
         const QJsonObject m = models[i].toObject();
         EXPECT_EQ(m["name"].toString(), australia[i]);
@@ -83,8 +84,10 @@ TEST_F(SizeCommandTest, NewThenSizeGivesTheStartUpRegionsModelsAndTheRecommendat
         const double treated = m["runoffTreated"].toDouble(-1);
         EXPECT_TRUE(removal > 0 && removal <= 100) << australia[i].toStdString() << " " << removal;
         EXPECT_TRUE(treated > 0 && treated <= 100) << australia[i].toStdString() << " " << treated;
-        if (expected < 0 && RoundNumber(static_cast<float>(removal)) >= kTargetTss) expected = i;
+        removals.push_back(removal);
+        treatedShares.push_back(treated);
     }
+    const int expected = tarnsize::testing::ExpectedRecommendation(removals, treatedShares, kTargetTss) - 1;
     // Larger models treat more of the runoff.
     EXPECT_GE(models[11].toObject()["runoffTreated"].toDouble(), models[0].toObject()["runoffTreated"].toDouble());
     ASSERT_GE(expected, 0) << "no model reaches 80 % on this site";
@@ -223,7 +226,7 @@ TEST_F(SizeCommandTest, AProjectOfAnOilLineDistributorIsSizedOnBothLines) {
     const QJsonObject result = ParseJson(r.out);
     EXPECT_EQ(result["region"].toString(), "Canada");
 
-    // The first model, in catalogue order, whose rounded removal reaches the target; "" for none.
+    // The model the rule gives (the tests' one oracle of it), by name; "" for none.
     const auto expectedRecommendation = [](const QJsonArray& models, const QStringList& names) {
         EXPECT_EQ(models.size(), names.size());
         for (int i = 0; i < models.size() && i < names.size(); ++i) {
@@ -232,12 +235,13 @@ TEST_F(SizeCommandTest, AProjectOfAnOilLineDistributorIsSizedOnBothLines) {
             const double removal = m["tssRemoval"].toDouble(-1);
             EXPECT_TRUE(removal >= 0 && removal <= 100) << names[i].toStdString() << " " << removal;
         }
-        for (int i = 0; i < models.size(); ++i) {
-            if (RoundNumber(static_cast<float>(models[i].toObject()["tssRemoval"].toDouble())) >= kTargetTss) {
-                return models[i].toObject()["name"].toString();
-            }
+        std::vector<double> removal, treated;
+        for (const QJsonValue& m : models) {
+            removal.push_back(m.toObject()["tssRemoval"].toDouble());
+            treated.push_back(m.toObject()["runoffTreated"].toDouble());
         }
-        return QString();
+        const int recommended = tarnsize::testing::ExpectedRecommendation(removal, treated, kTargetTss);
+        return recommended > 0 ? models[recommended - 1].toObject()["name"].toString() : QString();
     };
     const QJsonArray main = result["models"].toArray();
     const QJsonArray oil = result["oilModels"].toArray();

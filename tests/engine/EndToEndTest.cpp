@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <regex>
+#include <fstream>
+#include <string>
 
 using enginetest::EngineCall;
 
@@ -44,12 +44,18 @@ EngineCall goldenCall(const std::string& name, bool us) {
     return call;
 }
 
+// The golden copies and the runs that write them (EndToEndGolden.DISABLED_WriteTheGoldenReports).
+struct GoldenReport {
+    const char* file;
+    bool us;
+};
+constexpr GoldenReport kGoldenReports[] = {{"golden_report_us.out", true}, {"golden_report_metric.out", false}};
+
+// Compares only: the golden copies are written by their own test, never by this one.
 void expectGolden(const EngineCall& call, const std::string& goldenName) {
     const std::string report = enginetest::readFile(call.folder / "temp.out");
     const std::string golden = enginetest::fixture(goldenName);
-    if (std::getenv("TARNSIZE_UPDATE_GOLDEN")) {
-        std::ofstream(golden, std::ios::binary) << report;
-    }
+    ASSERT_FALSE(report.empty()) << "no report file";
     const std::string expected = enginetest::readFile(golden);
     size_t at = 0;
     while (at < report.size() && at < expected.size() && report[at] == expected[at]) ++at;
@@ -158,11 +164,11 @@ TEST(EndToEnd, ReportMatchesItsGoldenCopyAndMetricDiffersFromUsOnlyInNumbersAndU
     EngineCall us = goldenCall("golden-us", true);
     us.run();
     ASSERT_EQ(us.summary.completed, 1);
-    expectGolden(us, "golden_report_us.out");
+    expectGolden(us, kGoldenReports[0].file);
     EngineCall metric = goldenCall("golden-metric", false);
     metric.run();
     ASSERT_EQ(metric.summary.completed, 1);
-    expectGolden(metric, "golden_report_metric.out");
+    expectGolden(metric, kGoldenReports[1].file);
 
     const std::vector<std::string> a = lines(enginetest::readFile(us.folder / "temp.out"));
     const std::vector<std::string> b = lines(enginetest::readFile(metric.folder / "temp.out"));
@@ -178,4 +184,17 @@ TEST(EndToEnd, ReportMatchesItsGoldenCopyAndMetricDiffersFromUsOnlyInNumbersAndU
           "Percent TSS Treated Start", "Annual Flow Start", "Annual TSS End"})
         EXPECT_NE(text.find(std::string("\r\n") + marker + "\r\n"), std::string::npos) << marker;
     EXPECT_EQ(text.substr(text.size() - 23), "    End of Simulation\r\n");
+}
+
+// Writes the golden copies again from this build's engine: run on its own after a change of the report
+// that is meant (README, "Golden report files"); never part of the suite.
+TEST(EndToEndGolden, DISABLED_WriteTheGoldenReports) {
+    for (const GoldenReport& g : kGoldenReports) {
+        EngineCall call = goldenCall(std::string("write-") + g.file, g.us);
+        call.run();
+        ASSERT_EQ(call.summary.completed, 1) << g.file;
+        const std::string report = enginetest::readFile(call.folder / "temp.out");
+        ASSERT_FALSE(report.empty()) << g.file;
+        std::ofstream(enginetest::fixture(g.file), std::ios::binary) << report;
+    }
 }

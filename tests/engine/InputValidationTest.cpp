@@ -116,17 +116,22 @@ TEST(RecordFaults, AHugeOrNegativeRecordValueIsARecordErrorNotAHangOrNegativeRai
 }
 
 TEST(RecordFaults, AnInfiniteOrHugeDryWeatherFlowDoesNotHang) {
+    // An infinite flow is refused by the checks (InputValidation above); a huge finite one runs through:
+    // the call returns, completed, and every model treats next to nothing of a flow that dwarfs its rate,
+    // in finite numbers.
     EngineCall call("huge-dwf");
     call.dryWeatherFlow = 1e30f;
     const HostRecord host = runRecorded(call);
-    // Whatever the outcome, the call returns; a completed run carries finite numbers only.
-    if (call.summary.completed == 1) {
-        for (int m = 0; m < call.summary.model_count; ++m) {
-            EXPECT_TRUE(std::isfinite(call.runoffTreated[m])) << m;
-            EXPECT_TRUE(std::isfinite(call.modelRemoval[m])) << m;
-        }
-    } else {
-        EXPECT_EQ(host.errors.size(), 1u);
+    ASSERT_EQ(call.summary.completed, 1) << (host.errors.empty() ? "" : host.errors[0]);
+    EXPECT_TRUE(host.errors.empty());
+    ASSERT_GT(call.summary.model_count, 0);
+    for (int m = 0; m < call.summary.model_count; ++m) {
+        EXPECT_TRUE(std::isfinite(call.runoffTreated[m])) << m;
+        EXPECT_TRUE(std::isfinite(call.modelRemoval[m])) << m;
+        EXPECT_GE(call.runoffTreated[m], 0.0f) << m;
+        EXPECT_LT(call.runoffTreated[m], 1e-6f) << m;
+        EXPECT_GE(call.modelRemoval[m], 0.0f) << m;
+        EXPECT_LT(call.modelRemoval[m], 1e-6f) << m;
     }
 }
 

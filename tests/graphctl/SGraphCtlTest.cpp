@@ -1,6 +1,7 @@
 #include "graphctl/SGraphCtl.h"
 #include "graphctl/RoundTicks.h"
 #include "graphctl/TimeseriesCache.h"
+#include "support/PdfText.h"
 
 #include <gtest/gtest.h>
 
@@ -360,10 +361,7 @@ TEST(SGraphCtl, PrintsTheTimeSeriesChartEvenWhenTheHistogramIsShown) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("graph.pdf"));
     graph.PrintGraph(&printer);
-    QProcess text;
-    text.start("pdftotext", {dir.filePath("graph.pdf"), "-"});
-    ASSERT_TRUE(text.waitForFinished(10000)) << "pdftotext (poppler-utils) is needed";
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = tarnsize::testing::PdfText(dir.filePath("graph.pdf"));
     EXPECT_TRUE(printed.contains("Level (m)")) << printed.toStdString();
     EXPECT_FALSE(printed.contains("Runoff Volume"));
 }

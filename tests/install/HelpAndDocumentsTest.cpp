@@ -4,6 +4,7 @@
 // project's real results.
 #include "core/startup/EditionSettings.h"
 #include "core/startup/HelpFiles.h"
+#include "support/PdfText.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -153,12 +154,7 @@ TEST(InstalledDocuments, EveryDocumentAndPictureTheProgramOpensIsInstalled) {
     }
 }
 
-QString PdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using tarnsize::testing::PdfText;
 
 // The worked example prints the sample run's own numbers: every model's row of the run's JSON result
 // (written by the build) appears in the worksheet and the technical manual, the recommended model named.

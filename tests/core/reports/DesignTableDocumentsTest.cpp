@@ -5,6 +5,7 @@
 #include "core/project/ProjectOperations.h"
 #include "core/run/ModelCatalogue.h"
 #include "core/startup/ProjectCommands.h"
+#include "support/PdfText.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,13 +22,7 @@ const QString kSource = QStringLiteral(TARNSIZE_SOURCE_DIR);
 const QString kData = kSource + "/tests/core/reports/data/";
 const QRegularExpression kPlaceholder("@[A-Za-z]+@");
 
-QString PdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    if (!p.waitForFinished(30000)) return {};
-    // Compatibility forms: the ligatures the PDF fonts use ("ﬀ") read as their letters.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
+using tarnsize::testing::PdfText;
 
 void WriteFile(const QString& path, const QByteArray& text) {
     QFile f(path);

@@ -3,6 +3,7 @@
 #include "core/reports/ReportDocument.h"
 #include "core/reports/ReportFileName.h"
 #include "core/reports/ReportTables.h"
+#include "support/PdfText.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,16 +27,7 @@ const QString kTemplate = QStringLiteral(R"(<html><head>
 <!--footer--><p>Page @PageNumber@ of @PageCount@</p><!--/footer-->
 </body></html>)");
 
-QString PdfText(const QString& pdf, int page = 0) {
-    QProcess process;
-    QStringList args;
-    if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    args << QStringLiteral("-layout") << pdf << QStringLiteral("-");
-    process.start(QStringLiteral("pdftotext"), args);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using tarnsize::testing::PdfText;
 
 TEST(ReportDocumentTest, ReplacesEveryOccurrenceInOneRegionAndCountsThem) {
     ReportDocument doc = ReportDocument::FromHtml(kTemplate);
@@ -121,7 +113,7 @@ TEST(ReportDocumentTest, PdfCarriesHeaderAndFooterOnEveryPage) {
     const int pages = static_cast<int>(all.count(QChar(u'\f')));
     ASSERT_GE(pages, 2);
     for (int p = 1; p <= pages; ++p) {
-        const QString text = PdfText(pdf, p);
+        const QString text = PdfText(pdf, p, p);
         EXPECT_TRUE(text.contains(QStringLiteral("HEAD Depot"))) << "page " << p;
         EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(p).arg(pages))) << "page " << p;
     }

@@ -9,6 +9,7 @@
 #include "core/startup/ProjectCommands.h"
 #include "core/startup/StartupSession.h"
 #include "support/InstallationCopy.h"
+#include "support/PdfText.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -26,14 +27,6 @@ inline QString Output(const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The PDF's text, typographic ligatures ("ﬀ", "ﬁ", "ﬂ") spelled out.
-inline QString PdfText(const QString& pdf) {
-    return Output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-        .replace(QChar(0xFB00), QStringLiteral("ff"))
-        .replace(QChar(0xFB01), QStringLiteral("fi"))
-        .replace(QChar(0xFB02), QStringLiteral("fl"));
 }
 
 // The PDF's pages as text, in order (pdftotext ends every page with a form feed); word joiners,

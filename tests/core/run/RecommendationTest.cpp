@@ -1,5 +1,6 @@
 #include "core/run/Recommendation.h"
 #include "core/run/ModelCatalogue.h"
+#include "support/RecommendationRule.h"
 
 #include <gtest/gtest.h>
 
@@ -8,27 +9,18 @@
 using namespace tarnsize;
 
 TEST(RecommendModel, ChoosesTheSmallestModelMeetingTheRoundedTargets) {
-    struct Case {
-        const char* what;
-        float target;
-        QString type;
-        float volume;
-        std::vector<float> removal, treated;
-        int expected;
-    };
-    const Case cases[] = {
-        {"79.4 rounds to 79", 80, "None", 0, {62, 71, 79.4f, 81, 85}, {10, 10, 10, 10, 10}, 4},
-        {"79.5 rounds to 80", 80, "None", 0, {62, 71, 79.5f, 81, 85}, {0, 0, 0, 0, 0}, 3},
-        {"target 80.5 needs 80.5", 80.5f, "None", 0, {80.4f, 80.5f}, {0, 0}, 2},
-        {"89.4 misses the volume", 80, "Runoff Volume %", 90, {75, 82, 88, 91}, {85, 89.4f, 93, 95}, 3},
-        {"89.5 meets the volume", 80, "Runoff Volume %", 90, {75, 82, 88, 91}, {85, 89.5f, 93, 95}, 2},
-        {"once met, larger models count", 80, "Runoff Volume %", 90, {70, 75, 85}, {95, 60, 50}, 3},
-        {"no model reaches the target", 95, "None", 0, {62, 71, 79, 81, 85}, {100, 100, 100, 100, 100}, -1},
-        {"no model reaches the volume", 50, "Runoff Volume %", 99, {60, 70}, {90, 98}, -1},
-        {"the first model can be the one", 1, "None", 0, {0.5f, 10}, {0, 0}, 1},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(RecommendModel(c.removal, c.treated, Objective{c.target, c.type, c.volume}), c.expected) << c.what;
+    // The table of cases is the one the other tests' oracle is checked against: both must give each
+    // case's model.
+    for (const tarnsize::testing::RecommendationCase& c : tarnsize::testing::RecommendationCases()) {
+        const Objective objective{c.target, c.volumeObjective ? kObjectiveRunoffVolume : kObjectiveNone, c.volume};
+        EXPECT_EQ(RecommendModel(c.removal, c.treated, objective), c.expected) << c.what;
+        const std::vector<double> removal(c.removal.begin(), c.removal.end());
+        const std::vector<double> treated(c.treated.begin(), c.treated.end());
+        EXPECT_EQ(
+            tarnsize::testing::ExpectedRecommendation(removal, treated, c.target, c.volumeObjective ? c.volume : -1),
+            c.expected)
+            << "the tests' oracle: " << c.what;
+    }
 }
 
 TEST(RecommendModel, UsesTheProjectLinesAndOnlyTheCatalogueModels) {

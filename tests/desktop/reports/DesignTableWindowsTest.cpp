@@ -4,6 +4,7 @@
 #include "core/startup/ApplyDistributor.h"
 #include "desktop/reports/DesignTableCommandsWidget.h"
 #include "desktop/reports/DimensionsWindow.h"
+#include "support/PdfText.h"
 #include "support/WizardFixture.h"
 
 #include <QAction>
@@ -26,13 +27,7 @@ using namespace tarnsize::testing;
 
 namespace {
 
-QString PdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    if (!p.waitForFinished(30000)) return {};
-    // Compatibility forms: the ligatures the PDF fonts use ("ﬀ") read as their letters.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
+using tarnsize::testing::PdfText;
 
 QStringList Headings(const QTableWidget* grid) {
     QStringList out;

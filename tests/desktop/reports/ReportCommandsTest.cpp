@@ -5,6 +5,7 @@
 #include "desktop/reports/ReportCommandsWidget.h"
 #include "support/WizardFixture.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -46,6 +47,13 @@ TEST_F(ReportCommandsTest, ReportsAreSavedInTheUserFolderAndOpened) {
     EXPECT_EQ(opened[2].toLocalFile(), userFolder() + QStringLiteral("/temp.txt"));
     EXPECT_GT(QFileInfo(opened[1].toLocalFile()).size(), QFileInfo(opened[0].toLocalFile()).size());
     EXPECT_TRUE(messages.messages.isEmpty());
+    // "Old Report" opens a copy of this run's report file, byte for byte.
+    QFile source(session->workFolder() + QStringLiteral("/temp.out")), copy(opened[2].toLocalFile());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const QByteArray report = source.readAll();
+    EXPECT_TRUE(report.endsWith("    End of Simulation\r\n")) << "the run's whole report file";
+    EXPECT_TRUE(copy.readAll() == report) << "the copy differs from the run's report file";
 
     // A template that cannot be read: the report's failure message and no document.
     QFile::remove(installPath() + QStringLiteral("/") + kBriefTemplateName);

@@ -1,10 +1,10 @@
 // The desktop window over the real engine: the bundled sample opened and run in a copy of the
 // installation (so that no other test's working files are touched).
 #include "desktop/wizard/MainWindow.h"
-#include "graphctl/SGraphCtl.h"
 #include "core/project/Project.h"
 #include "core/startup/InstallFolder.h"
 #include "core/startup/StartupSession.h"
+#include "graphctl/SGraphCtl.h"
 #include "support/WizardFixture.h"
 
 #include <QLabel>
@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSvgRenderer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -61,7 +62,12 @@ TEST(MainWindow, RunsTheSampleAndHighlightsTheRecommendedModel) {
     }
     EXPECT_EQ(highlighted, 1);
     EXPECT_EQ(window.graph()->mainTitle(), QStringLiteral("Cumulative Volume of Runoff by Runoff Rate"));
-    EXPECT_TRUE(QFileInfo(install.path() + QStringLiteral("/temp.svg")).size() > 0);
+    // The run graph's picture is the chart the window shows: a whole SVG drawing its title.
+    QFile svg(install.path() + QStringLiteral("/temp.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray picture = svg.readAll();
+    EXPECT_TRUE(QSvgRenderer(picture).isValid());
+    EXPECT_TRUE(picture.contains("Cumulative Volume of Runoff by Runoff Rate"));
 }
 
 namespace {

@@ -5,10 +5,11 @@
 // from step 5 to Simulate).
 #include "core/project/Project.h"
 #include "desktop/stations/RainfallStationPage.h"
-#include "support/WizardFixture.h"
 #include "desktop/wizard/DesignSummaryPage.h"
 #include "desktop/wizard/ProjectDetailsPage.h"
 #include "desktop/wizard/SiteDetailsPage.h"
+#include "support/RecommendationRule.h"
+#include "support/WizardFixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -96,10 +97,14 @@ TEST_F(Walkthrough, DostraFromHomeToTheRecommendedModelWithStepSevenSkipped) {
     EXPECT_EQ(window->pageTitle(), QStringLiteral("Step 8 - Design Summary"));
     ASSERT_GT(project.RecommendedModel, 0);
     EXPECT_EQ(highlightedRows(window->mainTable()), QList<int>{project.RecommendedModel});
-    EXPECT_GE(project.ModelRemoval[project.RecommendedModel - 1], 80.0f) << "the recommended model meets the target";
-    if (project.RecommendedModel > 1) {
-        EXPECT_LT(project.ModelRemoval[project.RecommendedModel - 2], 80.0f) << "and is the smallest that does";
-    }
+    // The smallest model meeting the target by the rule (whole percentages: 79.6 % meets 80 %).
+    ASSERT_EQ(project.TargetTss, 80.0f);
+    ASSERT_EQ(project.OptionalObjectiveType, kObjectiveNone);
+    const auto count = static_cast<size_t>(project.ModelCount);
+    const std::vector<double> removal(project.ModelRemoval.begin(), project.ModelRemoval.begin() + count);
+    const std::vector<double> treated(project.RunoffTreated.begin(), project.RunoffTreated.begin() + count);
+    EXPECT_EQ(project.RecommendedModel, tarnsize::testing::ExpectedRecommendation(removal, treated, 80.0))
+        << "the smallest model meeting the target";
     EXPECT_TRUE(window->designSummaryPage()->explanation()->text().contains(QStringLiteral("Kavelint®")));
     EXPECT_FALSE(window->nextButton()->isVisibleTo(window.get()));
 }
