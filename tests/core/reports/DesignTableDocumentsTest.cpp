@@ -73,7 +73,10 @@ TEST(LargestAreasMeetingTargetTest, TheLastRowWhoseRoundedRemovalMeetsTheTargetG
 
 TEST_F(DesignTableDocumentsTest, TheDesignTableShowsEachModelsLargestAreaAndReplacesEveryPlaceholder) {
     const Project p = StationProject("Metric");
-    const DocumentOutcome out = BuildDesignTableReport(p, Settings("Metric"), Template("template_dt.html"));
+    // A table of five areas whose largest area per model was worked out by hand (data/SOURCES.md).
+    DesignTableDocumentSettings settings = Settings("Metric");
+    settings.tablePath = kData + "hand-worked.tbl";
+    const DocumentOutcome out = BuildDesignTableReport(p, settings, Template("template_dt.html"));
     ASSERT_TRUE(out.ok()) << out.problem.toStdString();
     EXPECT_EQ(QFileInfo(out.path).fileName(), "temp000.pdf");
     const QString text = PdfText(out.path);
@@ -82,20 +85,23 @@ TEST_F(DesignTableDocumentsTest, TheDesignTableShowsEachModelsLargestAreaAndRepl
     EXPECT_TRUE(text.contains("Maximum Drainage Area (ha)"));
     EXPECT_TRUE(QRegularExpression("Kavelint Pty Ltd\\s+PO Box 1, Sydney").match(text).hasMatch());
     EXPECT_FALSE(kPlaceholder.match(text).hasMatch()) << text.toStdString();
-    // Each model's row holds its name and the area of the last table row meeting 80 %, "##0.0".
-    const std::optional<DesignTableFile> table = ReadDesignTableFile(Settings("Metric").tablePath);
-    ASSERT_TRUE(table.has_value());
-    const QList<std::optional<double>> areas = LargestAreasMeetingTarget(*table, 12, 80.0f);
-    int filled = 0;
+    // Each model's row holds its name and the area of the last table row whose removal, in whole
+    // percent, meets 80 % ("##0.0"; empty where none does).
+    const char* const expected[12] = {"0.2", // 79.5 counts as 80
+                                      "0.2", // 79.49 does not
+                                      "",    // no row meets the target
+                                      "1.0", "2.0",
+                                      "0.5", // rows that meet, miss and meet again: the last that meets
+                                      "1.0", // 79.6 and 79.5 meet, 79.44 does not
+                                      "2.0", // exactly 80 in every row
+                                      "0.2", "",    "0.5", "2.0"};
     for (int j = 0; j < 12; ++j) {
-        const QString expected = areas[j] ? QString::number(*areas[j], 'f', 1) : QString();
-        const QRegularExpression row("\\n\\s*" + QRegularExpression::escape(p.ModelNames[j]) + "\\s+(\\S*)\\s*\\n");
+        const QRegularExpression row("\\n\\s*" + QRegularExpression::escape(p.ModelNames[j]) +
+                                     "[ \\t]*(\\S*)[ \\t]*\\n");
         const QRegularExpressionMatch m = row.match(text);
-        ASSERT_TRUE(m.hasMatch()) << p.ModelNames[j].toStdString();
-        EXPECT_EQ(m.captured(1), expected) << p.ModelNames[j].toStdString();
-        filled += areas[j].has_value();
+        ASSERT_TRUE(m.hasMatch()) << p.ModelNames[j].toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(m.captured(1), QString(expected[j])) << p.ModelNames[j].toStdString();
     }
-    EXPECT_GT(filled, 0);
     // Objective "None": the objective table loses its last row.
     EXPECT_FALSE(text.contains("Runoff Volume (%)"));
 }

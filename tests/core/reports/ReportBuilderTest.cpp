@@ -11,9 +11,13 @@
 #include "core/reports/ReportTables.h"
 #include "render/ReportGraphRenderer.h"
 
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextTable>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tarnsize {
 namespace {
@@ -21,6 +25,65 @@ namespace {
 using testing::PdfText;
 using testing::PlaceholdersIn;
 using testing::SampleRun;
+
+// The lines of the run's report file between the line `start` and the line `end`, each split at its tabs
+// into fields, trimmed, a field ending in a decimal point ("216.") without it: the fields as a report
+// table prints them.
+QList<QStringList> ReportFileSection(const QString& reportFile, const QString& start, const QString& end) {
+    QFile file(reportFile);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << reportFile.toStdString();
+    QList<QStringList> rows;
+    bool inside = false;
+    for (const QString& line : QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"))) {
+        if (line == end) return rows;
+        if (inside) {
+            QStringList fields;
+            for (QString field : line.split(QLatin1Char('\t'))) {
+                field = field.trimmed();
+                if (field.endsWith(QLatin1Char('.'))) field.chop(1);
+                fields << field;
+            }
+            rows << fields;
+        }
+        if (line == start) inside = true;
+    }
+    ADD_FAILURE() << "no section " << start.toStdString() << " ... " << end.toStdString() << " in "
+                  << reportFile.toStdString();
+    return {};
+}
+
+// The lines of a PDF's text that hold numbers only (a leading ">" allowed), each as its words.
+QList<QStringList> NumberLines(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^>?-?[0-9]+(\\.[0-9]+)?$"));
+    QList<QStringList> lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool numbers = !words.isEmpty();
+        for (const QString& w : words) numbers = numbers && number.match(w).hasMatch();
+        if (numbers) lines << words;
+    }
+    return lines;
+}
+
+// Whether `rows` are printed one after the other, word for word, among the number lines of `text` (a
+// table's heading repeated at a page break lies between them).
+::testing::AssertionResult PrintsRows(const QString& text, const QList<QStringList>& rows) {
+    if (rows.isEmpty()) return ::testing::AssertionFailure() << "no rows to look for";
+    const QList<QStringList> lines = NumberLines(text);
+    for (qsizetype at = 0; at + rows.size() <= lines.size(); ++at) {
+        if (lines.mid(at, rows.size()) == rows) return ::testing::AssertionSuccess();
+    }
+    // The longest run of rows found, to say where it breaks.
+    qsizetype best = 0;
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        qsizetype n = 0;
+        while (n < rows.size() && at + n < lines.size() && lines[at + n] == rows[n]) ++n;
+        best = std::max(best, n);
+    }
+    return ::testing::AssertionFailure() << "the table's rows are not printed in order: the first " << best << " of "
+                                         << rows.size() << " are; row " << best + 1 << " is \""
+                                         << rows.value(best).join(' ').toStdString() << "\"";
+}
 
 class ProgressRecorder final : public ProgressSink {
 public:
@@ -88,8 +151,20 @@ TEST_F(ReportBuilderTest, BriefReportShowsTheProjectStationAndTheRunsDesignSumma
             QStringLiteral("\\b%1\\s+%2\\b").arg(QRegularExpression::escape(row.name), row.removalText));
         EXPECT_TRUE(line.match(text).hasMatch()) << row.name.toStdString() << " " << row.removalText.toStdString();
     }
-    // The engine's settling velocities, not the zeros the library leaves for it to compute.
-    EXPECT_FALSE(text.contains(QStringLiteral(" 0.0000")));
+    // The engine's settling velocities, not the zeros the library leaves for it to compute: each particle
+    // row ends in the velocity the report file's particle table gives for it.
+    QStringList velocities;
+    for (const QStringList& row :
+         ReportFileSection(run_->workFolder() + QStringLiteral("/temp.out"),
+                           QStringLiteral("      (um)      (%)                              m/s  "),
+                           QStringLiteral("    Flocculated settling assumed for particles <= 20 um")))
+        velocities << row.value(0).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(3);
+    ASSERT_EQ(velocities.size(), project.ParticleCount);
+    QStringList printed;
+    for (const QStringList& line : NumberLines(text))
+        if (line.size() == 4) printed << line[3];
+    EXPECT_EQ(printed, velocities);
+    EXPECT_FALSE(velocities.contains(QStringLiteral("0.0000")));
 }
 
 // A word longer than a line is broken across lines, not cut or spilled, and a strained water balance
@@ -143,6 +218,23 @@ TEST_F(ReportBuilderTest, DetailedReportHasTheSixGraphsAndTheRunoffPageOnlyForTh
     EXPECT_EQ(progress.steps.first(), QStringLiteral("show Generating detailed report..."));
     EXPECT_EQ(progress.steps.last(), QStringLiteral("1"));
 
+    // The rainfall event table is the report file's, row by row; the last depth class is open-ended.
+    const QString reportFile = run_->workFolder() + QStringLiteral("/temp.out");
+    QList<QStringList> events = ReportFileSection(reportFile, QStringLiteral("Rainfall Event Analysis Start"),
+                                                  QStringLiteral("Rainfall Event Analysis End"));
+    ASSERT_GT(events.size(), 1);
+    events.last()[0].prepend(QLatin1Char('>'));
+    EXPECT_TRUE(PrintsRows(text, events));
+    // The pollutograph: the 30 reference flows Q_i = i^2 L/s (a metric project) and the share of the mass
+    // carried up to each, the report file's last column.
+    ASSERT_EQ(project.Units, QStringLiteral("Metric"));
+    const QList<QStringList> pollutograph =
+        ReportFileSection(reportFile, QStringLiteral("Pollutograph Start"), QStringLiteral("Pollutograph End"));
+    ASSERT_EQ(pollutograph.size(), 30);
+    QList<QStringList> massRows;
+    for (int i = 1; i <= 30; ++i) massRows << QStringList{QString::number(i * i), pollutograph[i - 1].value(4)};
+    EXPECT_TRUE(PrintsRows(text, massRows));
+
     // pdfimages lists each picture once per page it is drawn on: six distinct graph pictures of
     // 1800 x 1000 (the header's logo is the other picture listed).
     const QStringList rows = testing::Output(QStringLiteral("pdfimages"), {QStringLiteral("-list"), result.pdfPath})
@@ -166,6 +258,15 @@ TEST_F(ReportBuilderTest, DetailedReportHasTheSixGraphsAndTheRunoffPageOnlyForTh
     EXPECT_TRUE(text.contains(QStringLiteral("Cumulative runoff volume by runoff rate")));
     EXPECT_TRUE(text.contains(QStringLiteral("Optional objective: Runoff Volume (%) of at least 60")));
     EXPECT_TRUE(text.contains(QStringLiteral("% runoff volume.")));
+    // The runoff table: each reference flow (L/s), the volume treated up to it and its share, row by row
+    // from the report file.
+    const QList<QStringList> runoff = ReportFileSection(reportFile, QStringLiteral("Rainfall Runoff Analysis Start"),
+                                                        QStringLiteral("Rainfall Runoff Analysis End"));
+    ASSERT_EQ(runoff.size(), 30);
+    QList<QStringList> runoffRows;
+    for (int i = 1; i <= 30; ++i)
+        runoffRows << QStringList{QString::number(i * i), runoff[i - 1].value(1), runoff[i - 1].value(4)};
+    EXPECT_TRUE(PrintsRows(text, runoffRows));
 }
 
 // Both reports of the metric sample (Australia) as an engineer reads them: every value in the
@@ -268,8 +369,9 @@ TEST_F(ReportBuilderTest, StorageBeyondTheTemplatesRowsIsMarkedPartialListing) {
         ASSERT_TRUE(result.ok()) << result.problem.toStdString();
         const QString text = PdfText(result.pdfPath);
         EXPECT_EQ(text.contains(QStringLiteral("Partial Listing")), points == 15) << points << " points";
-        EXPECT_TRUE(text.contains(QStringLiteral("0.040")));  // the fifth point's storage, "0.000"
-        EXPECT_TRUE(text.contains(QStringLiteral(" 8.000"))); // its discharge in L/s, "0.000"
+        // The fifth point's row: its storage ("0.000", cu-m) beside its discharge in L/s ("0.000").
+        EXPECT_TRUE(NumberLines(text).contains(QStringList{QStringLiteral("0.040"), QStringLiteral("8.000")}))
+            << text.toStdString();
     }
 }
 

@@ -115,6 +115,7 @@ TEST(SettlingTankBank, SettlesAStillTankOutOfTheDepthAboveEachClass) {
   stepwise.flowStep(4.0, qt, mass);
   const double c0 = one.concentration_kg_per_m3(0, 0);
   const double h = one.settlingDepth_m(0);
+  const double volume = one.chamberVolume_m3(0);
   ASSERT_GT(c0, 0.0);
 
   stepwise.idleSteps(1);
@@ -126,6 +127,11 @@ TEST(SettlingTankBank, SettlesAStillTankOutOfTheDepthAboveEachClass) {
   EXPECT_NEAR(one.concentration_kg_per_m3(0, 0), c0 * (1.0 - 3.0 * v * 300.0 / h), c0 * kExactTolerance);
   // Still steps remove nothing from the books and no effluent leaves.
   EXPECT_EQ(one.ledger(0).totals().effluent_mass_kg, stepwise.ledger(0).totals().effluent_mass_kg);
+  // The floor is raised by the mixing steps' settling only: a still tank's settling lowers the water
+  // column above each class, not the settling depth H nor the chamber volume.
+  EXPECT_EQ(one.settlingDepth_m(0), h);
+  EXPECT_EQ(stepwise.settlingDepth_m(0), h);
+  EXPECT_EQ(one.chamberVolume_m3(0), volume);
 
   one.idleSteps(100000); // everything has reached the floor; never negative
   EXPECT_EQ(one.concentration_kg_per_m3(0, 0), 0.0);
@@ -214,16 +220,38 @@ TEST(SettlingTankBank, SplitsTheRemovedMassOverTheReferenceRatesByTheTreatedFlow
 }
 
 // Every path of both lines over a varied record: flows above and below the rates, a splitter, steps with
-// mass but no flow, still steps, a chamber that fills, clean-outs, and year-end differencing.
+// mass but no flow, still steps, a chamber that fills, clean-outs, and year-end differencing. The books of
+// every model are held against a tally the test keeps itself, per model and class, from what it fed and
+// from the tank concentrations it reads after each step: the mass into the tank (m x Q_t/q), the by-passed
+// mass (the rest, and all of a step without flow), the effluent (Q_t dt c of a mixing tank, the whole
+// inflow of a full chamber, nothing while still) and the sediment depth (v dt c / (SG x 250 + 750) per
+// mixing step, none while still, back to H0 at each clean-out).
 TEST(SolidsMassBalance, HoldsPerModelInBothLinesAndForEachYear) {
   auto models = mainLine();
   models.push_back({8, 1.0, 0.5, 0.49, 500}); // fills quickly
   std::vector<ParticleClass> classes{{10, 20, 2.65, 0, false}, {80, 50, 2.65, 0, false}, {500, 30, 2.65, 0, true}};
   computeSettlingVelocities(classes, true);
-  SettlingTankBank bank(models, classes, 2);
+  constexpr int kMaintenanceMonths = 2;
+  SettlingTankBank bank(models, classes, kMaintenanceMonths);
   OilSedimentLine oil;
   std::vector<double> oilRates(OilSedimentLine::kTreatmentRates_L_per_s.begin(),
                                OilSedimentLine::kTreatmentRates_L_per_s.end());
+
+  // The test's own tally, per model (and class where the tank keeps classes apart).
+  const std::size_t nModels = models.size(), nClasses = classes.size();
+  struct Tally {
+    std::vector<double> inflow, effluent; // per class, kg
+    double bypassed = 0.0;                // kg
+    double depth_m = 0.0;                 // H by the sediment laid down since the last clean-out
+  };
+  std::vector<Tally> tally(nModels);
+  for (std::size_t i = 0; i < nModels; ++i) {
+    tally[i].inflow.assign(nClasses, 0.0);
+    tally[i].effluent.assign(nClasses, 0.0);
+    tally[i].depth_m = models[i].settling_depth_m;
+  }
+  int monthCount = 0; // the clean-out counter, kept here as the cycle reads
+  int mixedSteps = 0, fullSteps = 0, idleStretches = 0;
 
   std::mt19937 random(20261212);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -234,26 +262,86 @@ TEST(SolidsMassBalance, HoldsPerModelInBothLinesAndForEachYear) {
     const double q = u < 0.3 ? 0.0 : 400.0 * std::pow(unit(random), 3.0);
     std::vector<double> mass{0.5 * unit(random), unit(random), u < 0.05 ? 2.0 : 0.0};
     if (q == 0.0 && u > 0.1) {
+      // A still stretch settles the water column but lays down no depth and lets nothing out.
+      std::vector<double> depth(nModels), volume(nModels);
+      for (std::size_t i = 0; i < nModels; ++i) {
+        depth[i] = bank.settlingDepth_m(i);
+        volume[i] = bank.chamberVolume_m3(i);
+      }
       bank.idleSteps(1 + step % 7);
+      ++idleStretches;
+      for (std::size_t i = 0; i < nModels; ++i) {
+        ASSERT_EQ(bank.settlingDepth_m(i), depth[i]) << "model " << i + 1 << ", idle steps at " << step;
+        ASSERT_EQ(bank.chamberVolume_m3(i), volume[i]) << "model " << i + 1 << ", idle steps at " << step;
+      }
       continue;
     }
     std::vector<double> qt;
     for (const auto& m : models) qt.push_back(std::min({q, m.treatment_rate_L_per_s, 60.0}));
     std::vector<double> oilQt;
     for (double r : oilRates) oilQt.push_back(std::min(q, r));
+    std::vector<char> fullBefore(nModels);
+    for (std::size_t i = 0; i < nModels; ++i) fullBefore[i] = bank.chamberFull(i);
     bank.flowStep(q, qt, mass);
     oil.flowStep(q, oilQt, mass);
     fed += mass[0] + mass[1] + mass[2];
-    if (step % 8640 == 0) bank.monthChanged(1);
+    for (std::size_t i = 0; i < nModels; ++i) {
+      Tally& t = tally[i];
+      if (!(q > 0.0) || !(qt[i] > 0.0)) { // no flow to the tank: all of the step's mass by-passes
+        t.bypassed += mass[0] + mass[1] + mass[2];
+        continue;
+      }
+      const bool full = fullBefore[i] != 0;
+      (full ? fullSteps : mixedSteps)++;
+      for (std::size_t k = 0; k < nClasses; ++k) {
+        const double in = mass[k] * qt[i] / q;
+        t.inflow[k] += in;
+        t.bypassed += mass[k] * (q - qt[i]) / q;
+        const double c = bank.concentration_kg_per_m3(i, k);
+        t.effluent[k] += full ? in : qt[i] * 300.0 / 1000.0 * c;
+        if (!full)
+          t.depth_m -= classes[k].settling_velocity_m_per_s * 300.0 * c / (classes[k].specific_gravity * 250.0 + 750.0);
+      }
+    }
+    if (step % 8640 == 0) {
+      bank.monthChanged(1);
+      if (++monthCount > kMaintenanceMonths) {
+        monthCount = 1;
+        for (std::size_t i = 0; i < nModels; ++i) tally[i].depth_m = models[i].settling_depth_m;
+      }
+    }
     if (step == 30000)
       for (std::size_t i = 0; i < models.size(); ++i) yearEnd[i] = bank.ledger(i).totals();
   }
+  ASSERT_GT(mixedSteps, 0);
+  ASSERT_GT(fullSteps, 0);
+  ASSERT_GT(idleStretches, 0);
   for (std::size_t i = 0; i < models.size(); ++i) {
     const ModelTotals& t = bank.ledger(i).totals();
     EXPECT_NEAR(t.total_mass_kg, fed, fed * kBalanceTolerance) << "model " << i + 1;
     EXPECT_LT(t.massBalanceError(), kBalanceTolerance) << "model " << i + 1;
     EXPECT_LT((t - yearEnd[i]).massBalanceError(), kBalanceTolerance) << "model " << i + 1 << ", second year";
     EXPECT_GT(t.bypassed_mass_kg, 0.0);
+
+    const Tally& own = tally[i];
+    double inflow = 0.0, effluent = 0.0;
+    for (std::size_t k = 0; k < nClasses; ++k) {
+      inflow += own.inflow[k];
+      effluent += own.effluent[k];
+      // Per class: what a tank lets out of a class never exceeds what it took in of it.
+      EXPECT_LE(own.effluent[k], own.inflow[k] * (1.0 + kBalanceTolerance)) << "model " << i + 1 << ", class " << k;
+    }
+    EXPECT_NEAR(t.tank_inflow_mass_kg, inflow, fed * kBalanceTolerance) << "model " << i + 1;
+    EXPECT_NEAR(t.bypassed_mass_kg, own.bypassed, fed * kBalanceTolerance) << "model " << i + 1;
+    EXPECT_NEAR(t.effluent_mass_kg, effluent, fed * kBalanceTolerance) << "model " << i + 1;
+    EXPECT_NEAR(t.removed_mass_kg, inflow - effluent, fed * kBalanceTolerance) << "model " << i + 1;
+    EXPECT_NEAR(inflow + own.bypassed, fed, fed * kBalanceTolerance) << "model " << i + 1;
+    EXPECT_NEAR(bank.settlingDepth_m(i), own.depth_m, 1e-9) << "model " << i + 1;
+    EXPECT_NEAR(bank.chamberVolume_m3(i),
+                models[i].chamber_volume_L / 1000.0 -
+                    (models[i].settling_depth_m - own.depth_m) * models[i].settling_area_m2,
+                1e-9)
+        << "model " << i + 1;
   }
   for (std::size_t i = 0; i < oil.modelCount(); ++i) {
     const ModelTotals& t = oil.ledger(i).totals();
