@@ -1,11 +1,13 @@
 // tarnsize-cli report: the sample project run and reported as PDF, and its usage errors.
 #include "CliTestSupport.h"
 #include "support/PdfText.h"
+#include "support/SampleSummary.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,6 +32,20 @@ TEST(ReportCommandTest, WritesTheBriefAndTheDetailedReportOfTheSample) {
         const QString text = PdfText(pdf);
         EXPECT_TRUE(text.contains(QStringLiteral("Sample site: 2 ha depot yard")));
         EXPECT_TRUE(text.contains(QStringLiteral("achieves the water quality objective")));
+        // The design summary is the sample's pinned one (tests/support/data/sample_summary.json).
+        const tarnsize::testing::SampleSummary pinned = tarnsize::testing::SampleSummary::Read();
+        ASSERT_TRUE(pinned.valid) << pinned.Path().toStdString();
+        const tarnsize::testing::SampleModelResult& chosen = pinned.models[pinned.recommendedModel - 1];
+        EXPECT_TRUE(text.contains(QStringLiteral("model %1 achieves the water quality objective removing %2%")
+                                      .arg(chosen.name)
+                                      .arg(tarnsize::testing::WholePercentOf(chosen.tssRemoval))))
+            << text.toStdString();
+        for (const tarnsize::testing::SampleModelResult& m : pinned.models) {
+            const QRegularExpression row(QStringLiteral("\\n *%1 +%2\\n")
+                                             .arg(QRegularExpression::escape(m.name))
+                                             .arg(tarnsize::testing::WholePercentOf(m.tssRemoval)));
+            EXPECT_TRUE(row.match(text).hasMatch()) << kind.toStdString() << " " << m.name.toStdString();
+        }
     }
     EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("detailed.pdf"))).size(),
               QFileInfo(dir.filePath(QStringLiteral("brief.pdf"))).size());

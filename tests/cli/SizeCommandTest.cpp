@@ -3,8 +3,11 @@
 #include "CliTestSupport.h"
 
 #include "core/project/NumberFormat.h"
+#include "core/project/ProjectFile.h"
 #include "core/run/ModelCatalogue.h"
+#include "core/startup/ProjectCommands.h"
 #include "support/RecommendationRule.h"
+#include "support/SampleSummary.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -88,6 +91,19 @@ TEST_F(SizeCommandTest, NewThenSizeGivesTheStartUpRegionsModelsAndTheRecommendat
         treatedShares.push_back(treated);
     }
     const int expected = tarnsize::testing::ExpectedRecommendation(removals, treatedShares, kTargetTss) - 1;
+    // The sample project (install/Samples/Sample.bzp) is this site under another name: the results are its
+    // pinned ones (tests/support/data/sample_summary.json) in whole per cent.
+    const tarnsize::testing::SampleSummary pinned = tarnsize::testing::SampleSummary::Read();
+    ASSERT_TRUE(pinned.valid) << pinned.Path().toStdString();
+    ASSERT_EQ(removals.size(), static_cast<size_t>(pinned.models.size()));
+    for (qsizetype i = 0; i < pinned.models.size(); ++i) {
+        EXPECT_EQ(removals[static_cast<size_t>(i)], tarnsize::testing::WholePercentOf(pinned.models[i].tssRemoval))
+            << i;
+        EXPECT_EQ(treatedShares[static_cast<size_t>(i)],
+                  tarnsize::testing::WholePercentOf(pinned.models[i].runoffTreated))
+            << i;
+    }
+    EXPECT_EQ(result["recommended"].toString(), pinned.recommended);
     // Larger models treat more of the runoff.
     EXPECT_GE(models[11].toObject()["runoffTreated"].toDouble(), models[0].toObject()["runoffTreated"].toDouble());
     ASSERT_GE(expected, 0) << "no model reaches 80 % on this site";
@@ -421,6 +437,27 @@ TEST_F(SizeCommandTest, ScenariosGiveEveryModelPerScenarioAndTheRobustRecommenda
         EXPECT_EQ(s["models"].toArray().size(), plainModels.size()) << s["name"].toString().toStdString();
         EXPECT_GE(robust, position(s["recommended"])) << s["name"].toString().toStdString();
     }
+    // The heavier loading reaches the engine: its column is a plain size of the project file changed by
+    // hand (the build-up/wash-off loading's target event mean concentration x 1.25).
+    Project heavier;
+    ASSERT_FALSE(OpenProjectFile(heavier, project).has_value());
+    ASSERT_EQ(heavier.LoadingMethod, 0);
+    heavier.BuildupEmc = static_cast<float>(heavier.BuildupEmc * 1.25);
+    const QString heavierFile = dir.filePath("heavier.bzp");
+    ASSERT_FALSE(WriteProjectFile(heavier, heavierFile).has_value());
+    const CliResult byHand = RunCli({"size", heavierFile, "--json", "--work-dir", WorkDir("heavier")});
+    ASSERT_EQ(byHand.exitCode, kExitOk) << byHand.err.toStdString();
+    const QJsonObject expected = ParseJson(byHand.out);
+    const QJsonObject loading = scenarios[4].toObject();
+    ASSERT_EQ(loading["name"], "heavier loading");
+    const QJsonArray loadingModels = loading["models"].toArray(), handModels = expected["models"].toArray();
+    ASSERT_EQ(loadingModels.size(), handModels.size());
+    for (qsizetype i = 0; i < handModels.size(); ++i) {
+        EXPECT_EQ(loadingModels[i]["name"], handModels[i]["name"]) << i;
+        EXPECT_EQ(loadingModels[i]["tssRemoval"], handModels[i]["tssRemoval"]) << i;
+        EXPECT_EQ(loadingModels[i]["runoffTreated"], handModels[i]["runoffTreated"]) << i;
+    }
+    EXPECT_EQ(loading["recommended"], expected["recommended"]);
 
     // The text: models down, scenarios across, each scenario's recommendation at the foot.
     const CliResult text = RunCli({"size", project, "--scenarios", "--work-dir", WorkDir("scenarios")});

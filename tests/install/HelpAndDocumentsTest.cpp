@@ -5,6 +5,7 @@
 #include "core/startup/EditionSettings.h"
 #include "core/startup/HelpFiles.h"
 #include "support/PdfText.h"
+#include "support/SampleSummary.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,6 +21,9 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tarnsize {
 namespace {
@@ -164,6 +168,20 @@ TEST(InstalledDocuments, TheWorkedExampleShowsTheSampleRunsResults) {
     const QJsonObject run = QJsonDocument::fromJson(json.readAll()).object();
     const QJsonArray models = run.value("models").toArray();
     ASSERT_EQ(models.size(), 12);
+    // The build's run is the sample's pinned one (tests/support/data/sample_summary.json), to the digits the
+    // command line prints: whole per cent, the continuity error to six significant digits.
+    const testing::SampleSummary pinned = testing::SampleSummary::Read();
+    ASSERT_TRUE(pinned.valid) << pinned.Path().toStdString();
+    ASSERT_EQ(models.size(), pinned.models.size());
+    for (qsizetype i = 0; i < models.size(); ++i) {
+        const QJsonObject m = models[i].toObject();
+        EXPECT_EQ(m.value("name").toString(), pinned.models[i].name);
+        EXPECT_EQ(m.value("tssRemoval").toDouble(), testing::WholePercentOf(pinned.models[i].tssRemoval)) << i;
+        EXPECT_EQ(m.value("runoffTreated").toDouble(), testing::WholePercentOf(pinned.models[i].runoffTreated)) << i;
+    }
+    EXPECT_EQ(run.value("recommended").toString(), pinned.recommended);
+    EXPECT_NEAR(run.value("continuityError").toDouble(), pinned.continuityError,
+                1e-5 * std::max(1.0, std::abs(static_cast<double>(pinned.continuityError))));
     for (const char* document : {"TSS Worksheet.pdf", "Technical Manual.pdf"}) {
         SCOPED_TRACE(document);
         const QString text = PdfText(kBin + "/" + document);

@@ -1,6 +1,7 @@
 // The brief and detailed reports built from a real run of the sample and read back from the PDF;
 // the model choice and the recommendation sentence on small report-file fixtures.
 #include "ReportTestSupport.h"
+#include "support/SampleSummary.h"
 
 #include "core/common/ProgressSink.h"
 #include "core/project/NumberFormat.h"
@@ -13,6 +14,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -145,11 +150,17 @@ TEST_F(ReportBuilderTest, BriefReportShowsTheProjectStationAndTheRunsDesignSumma
     EXPECT_TRUE(
         text.simplified().contains(QStringLiteral("System model %1 achieves the water quality objective removing %2%")
                                        .arg(chosen.name, chosen.removalText)));
-    // Every row of the design summary, with its removal as the run computed it.
-    for (const DesignSummaryRow& row : table.rows) {
+    // Every row of the design summary with the sample's pinned removal (tests/support/data/sample_summary.json)
+    // in whole per cent, and the pinned recommendation.
+    const testing::SampleSummary pinned = testing::SampleSummary::Read();
+    ASSERT_TRUE(pinned.valid) << pinned.Path().toStdString();
+    EXPECT_EQ(chosen.name, pinned.recommended);
+    ASSERT_EQ(table.rows.size(), pinned.models.size());
+    for (const testing::SampleModelResult& m : pinned.models) {
+        const QString removal = QString::number(testing::WholePercentOf(m.tssRemoval));
         const QRegularExpression line(
-            QStringLiteral("\\b%1\\s+%2\\b").arg(QRegularExpression::escape(row.name), row.removalText));
-        EXPECT_TRUE(line.match(text).hasMatch()) << row.name.toStdString() << " " << row.removalText.toStdString();
+            QStringLiteral("\\n *%1 +%2\\n").arg(QRegularExpression::escape(m.name), removal));
+        EXPECT_TRUE(line.match(text).hasMatch()) << m.name.toStdString() << " " << removal.toStdString();
     }
     // The engine's settling velocities, not the zeros the library leaves for it to compute: each particle
     // row ends in the velocity the report file's particle table gives for it.
@@ -544,6 +555,39 @@ TEST(PlaceholderMapTest, AnEmptyProjectReadsNotAvailableAndTheDefaultBrand) {
     for (const auto& [name, value] : DimensionPlaceholders(p)) inches << value;
     EXPECT_EQ(inches, (QStringList{"3", "1", "3", "3", "3", "in."}));
     EXPECT_FALSE(BuildPlaceholderMap(p, edition, dir.filePath(QStringLiteral("missing.out"))).has_value());
+}
+
+// Writes tests/support/data/sample_summary.json from this build's run of the sample, with the commit it
+// was built from as its origin: run on its own when a change of the results is meant (README, "The
+// sample's pinned results"); never part of the suite.
+TEST_F(ReportBuilderTest, DISABLED_WriteTheSampleSummary) {
+    QProcess git;
+    git.start(QStringLiteral("git"),
+              {QStringLiteral("-C"), testing::SourceFolder(), QStringLiteral("rev-parse"), QStringLiteral("HEAD")});
+    ASSERT_TRUE(git.waitForFinished(10000));
+    const QString commit = QString::fromLatin1(git.readAllStandardOutput()).trimmed();
+    ASSERT_EQ(commit.size(), 40);
+    const Project& p = run_->project;
+    QJsonArray models;
+    for (int i = 0; i < p.ModelCount; ++i) {
+        models.append(QJsonObject{{QStringLiteral("name"), p.ModelNames[i]},
+                                  {QStringLiteral("tssRemoval"), static_cast<double>(p.ModelRemoval[i])},
+                                  {QStringLiteral("runoffTreated"), static_cast<double>(p.RunoffTreated[i])}});
+    }
+    ASSERT_GT(p.RecommendedModel, 0);
+    const QJsonObject root{
+        {QStringLiteral("origin"),
+         QStringLiteral("install/Samples/Sample.bzp run by the engine (libsedsim.so) and the run of tarnsize_core "
+                        "built from commit %1; every model's removal and share of the runoff treated as the run reads "
+                        "them from the engine's report file (whole per cent), the continuity error as the engine "
+                        "returns it")
+             .arg(commit)},
+        {QStringLiteral("models"), models},
+        {QStringLiteral("recommended"), p.ModelNames[p.RecommendedModel - 1]},
+        {QStringLiteral("continuityError"), static_cast<double>(p.ContinuityError)}};
+    QFile out(testing::SampleSummary::Path());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(QJsonDocument(root).toJson());
 }
 
 } // namespace

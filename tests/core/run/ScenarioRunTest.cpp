@@ -5,6 +5,7 @@
 #include "core/project/NumberFormat.h"
 #include "core/psd/PsdLibrary.h"
 #include "core/run/Scenarios.h"
+#include "core/run/SimulationRun.h"
 #include "core/run/WorkFolderLock.h"
 #include "core/stations/NdcRecordFile.h"
 
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tarnsize;
 using namespace tarnsize::testing;
@@ -246,7 +249,11 @@ TEST_F(SampleScenarios, EveryScenarioRunsInTheTablesOrderWithProgressAndNothingI
     EXPECT_FALSE(finer->note.isEmpty());
 }
 
-TEST_F(SampleScenarios, TheBaselineIsThePlainRunToTheLastDigit) {
+// Each scenario that changes what the engine is given is a plain run of the project changed by hand
+// (as an engineer would change it), to the last digit, and differs from the baseline where its change
+// must show; the baseline is the plain run itself. The rain scenarios are held to their runoff instead
+// (MoreRainNeverRaisesRemoval...), so that how the record is scaled may change.
+TEST_F(SampleScenarios, TheBaselineAndEachChangedScenarioArePlainRunsOfTheProjectChangedByHand) {
     ASSERT_TRUE(outcome->completed());
     const ScenarioResult* baseline = Result("baseline");
     ASSERT_NE(baseline, nullptr);
@@ -261,6 +268,78 @@ TEST_F(SampleScenarios, TheBaselineIsThePlainRunToTheLastDigit) {
     EXPECT_EQ(baseline->continuityWarning, sample->outcome.continuityWarning);
     EXPECT_EQ(baseline->missingValueCount, sample->outcome.summary.missing_value_count);
     EXPECT_GT(baseline->missingValueCount, 0) << "the record codes missing hours";
+
+    // The sample has no road sand: replacing its distribution changes nothing else.
+    ASSERT_EQ(sample->project.ParticleCount, sample->project.PsdCount);
+    // Its loading is build-up/wash-off, whose target event mean concentration the loading scales.
+    ASSERT_EQ(sample->project.LoadingMethod, 0);
+    const ScenarioResult* finer = Result("finer particles");
+    ASSERT_NE(finer, nullptr);
+    ASSERT_TRUE(finer->applies) << finer->note.toStdString();
+    int finerCode = -1; // the distribution of the region's list the scenario names
+    for (const PsdListItem& item : PsdLibrary::listFor(sample->project.Region, sample->project.Distributor))
+        if (PsdLibrary::find(item.code) && finer->note.contains(PsdLibrary::find(item.code)->name))
+            finerCode = item.code;
+    ASSERT_GE(finerCode, 0) << "no distribution of the list named in \"" << finer->note.toStdString() << "\"";
+    ASSERT_NE(finerCode, sample->project.PsdIndex);
+
+    // A heavier loading moves the removal only where sediment storage limits it: the sample cleaned out
+    // every 60 months instead of 12, whose scenarios run here as well.
+    EngineLibrary engine(BinFolder());
+    Project limited = sample->project;
+    limited.MaintenanceMonths = 60;
+    QTemporaryDir limitedWork;
+    ScenarioRun limitedRun(engine, RunFolders{sample->install.path(), limitedWork.path()}, 2);
+    const ScenarioOutcome limitedOutcome =
+        limitedRun.run(limited, sample->session->edition().ShowOilLine, QStringLiteral("BRX"));
+    ASSERT_TRUE(limitedOutcome.completed());
+
+    struct HandMade {
+        const char* scenario;
+        const ScenarioOutcome& outcome; // the scenarios of `project`
+        const Project& project;
+        std::function<void(Project&)> change;
+    };
+    const HandMade cases[] = {
+        {"heavier loading", limitedOutcome, limited,
+         [](Project& p) { p.BuildupEmc = static_cast<float>(p.BuildupEmc * 1.25); }},
+        {"finer particles", *outcome, sample->project,
+         [finerCode](Project& p) {
+             p.PsdIndex = static_cast<int16_t>(finerCode);
+             ASSERT_TRUE(LoadPsd(p, finerCode));
+         }},
+    };
+    for (const HandMade& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        const ScenarioResult* scenario = nullptr;
+        const ScenarioResult* base = nullptr;
+        for (const ScenarioResult& r : c.outcome.results) {
+            if (r.name == QLatin1String(c.scenario)) scenario = &r;
+            if (r.name == QLatin1String("baseline")) base = &r;
+        }
+        ASSERT_NE(scenario, nullptr);
+        ASSERT_NE(base, nullptr);
+        Project changed = c.project;
+        c.change(changed);
+        QTemporaryDir work;
+        SimulationRun run(engine, RunFolders{sample->install.path(), work.path()});
+        const RunOutcome byHand = run.run(changed, sample->session->edition().ShowOilLine, QStringLiteral("BRX"));
+        ASSERT_TRUE(byHand.completed());
+        const DesignSummaryTable& expected = byHand.mainTable;
+        ASSERT_EQ(scenario->table.rows.size(), expected.rows.size());
+        ASSERT_EQ(base->table.rows.size(), expected.rows.size());
+        int differs = 0;
+        for (qsizetype i = 0; i < expected.rows.size(); ++i) {
+            EXPECT_EQ(scenario->table.rows[i].removal, expected.rows[i].removal) << i;
+            EXPECT_EQ(scenario->table.rows[i].runoffTreated, expected.rows[i].runoffTreated) << i;
+            differs += scenario->table.rows[i].removal != base->table.rows[i].removal;
+            // Neither change touches the hydrology.
+            EXPECT_EQ(scenario->table.rows[i].runoffTreated, base->table.rows[i].runoffTreated) << i;
+        }
+        EXPECT_EQ(scenario->table.recommended, expected.recommended);
+        EXPECT_EQ(scenario->continuityErrorPercent, byHand.summary.continuity_error_percent);
+        EXPECT_GT(differs, 0) << "every model removes what it removes in the baseline";
+    }
 }
 
 TEST_F(SampleScenarios, MoreRainNeverRaisesRemovalAndTheRobustModelIsNeverSmallerThanTheBaselines) {

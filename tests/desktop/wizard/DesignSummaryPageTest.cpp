@@ -7,6 +7,7 @@
 #include "desktop/wizard/RobustnessDialog.h"
 #include "desktop/wizard/WizardPage.h"
 #include "graphctl/SGraphCtl.h"
+#include "support/SampleSummary.h"
 #include "support/WizardFixture.h"
 
 #include <QApplication>
@@ -72,6 +73,18 @@ TEST_F(DesignSummary, TheRecommendedRowIsDarkBlueWithWhiteTextAndTheOthersTheRev
         }
     }
     EXPECT_EQ(table->item(project.RecommendedModel - 1, 0)->text(), project.ModelNames[project.RecommendedModel - 1]);
+    // Each row shows the sample's pinned results (tests/support/data/sample_summary.json) in whole per cent,
+    // and the pinned recommendation is the row marked.
+    const tarnsize::testing::SampleSummary pinned = tarnsize::testing::SampleSummary::Read();
+    ASSERT_TRUE(pinned.valid) << pinned.Path().toStdString();
+    ASSERT_EQ(table->rowCount(), pinned.models.size());
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const tarnsize::testing::SampleModelResult& m = pinned.models[r];
+        EXPECT_EQ(table->item(r, 0)->text(), m.name) << r;
+        EXPECT_EQ(table->item(r, 1)->text(), QString::number(tarnsize::testing::WholePercentOf(m.tssRemoval))) << r;
+        EXPECT_EQ(table->item(r, 2)->text(), QString::number(tarnsize::testing::WholePercentOf(m.runoffTreated))) << r;
+    }
+    EXPECT_EQ(project.RecommendedModel, pinned.recommendedModel);
     EXPECT_EQ(window->graph()->mainTitle(), QStringLiteral("Cumulative Volume of Runoff by Runoff Rate"));
     EXPECT_TRUE(page()->saveButton()->isVisibleTo(window.get()));
 }

@@ -5,6 +5,7 @@
 #include "core/startup/InstallFolder.h"
 #include "core/startup/StartupSession.h"
 #include "graphctl/SGraphCtl.h"
+#include "support/SampleSummary.h"
 #include "support/WizardFixture.h"
 
 #include <QLabel>
@@ -61,6 +62,17 @@ TEST(MainWindow, RunsTheSampleAndHighlightsTheRecommendedModel) {
         }
     }
     EXPECT_EQ(highlighted, 1);
+    // The results are the sample's pinned ones (tests/support/data/sample_summary.json), to the last digit.
+    const tarnsize::testing::SampleSummary pinned = tarnsize::testing::SampleSummary::Read();
+    ASSERT_TRUE(pinned.valid) << pinned.Path().toStdString();
+    ASSERT_EQ(project.ModelCount, pinned.models.size());
+    for (int i = 0; i < project.ModelCount; ++i) {
+        EXPECT_EQ(project.ModelNames[i], pinned.models[i].name) << i;
+        EXPECT_EQ(project.ModelRemoval[i], pinned.models[i].tssRemoval) << project.ModelNames[i].toStdString();
+        EXPECT_EQ(project.RunoffTreated[i], pinned.models[i].runoffTreated) << project.ModelNames[i].toStdString();
+    }
+    EXPECT_EQ(project.RecommendedModel, pinned.recommendedModel);
+    EXPECT_EQ(project.ContinuityError, pinned.continuityError);
     EXPECT_EQ(window.graph()->mainTitle(), QStringLiteral("Cumulative Volume of Runoff by Runoff Rate"));
     // The run graph's picture is the chart the window shows: a whole SVG drawing its title.
     QFile svg(install.path() + QStringLiteral("/temp.svg"));
