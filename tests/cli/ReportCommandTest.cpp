@@ -36,9 +36,10 @@ TEST(ReportCommandTest, WritesTheBriefAndTheDetailedReportOfTheSample) {
         const tarnsize::testing::SampleSummary pinned = tarnsize::testing::SampleSummary::Read();
         ASSERT_TRUE(pinned.valid) << pinned.Path().toStdString();
         const tarnsize::testing::SampleModelResult& chosen = pinned.models[pinned.recommendedModel - 1];
-        EXPECT_TRUE(text.contains(QStringLiteral("model %1 achieves the water quality objective removing %2%")
-                                      .arg(chosen.name)
-                                      .arg(tarnsize::testing::WholePercentOf(chosen.tssRemoval))))
+        EXPECT_TRUE(
+            text.simplified().contains(QStringLiteral("model %1 achieves the water quality objective removing %2%")
+                                           .arg(chosen.name)
+                                           .arg(tarnsize::testing::WholePercentOf(chosen.tssRemoval))))
             << text.toStdString();
         for (const tarnsize::testing::SampleModelResult& m : pinned.models) {
             const QRegularExpression row(QStringLiteral("\\n *%1 +%2\\n")

@@ -87,17 +87,17 @@ TEST_F(DesignTableDocumentsTest, TheDesignTableShowsEachModelsLargestAreaAndRepl
     EXPECT_FALSE(kPlaceholder.match(text).hasMatch()) << text.toStdString();
     // Each model's row holds its name and the area of the last table row whose removal, in whole
     // percent, meets 80 % ("##0.0"; empty where none does).
-    const char* const expected[12] = {"0.2", // 79.5 counts as 80
-                                      "0.2", // 79.49 does not
-                                      "",    // no row meets the target
-                                      "1.0", "2.0",
-                                      "0.5", // rows that meet, miss and meet again: the last that meets
-                                      "1.0", // 79.6 and 79.5 meet, 79.44 does not
-                                      "2.0", // exactly 80 in every row
-                                      "0.2", "",    "0.5", "2.0"};
+    const char* const expected[12] = {"0.2",              // 79.5 counts as 80
+                                      "0.2",              // 79.49 does not
+                                      "",                 // no row meets the target
+                                      "1.0",    ">= 2.0", // meets at the table's largest area: may serve more
+                                      "0.5",              // rows that meet, miss and meet again: the last that meets
+                                      "1.0",              // 79.6 and 79.5 meet, 79.44 does not
+                                      ">= 2.0",           // exactly 80 in every row
+                                      "0.2",    "",       "0.5", ">= 2.0"};
     for (int j = 0; j < 12; ++j) {
         const QRegularExpression row("\\n\\s*" + QRegularExpression::escape(p.ModelNames[j]) +
-                                     "[ \\t]*(\\S*)[ \\t]*\\n");
+                                     "[ \\t]*((?:>= )?\\S*)[ \\t]*\\n");
         const QRegularExpressionMatch m = row.match(text);
         ASSERT_TRUE(m.hasMatch()) << p.ModelNames[j].toStdString() << "\n" << text.toStdString();
         EXPECT_EQ(m.captured(1), QString(expected[j])) << p.ModelNames[j].toStdString();
