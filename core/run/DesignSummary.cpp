@@ -35,12 +35,13 @@ QString DesignSummaryTable::recommendedName() const {
     return recommended >= 1 && recommended <= rows.size() ? rows[recommended - 1].name : QString();
 }
 
-QString DesignSummaryExplanation(bool resultsAvailable, const QString& brandName) {
+QString DesignSummaryExplanation(bool resultsAvailable, const QString& brandName, int simulateStepNumber) {
     if (!resultsAvailable) {
         return QStringLiteral(
-            "Results are not available as the simulation has not been run. Please review the design "
-            "steps to ensure you have set up the model to your satisfaction, return to step 8 and click "
-            "on the Run Simulation button.");
+                   "Results are not available as the simulation has not been run. Please review the design "
+                   "steps to ensure you have set up the model to your satisfaction, return to step %1 and click "
+                   "on the Run Simulation button.")
+            .arg(simulateStepNumber);
     }
     return QStringLiteral("Highlighted in the table below, is the recommended ") + brandName +
            QStringLiteral("\u00AE System that meets the treatment criteria identified.  In addition to the recommended "

@@ -38,7 +38,7 @@ DesignSummaryTable OilLineSummary(const Project& project);
 // The explanation above the design summary tables: with results, "Highlighted in the table below,
 // is the recommended " + brand + "® System that meets ..." naming `brandName` twice; without
 // results, the text that asks for a run.
-QString DesignSummaryExplanation(bool resultsAvailable, const QString& brandName);
+QString DesignSummaryExplanation(bool resultsAvailable, const QString& brandName, int simulateStepNumber);
 
 // The explanation after a run in which no model of the main line meets the objective (no row is
 // highlighted): says so plainly, naming the TSS removal target of `project` (and its runoff volume

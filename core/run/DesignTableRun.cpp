@@ -76,7 +76,7 @@ QString DesignTableIntroText(int years) {
 QString DetailedDesignTableText(const QString& units) {
     return units == QLatin1String("US")
                ? QStringLiteral("Select to output a detailed design table for drainage areas from 0.1 ac to 20 ac.")
-               : QStringLiteral("Select to output a detailed design table for drainage areas from 0.1 Ha to 7.4 Ha.");
+               : QStringLiteral("Select to output a detailed design table for drainage areas from 0.1 ha to 7.4 ha.");
 }
 
 std::optional<Message> CheckDesignTableInputs(Project& project, const QString& installFolder) {

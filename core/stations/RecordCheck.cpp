@@ -1,5 +1,6 @@
 #include "core/stations/RecordCheck.h"
 #include "core/project/Project.h"
+#include "core/project/Units.h"
 #include "core/stations/NdcRecordFile.h"
 
 #include <QJsonArray>
@@ -13,6 +14,12 @@ namespace tarnsize {
 namespace {
 
 QString Inches(double hundredths) { return QString::number(hundredths / kHundredthsPerInch, 'f', 2); }
+
+// A depth of the record (hundredths of an inch) in the unit shown: inches to two decimals or
+// millimetres to one.
+QString RecordDepthText(double hundredths, bool metric) {
+    return metric ? QString::number(hundredths / kHundredthsPerInch * kMillimetresPerInch, 'f', 1) : Inches(hundredths);
+}
 
 QString Stamp(const QDate& date, int minutes) {
     return date.toString(Qt::ISODate) + QStringLiteral(" %1:%2")
@@ -32,13 +39,14 @@ QString KindName(RecordPeriod::Kind kind) {
     return {};
 }
 
-QString PeriodText(const RecordPeriod& p) {
+QString PeriodText(const RecordPeriod& p, bool metric) {
     QString text = QStringLiteral("  ") + Stamp(p.startDate, p.startStamp);
     if (!p.closed) return text + QStringLiteral(" to the end of the record (not closed)");
     if (p.endDate != p.startDate || p.endStamp != p.startStamp)
         text += QStringLiteral(" to ") + Stamp(p.endDate, p.endStamp);
     if (p.kind == RecordPeriod::Kind::Accumulated)
-        text += QStringLiteral("  total ") + Inches(p.total) + QStringLiteral(" in");
+        text += QStringLiteral("  total ") + RecordDepthText(p.total, metric) +
+                (metric ? QStringLiteral(" mm") : QStringLiteral(" in"));
     return text;
 }
 
@@ -135,7 +143,7 @@ RecordCheck CheckRecord(const QList<NdcDay>& days) {
     return check;
 }
 
-QString RecordCheck::text() const {
+QString RecordCheck::text(bool metric) const {
     QStringList lines;
     const QString resolution = recordType == QLatin1String("15M")   ? QStringLiteral("15 min")
                                : recordType == QLatin1String("HPD") ? QStringLiteral("60 min")
@@ -152,11 +160,12 @@ QString RecordCheck::text() const {
                      .arg(yearsText())
                      .arg(kShortRecordYears);
     lines << QStringLiteral("Days in the record: %1; wet days: %2").arg(days).arg(wetDays);
-    lines << QStringLiteral("Total depth per year (in), wet days:");
+    lines << (metric ? QStringLiteral("Total depth per year (mm), wet days:")
+                     : QStringLiteral("Total depth per year (in), wet days:"));
     for (auto it = yearTotals.cbegin(); it != yearTotals.cend(); ++it)
         lines << QStringLiteral("  %1  %2  %3")
                      .arg(it.key())
-                     .arg(Inches(it.value()), 7)
+                     .arg(RecordDepthText(it.value(), metric), 7)
                      .arg(yearWetDays.value(it.key()), 4);
     lines << QStringLiteral("Missing values (99999): %1").arg(missingValues);
     const struct {
@@ -170,7 +179,7 @@ QString RecordCheck::text() const {
     for (const auto& k : kinds) {
         lines << QStringLiteral("%1: %2").arg(QLatin1String(k.caption)).arg(count(k.kind));
         for (const RecordPeriod& p : periods)
-            if (p.kind == k.kind) lines << PeriodText(p);
+            if (p.kind == k.kind) lines << PeriodText(p, metric);
     }
     QStringList gaps;
     for (const QDate& m : missingMonths) gaps << m.toString(QStringLiteral("yyyy-MM"));

@@ -58,8 +58,9 @@ struct RecordCheck {
     QString yearsText() const;
     int count(RecordPeriod::Kind kind) const;
 
-    // The report the station editor and `stations check` show, one line per fact, depths in inches.
-    QString text() const;
+    // The report the station editor and `stations check` show, one line per fact, depths in inches
+    // (millimetres when `metric`: the station editor of a metric project).
+    QString text(bool metric = false) const;
     QJsonObject json() const;
 };
 

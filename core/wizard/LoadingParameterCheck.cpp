@@ -35,6 +35,16 @@ QString WithUnit(double value, const char* unit) {
     return *unit ? number + QLatin1Char(' ') + QLatin1String(unit) : number;
 }
 
+const QString kLoadingParameterErrorTitle = QStringLiteral("Error entering the TSS loading parameters");
+
+// "from 0 to 1" or "greater than 0 and at most 10000 mg/l".
+QString LoadingRangeText(const LoadingParameterRange& range) {
+    return range.lowestAllowed ? QStringLiteral("from ") + WithUnit(range.lowest, "") + QStringLiteral(" to ") +
+                                     WithUnit(range.highest, range.unit)
+                               : QStringLiteral("greater than ") + WithUnit(range.lowest, "") +
+                                     QStringLiteral(" and at most ") + WithUnit(range.highest, range.unit);
+}
+
 } // namespace
 
 const LoadingParameterRange* LoadingRangeOf(float Project::*field) {
@@ -47,13 +57,16 @@ std::optional<Message> CheckLoadingParameter(const LoadingParameterRange& range,
     const auto value = BoxNumber(text);
     const bool aboveLowest = value && (range.lowestAllowed ? *value >= range.lowest : *value > range.lowest);
     if (aboveLowest && *value <= range.highest) return std::nullopt;
-    const QString bound = range.lowestAllowed
-                              ? QStringLiteral("from ") + WithUnit(range.lowest, "") + QStringLiteral(" to ") +
-                                    WithUnit(range.highest, range.unit)
-                              : QStringLiteral("greater than ") + WithUnit(range.lowest, "") +
-                                    QStringLiteral(" and at most ") + WithUnit(range.highest, range.unit);
-    return Message{QStringLiteral("Error entering the TSS loading parameters"),
-                   QLatin1String(range.name) + QStringLiteral(" must be a number ") + bound + QLatin1Char('.'),
+    return Message{kLoadingParameterErrorTitle,
+                   QLatin1String(range.name) + QStringLiteral(" must be a number ") + LoadingRangeText(range) +
+                       QLatin1Char('.'),
+                   MessageIcon::Information};
+}
+
+Message NegativeLoadingParameter(const LoadingParameterRange& range) {
+    return Message{kLoadingParameterErrorTitle,
+                   QLatin1String(range.name) + QStringLiteral(" cannot be negative: it must be a number ") +
+                       LoadingRangeText(range) + QLatin1Char('.'),
                    MessageIcon::Information};
 }
 

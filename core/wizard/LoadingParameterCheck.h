@@ -28,4 +28,8 @@ const LoadingParameterRange* LoadingRangeOf(float Project::*field);
 // (title "Error entering the TSS loading parameters").
 std::optional<Message> CheckLoadingParameter(const LoadingParameterRange& range, const QString& text);
 
+// The message when a minus sign is typed into the parameter's box: the value cannot be negative
+// (with its range; same title).
+Message NegativeLoadingParameter(const LoadingParameterRange& range);
+
 } // namespace tarnsize

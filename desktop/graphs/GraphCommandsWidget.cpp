@@ -1,14 +1,15 @@
 #include "desktop/graphs/GraphCommandsWidget.h"
 
-#include "graphctl/SGraphCtl.h"
-#include "desktop/graphs/GraphResultsWindow.h"
 #include "core/graphs/ResultGraphTitles.h"
 #include "core/project/Project.h"
 #include "core/startup/StartupSession.h"
+#include "desktop/graphs/GraphResultsWindow.h"
 #include "desktop/wizard/WizardHost.h"
+#include "graphctl/SGraphCtl.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -19,13 +20,19 @@ GraphCommandsWidget::GraphCommandsWidget(WizardHost& host, QWidget* parent) : QW
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* box = new QGroupBox(QStringLiteral("Graphs"));
-    auto* row = new QHBoxLayout(box);
+    // Two rows (the cumulative graph's long caption on the second), so that the design summary fits
+    // a window 1024 pixels wide.
+    auto* grid = new QGridLayout(box);
     for (int series = 1; series <= 3; ++series) {
         auto* button = new QPushButton(ResultGraphCaption(series));
         button->setObjectName(QStringLiteral("viewGraph%1").arg(series));
         connect(button, &QPushButton::clicked, this, [this, series] { showGraph(series); });
         buttons_[static_cast<size_t>(series - 1)] = button;
-        row->addWidget(button);
+        if (series < 3) {
+            grid->addWidget(button, 0, series - 1);
+        } else {
+            grid->addWidget(button, 1, 0, 1, 2);
+        }
     }
     layout->addWidget(box);
 }

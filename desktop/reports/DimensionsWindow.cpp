@@ -3,6 +3,7 @@
 #include "core/project/Project.h"
 #include "core/startup/EditionSettings.h"
 #include "core/startup/StartupSession.h"
+#include "desktop/common/ScreenFit.h"
 #include "desktop/common/Twips.h"
 #include "desktop/wizard/WizardHost.h"
 
@@ -82,6 +83,14 @@ DimensionsWindow::DimensionsWindow(WizardHost& host, QWidget* parent) : QDialog(
     connect(printAction, &QAction::triggered, this, [this] { printOnce(); });
     layout->addWidget(toolbar);
 
+    // The table, the notes and the link scroll where the screen is smaller than they are; the
+    // toolbar stays above them and the buttons below.
+    auto* body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    scroll_ = ScrollingBody(body);
+    layout->addWidget(scroll_, 1);
+
     auto* frame = new QGroupBox(QStringLiteral("Dimensions"), this);
     auto* frameLayout = new QVBoxLayout(frame);
     grid_ = new QTableWidget(static_cast<int>(table_.rows.size()), DimensionTable::kColumnCount, frame);
@@ -120,13 +129,13 @@ DimensionsWindow::DimensionsWindow(WizardHost& host, QWidget* parent) : QDialog(
         grid_->setCurrentCell(0, 0);
     }
     frameLayout->addWidget(grid_);
-    layout->addWidget(frame);
+    bodyLayout->addWidget(frame);
 
     notes_ = new QPlainTextEdit(table_.notes, this);
     notes_->setObjectName(QStringLiteral("Notes"));
     notes_->setReadOnly(true);
     notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 8);
-    layout->addWidget(notes_);
+    bodyLayout->addWidget(notes_);
 
     auto* linkRow = new QHBoxLayout;
     linkLabel_ = new QLabel(QStringLiteral("Please click here to access up-to-date CAD drawings."), this);
@@ -138,7 +147,7 @@ DimensionsWindow::DimensionsWindow(WizardHost& host, QWidget* parent) : QDialog(
     linkRow->addWidget(linkLabel_);
     linkRow->addWidget(link_);
     linkRow->addStretch(1);
-    layout->addLayout(linkRow);
+    bodyLayout->addLayout(linkRow);
 
     auto* buttons = new QHBoxLayout;
     viewButton_ = new QPushButton(QStringLiteral("View Highlighted Model"), this);
@@ -166,6 +175,7 @@ DimensionsWindow::DimensionsWindow(WizardHost& host, QWidget* parent) : QDialog(
         return dialog.exec() == QDialog::Accepted;
     };
     printing_.print = [this](QPrinter& printer) { return printTable(printer); };
+    FitScrollingWindowOnScreen(*this, *scroll_);
 }
 
 void DimensionsWindow::viewSelectedModel() {

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
 class QTableWidget;
+class QScrollArea;
 class QToolBar;
 
 namespace tarnsize {
@@ -60,6 +61,7 @@ private:
     QPushButton* viewButton_ = nullptr;
     QLabel* linkLabel_ = nullptr;
     QLabel* link_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
 };
 
 } // namespace tarnsize

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tarnsize {
 
@@ -24,7 +25,7 @@ ReportCommandsWidget::ReportCommandsWidget(WizardHost& host, QWidget* parent) : 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* box = new QGroupBox(QStringLiteral("Reports"));
-    auto* row = new QHBoxLayout(box);
+    auto* row = new QHBoxLayout;
     brief_ = new QPushButton(QStringLiteral("Brief Report"));
     brief_->setObjectName(QStringLiteral("briefReport"));
     detailed_ = new QPushButton(QStringLiteral("Detailed Report"));
@@ -33,7 +34,15 @@ ReportCommandsWidget::ReportCommandsWidget(WizardHost& host, QWidget* parent) : 
     detailedSecond_->setObjectName(QStringLiteral("detailedReport2"));
     old_ = new QPushButton(QStringLiteral("Old Report"));
     old_->setObjectName(QStringLiteral("oldReport"));
-    for (QPushButton* button : {brief_, detailed_, detailedSecond_, old_}) row->addWidget(button);
+    // Two rows, so that the design summary fits a window 1024 pixels wide.
+    auto* rows = new QVBoxLayout;
+    for (QPushButton* button : {brief_, detailed_, detailedSecond_}) row->addWidget(button);
+    auto* second = new QHBoxLayout;
+    second->addWidget(old_);
+    second->addStretch(1);
+    rows->addLayout(row);
+    rows->addLayout(second);
+    box->setLayout(rows);
     layout->addWidget(box);
     // Exceptions never leave a slot: a failure is the report's failure message.
     auto guarded = [this](QString (ReportCommandsWidget::*command)()) {

@@ -13,6 +13,7 @@
 #include "core/stations/StationFiles.h"
 #include "core/stations/StationStore.h"
 #include "desktop/common/FileChooser.h"
+#include "desktop/common/ScreenFit.h"
 #include "desktop/wizard/WizardHost.h"
 
 #include <QComboBox>
@@ -41,6 +42,8 @@ const QString kDostra = QStringLiteral("Dostra");
 const QString kReadTitle = QStringLiteral("Error reading NCDC file");
 const QString kNotFound = QStringLiteral("Error: Couldn't find rainfall station in the list.");
 const QString kNotFoundTitle = QStringLiteral("Error removing rainfall station");
+// The record check's pane is at least this tall where the screen has room (px).
+constexpr int kRecordCheckMinimumHeightPx = 300;
 // Every record layout the importer reads, first together and then one by one: NOAA's fixed columns
 // (".ndc" as stored, ".dat" as downloaded), the space-delimited and CDO text layouts and the HPD v2
 // comma-separated files.
@@ -76,6 +79,7 @@ StationEditorDialog::StationEditorDialog(WizardHost& host, const StationCatalogu
         return ok ? static_cast<int>(descriptions.indexOf(chosen)) : -1;
     };
     buildLayout();
+    FitScrollingWindowOnScreen(*this, *scroll_);
 
     if (mode_ == Mode::Add) {
         fillLists();
@@ -92,7 +96,10 @@ StationEditorDialog::StationEditorDialog(WizardHost& host, const StationCatalogu
     // The station's own record file: "filename" for "Dostra", else the station-file rule.
     const bool dostra = host_.project().Distributor == kDostra;
     const QString stem = dostra ? record->FileName : StationFiles::FileStem(record->StateCode, record->IdText());
-    if (const auto path = StationFiles::RecordFilePath(installFolder(), stem)) file_->setText(*path);
+    if (const auto path = StationFiles::RecordFilePath(installFolder(), stem)) {
+        file_->setText(*path);
+        showRecordCheck(*path, record->IdText());
+    }
     fillLists();
     state_->setCurrentText(record->StateName);
     stateChosen();
@@ -106,7 +113,14 @@ bool StationEditorDialog::isMetric() const { return host_.project().Units != QLa
 QString StationEditorDialog::recordCheckText() const { return check_->toPlainText(); }
 
 void StationEditorDialog::buildLayout() {
-    auto* layout = new QVBoxLayout(this);
+    // The fields and the record check scroll where the screen is smaller than they are; Done and
+    // Cancel stay below them.
+    auto* outer = new QVBoxLayout(this);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroll_ = ScrollingBody(body);
+    outer->addWidget(scroll_, 1);
     auto named = [](QLineEdit* box, const char* name, int width = 0) {
         box->setObjectName(QLatin1String(name));
         if (width) box->setFixedWidth(width);
@@ -211,7 +225,7 @@ void StationEditorDialog::buildLayout() {
     check_ = new QPlainTextEdit;
     check_->setObjectName(QStringLiteral("recordCheck"));
     check_->setReadOnly(true);
-    check_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    check_->setLineWrapMode(QPlainTextEdit::WidgetWidth); // every line whole, however narrow the pane
     check_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     check_->setPlaceholderText(QStringLiteral("Select a record file to see what it holds."));
     check_->setMinimumWidth(420);
@@ -229,8 +243,9 @@ void StationEditorDialog::buildLayout() {
     cancel->setAutoDefault(false);
     buttons->addWidget(done);
     buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    setMinimumHeight(520);
+    outer->addLayout(buttons);
+    // Tall enough to read the record check, where the screen has room.
+    check_->setMinimumHeight(kRecordCheckMinimumHeightPx);
     connect(done, &QPushButton::clicked, this, &StationEditorDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -382,13 +397,28 @@ void StationEditorDialog::selectFile() {
     firstYear_->setText(QString::number(station.days.front().date.year()));
     lastYear_->setText(QString::number(station.days.back().date.year()));
 
-    RecordCheck check = CheckRecord(station.days);
-    check.droppedRecords = import.droppedRecords;
-    check_->setPlainText(
-        QStringLiteral("File: %1 (%2)\n").arg(QFileInfo(path).fileName(), RecordImporter::LayoutName(import.layout)) +
-        check.text());
+    check_->setPlainText(checkTextOf(import, index));
     import_ = std::move(import);
     stationIndex_ = index;
+}
+
+QString StationEditorDialog::checkTextOf(const RecordImport& import, qsizetype index) const {
+    RecordCheck check = CheckRecord(import.stations.at(index).days);
+    check.droppedRecords = import.droppedRecords;
+    return QStringLiteral("File: %1 (%2)\n")
+               .arg(QFileInfo(import.path).fileName(), RecordImporter::LayoutName(import.layout)) +
+           check.text(isMetric());
+}
+
+void StationEditorDialog::showRecordCheck(const QString& path, const QString& stationId) {
+    // The station's own record, as "Select..." would show it; nothing when it cannot be read (Done
+    // names the missing file).
+    RecordImport import;
+    if (RecordImporter::Read(path, import) || import.stations.isEmpty()) return;
+    qsizetype index = 0;
+    for (qsizetype i = 0; i < import.stations.size(); ++i)
+        if (import.stations.at(i).stationNumber() == stationId) index = i;
+    check_->setPlainText(checkTextOf(import, index));
 }
 
 double StationEditorDialog::recordYears(const QString& source) const {

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace tarnsize {
 
@@ -61,11 +62,16 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     QString installFolder() const;
     double recordYears(const QString& source) const;
+    // The record check of station `index` of an import, depths in the project's unit.
+    QString checkTextOf(const RecordImport& import, qsizetype index) const;
+    // Shows the record check of the file named (the station `stationId`'s record when it holds several).
+    void showRecordCheck(const QString& path, const QString& stationId);
     bool isMetric() const;
 
     WizardHost& host_;
     const StationCatalogue& catalogue_;
     Mode mode_;
+    QScrollArea* scroll_ = nullptr;
     std::optional<RecordImport> import_; // the file read by "Select..."
     int stationIndex_ = 0;               // the station of import_ taken
     QString savedId_, savedStateName_;

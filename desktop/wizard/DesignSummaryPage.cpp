@@ -166,8 +166,9 @@ void DesignSummaryPage::refresh() {
     const bool shown = resultsShown();
     // With results but no model meeting the objective, the page says so instead of pointing at a
     // highlighted row that is not there.
-    explanation_->setText(shown && project.RecommendedModel < 1 ? NoModelMeetsExplanation(project)
-                                                                : DesignSummaryExplanation(shown, project.BrandName));
+    explanation_->setText(shown && project.RecommendedModel < 1
+                              ? NoModelMeetsExplanation(project)
+                              : DesignSummaryExplanation(shown, project.BrandName, host().stepNumber(kSimulateStep)));
     const std::optional<QString> warning = shown ? ContinuityWarning(project.ContinuityError) : std::nullopt;
     continuityWarning_->setText(warning ? QStringLiteral("Warning: ") + *warning : QString());
     continuityWarning_->setVisible(warning.has_value());

@@ -63,6 +63,7 @@ public:
     const plotmere::SGraphCtl* graph() const { return graph_; }
     QPushButton* saveButton() const { return saveButton_; }
     QPushButton* robustnessButton() const { return robustnessButton_; }
+    ReportCommandsWidget* reportCommands() const { return reportCommands_; }
 
     // "Check robustness": runs the scenarios and shows them in their window (modal) when they completed.
     void checkRobustness();

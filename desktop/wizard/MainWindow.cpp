@@ -13,6 +13,7 @@
 #include "core/startup/WorkingFiles.h"
 #include "desktop/common/ScreenFit.h"
 #include "desktop/psd/ParticleSizePage.h"
+#include "desktop/reports/ReportCommandsWidget.h"
 #include "desktop/stations/RainfallStationPage.h"
 #include "desktop/wizard/DesignSummaryPage.h"
 #include "desktop/wizard/HelpWindow.h"
@@ -229,9 +230,16 @@ void MainWindow::buildToolbar() {
     QAction* save = toolbar->addAction(QStringLiteral("Save"), this, [this] { guarded([this] { saveProject(); }); });
     save->setObjectName(QStringLiteral("save"));
     save->setShortcut(QKeySequence::Save);
-    QAction* print = toolbar->addAction(QStringLiteral("Print"));
-    print->setObjectName(QStringLiteral("print"));
-    print->setEnabled(false);
+    // "Print" makes the brief report of the last run, as step 9's "Brief Report" does.
+    print_ = toolbar->addAction(QStringLiteral("Print"), this, [this] {
+        guarded([this] {
+            if (designSummaryPage()->resultsShown()) designSummaryPage()->reportCommands()->briefReport();
+        });
+    });
+    print_->setObjectName(QStringLiteral("print"));
+    print_->setToolTip(QStringLiteral("Print"));
+    print_->setShortcut(QKeySequence::Print);
+    print_->setEnabled(false);
 }
 
 QWidget* MainWindow::buildStepList() {
@@ -261,7 +269,7 @@ void MainWindow::initForm(bool startingUp) {
     for (int step = 1; step < kStepCount; ++step) {
         QLabel* label = stepLabels_[static_cast<size_t>(step)];
         if (step == kRoadSandingStep) label->setVisible(step7Offered_);
-        const int number = (!step7Offered_ && step > kRoadSandingStep) ? step - 1 : step;
+        const int number = stepNumber(step);
         const StepTexts& texts = kSteps[static_cast<size_t>(step)];
         label->setProperty("stepText", QStringLiteral("%1. %2").arg(number).arg(
                                            QLatin1String(step7Offered_ ? texts.label : texts.dostraLabel)));
@@ -270,6 +278,8 @@ void MainWindow::initForm(bool startingUp) {
     sidePanel_->initForm(startingUp);
     refreshCaption();
 }
+
+int MainWindow::stepNumber(int index) const { return (!step7Offered_ && index > kRoadSandingStep) ? index - 1 : index; }
 
 QString MainWindow::pageTitle() const { return title_->text(); }
 
@@ -322,12 +332,17 @@ bool MainWindow::showTab(int index) {
     return true;
 }
 
+void MainWindow::refreshPrint() {
+    if (print_ && designSummaryPage()) print_->setEnabled(designSummaryPage()->resultsShown());
+}
+
 void MainWindow::refreshTab(int index) {
     try {
         pages_[static_cast<size_t>(index)]->refresh();
     } catch (const std::exception& e) {
         messages_->show(Message{windowTitle(), QString::fromLocal8Bit(e.what()), MessageIcon::Critical});
     }
+    refreshPrint();
 }
 
 void MainWindow::guarded(const std::function<void()>& command) {
@@ -462,6 +477,7 @@ QString MainWindow::runGraphFile() const { return session_.runGraphFilePath(); }
 void MainWindow::clearResults() {
     ClearResults(project_);
     if (workFolder() != session_.installFolder().rainfallFolder()) DeleteWorkFolderFiles(workFolder());
+    refreshPrint();
 }
 
 QString MainWindow::workFolder() const {

@@ -90,6 +90,7 @@ public:
     EngineProgressDialog& engineProgress() override { return progress_; }
     bool showTab(int index) override;
     int currentStep() const override { return currentStep_; }
+    int stepNumber(int index) const override;
     void refreshCurrentPage() override;
     void newProject() override;
     void openProject() override;
@@ -111,6 +112,8 @@ private:
     void initForm(bool startingUp);
     bool finishStep(int index);
     void refreshTab(int index);
+    // The toolbar's "Print" (the brief report) is enabled while the results of a run are shown.
+    void refreshPrint();
     void refreshCaption();
     void advanceBanner();
     void showBanner();
@@ -147,6 +150,7 @@ private:
     std::array<WizardPage*, kStepCount> pages_{};
     std::array<QLabel*, kStepCount> stepLabels_{};
     QLabel* banner_ = nullptr;
+    QAction* print_ = nullptr;
     QLabel* title_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     SidePanelWidget* sidePanel_ = nullptr;

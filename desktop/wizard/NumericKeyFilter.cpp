@@ -6,7 +6,11 @@
 
 namespace tarnsize {
 
-void NumericKeyFilter::install(QObject* box) { box->installEventFilter(new NumericKeyFilter(box)); }
+void NumericKeyFilter::install(QObject* box, std::function<void()> minusRefused) {
+    auto* filter = new NumericKeyFilter(box);
+    filter->minusRefused_ = std::move(minusRefused);
+    box->installEventFilter(filter);
+}
 
 bool NumericKeyFilter::accepts(const QString& text, Qt::KeyboardModifiers modifiers) {
     if (text.isEmpty() || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return true;
@@ -18,7 +22,10 @@ bool NumericKeyFilter::accepts(const QString& text, Qt::KeyboardModifiers modifi
 bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!accepts(key->text(), key->modifiers())) return true;
+        if (!accepts(key->text(), key->modifiers())) {
+            if (minusRefused_ && key->text().contains(QLatin1Char('-'))) minusRefused_();
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

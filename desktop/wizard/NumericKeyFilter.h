@@ -6,14 +6,17 @@
 // next box; what a box holds is checked when its page is left.
 #include <QObject>
 
+#include <functional>
+
 namespace tarnsize {
 
 class NumericKeyFilter final : public QObject {
 public:
     explicit NumericKeyFilter(QObject* parent = nullptr) : QObject(parent) {}
 
-    // Installs one filter, owned by `box`, on `box`.
-    static void install(QObject* box);
+    // Installs one filter, owned by `box`, on `box`. `minusRefused`, when given, is called when a typed
+    // "-" is discarded (a box whose value cannot be negative says so).
+    static void install(QObject* box, std::function<void()> minusRefused = {});
 
     // Whether a key press typing `text` with `modifiers` reaches the box: a shortcut, or a text whose
     // printable characters all pass ValidateNumericEditing (control characters such as the Tab and
@@ -22,6 +25,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> minusRefused_;
 };
 
 } // namespace tarnsize

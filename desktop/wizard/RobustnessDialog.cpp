@@ -4,6 +4,7 @@
 #include "core/project/NumberFormat.h"
 #include "core/project/Project.h"
 #include "core/startup/StartupSession.h"
+#include "desktop/common/ScreenFit.h"
 #include "desktop/wizard/WizardHost.h"
 
 #include <QCategoryAxis>
@@ -42,7 +43,7 @@ constexpr int kChartMinimumWidthPx = 420;
 constexpr int kChartMinimumHeightPx = 260;
 constexpr int kRowHeightPx = 22;
 constexpr int kTabMarginPx = 4;      // the tab widget's frame around a table
-constexpr int kDialogWidthPx = 1000; // fits a 1024 x 768 screen
+constexpr int kDialogWidthPx = 1000; // at most: fits a 1024 x 768 screen, smaller screens scroll
 constexpr int kDialogHeightPx = 700;
 
 QString NameOrNone(const QString& name) { return name.isEmpty() ? QStringLiteral("none") : name; }
@@ -57,7 +58,13 @@ RobustnessDialog::RobustnessDialog(WizardHost& host, QString mainLineCode, QWidg
     : QDialog(parent), host_(host), mainLineCode_(std::move(mainLineCode)) {
     setObjectName(QStringLiteral("robustnessDialog"));
     setWindowTitle(QStringLiteral("Check Robustness"));
-    auto* layout = new QVBoxLayout(this);
+    // The results scroll where the screen is smaller than they are; Close stays below them.
+    auto* outer = new QVBoxLayout(this);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroll_ = ScrollingBody(body);
+    outer->addWidget(scroll_, 1);
     auto* intro = new QLabel(QStringLiteral(
         "Each scenario sizes the project again with one input changed; the robust recommendation meets the "
         "objective in every scenario."));
@@ -113,7 +120,7 @@ RobustnessDialog::RobustnessDialog(WizardHost& host, QString mainLineCode, QWidg
     layout->addWidget(chartView_, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    outer->addWidget(buttons);
 }
 
 RobustnessDialog::~RobustnessDialog() = default;
@@ -290,7 +297,7 @@ void RobustnessDialog::showOutcome() {
         if (result.continuityWarning)
             notes << QStringLiteral("Warning (%1): %2").arg(result.name, *result.continuityWarning);
     notes_->setText(notes.join(QStringLiteral("\n\n")));
-    resize(kDialogWidthPx, kDialogHeightPx);
+    FitScrollingWindowOnScreen(*this, *scroll_, QSize(kDialogWidthPx, kDialogHeightPx));
 }
 
 } // namespace tarnsize

@@ -3,7 +3,8 @@
 // Cancel), then shows every model's TSS removal per scenario with each scenario's recommendation,
 // continuity error and missing record values at the foot (the oil/sediment line on a tab of its own when
 // the edition shows it), a chart of the removal per model (a line per scenario, the objective drawn as a line) and
-// the robust recommendation: the smallest model that meets the objective in every scenario.
+// the robust recommendation: the smallest model that meets the objective in every scenario. It opens
+// within the screen; what does not fit scrolls, Close stays below.
 #include "core/run/ScenarioRun.h"
 
 #include <QDialog>
@@ -13,6 +14,7 @@ class QProgressDialog;
 class QTabWidget;
 class QTableWidget;
 class QChartView;
+class QScrollArea;
 
 namespace tarnsize {
 
@@ -56,6 +58,7 @@ private:
     QLabel* notes_ = nullptr;
     QChartView* chartView_ = nullptr;
     QProgressDialog* progress_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
 };
 
 } // namespace tarnsize

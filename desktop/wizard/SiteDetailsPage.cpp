@@ -199,6 +199,9 @@ void SiteDetailsPage::addParameter(const QString& objectName, const QString& cap
     parameter.box = numericBox(objectName.toLatin1().constData());
     parameter.caption = new QLabel(caption);
     parameter.caption->setObjectName(objectName + QStringLiteral("Caption"));
+    // A long caption takes two lines where the window is narrow (1024 pixels wide, the two columns
+    // of frames side by side).
+    parameter.caption->setWordWrap(true);
     parameter.text = caption;
     parameter.unit = std::move(unit);
     parameter.show = std::move(show);
@@ -303,16 +306,15 @@ bool SiteDetailsPage::finish() {
     // Values outside their physical bounds describe no site (ValueBounds.h).
     const Project& p = host().project();
     const auto outside = [this, &p](QLineEdit* box, const QString& caption, const ValueBound& bound, double value) {
-        const auto fault =
-            OutsideBound(bound, value, p.Units, bound.unit == BoundUnit::Flow ? QString() : box->text());
+        const auto fault = OutsideBound(bound, value, p.Units, bound.unit == BoundUnit::Flow ? QString() : box->text());
         if (!fault) return false;
         host().messages().show(Message{QStringLiteral("Error entering the site values"),
                                        QStringLiteral("%1: %2.").arg(caption, *fault), MessageIcon::Information});
         focusAndSelect(box);
         return true;
     };
-    if (const auto area = BoxNumber(area_->text()); area && outside(area_, QStringLiteral("Total area"),
-                                                                    kTotalAreaBound, *area))
+    if (const auto area = BoxNumber(area_->text());
+        area && outside(area_, QStringLiteral("Total area"), kTotalAreaBound, *area))
         return false;
     for (const Parameter& parameter : parameters_) {
         if (!parameter.box->isEnabled() || !parameter.bound) continue;

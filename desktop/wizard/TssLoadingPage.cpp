@@ -62,8 +62,11 @@ TssLoadingPage::TssLoadingPage(WizardHost& host, QWidget* parent) : WizardPage(h
                 box->setObjectName(QLatin1String(boxName));
                 box->setAlignment(Qt::AlignCenter);
                 box->setFixedWidth(kLoadingBoxWidthPx);
-                NumericKeyFilter::install(box);
                 const auto member = field;
+                NumericKeyFilter::install(box, [this, member] {
+                    if (const LoadingParameterRange* range = LoadingRangeOf(member))
+                        this->host().messages().show(NegativeLoadingParameter(*range));
+                });
                 connect(box, &QLineEdit::textEdited, this, [this, member](const QString& text) {
                     Project& p = this->host().project();
                     const float value = BoxNumber(text).value_or(0.0f);

@@ -53,6 +53,9 @@ public:
     // ShowTab: runs the current page's checks, then shows page `index`. False when a check failed.
     virtual bool showTab(int index) = 0;
     virtual int currentStep() const = 0;
+    // The number the step list gives page `index` in this edition (a hidden step moves the later
+    // ones up: "7. Simulate" where the road sanding step is not offered).
+    virtual int stepNumber(int index) const = 0;
     // RefreshTab of the visible page (after the project changed under it).
     virtual void refreshCurrentPage() = 0;
     // The project commands (toolbar, home page, step 9): "New", "Open" (the file dialog), "Save"

@@ -30,8 +30,8 @@ struct FakeEngine {
     int calls = 0;
     std::function<void(const QString& reportPath)> writeOutputs; // the engine's files
     bool failWithDialog = false;
-    double continuityErrorPercent = 0.25; // the water balance the run reports
-    int32_t startYear = 0, endYear = 0;   // the years the engine was given
+    double continuityErrorPercent = 0.25;                                           // the water balance the run reports
+    int32_t startYear = 0, endYear = 0;                                             // the years the engine was given
     std::function<void(char* stationLocation, int32_t length)> editStationLocation; // argument 18
     SedsimHost host{};
 };
@@ -44,8 +44,9 @@ void FakeSedsim(char* t1, int32_t n1, char* t2, int32_t n2, char* t3, int32_t n3
                 char* t10, int32_t n10, char* t11, int32_t n11, char* t12, int32_t n12, char* t13, int32_t n13,
                 char* t14, int32_t n14, char* t15, int32_t n15, char* t16, int32_t n16, char* t17, int32_t n17,
                 char* t18, int32_t n18, char* t19, int32_t n19, char* t20, int32_t n20, float*, float* site,
-                int32_t* integers, int32_t*, int32_t* storagePoints, float*, float*, float*, float*, float*, float* storage, float*,
-                float*, float*, float*, float* runoffTreated, float* removal, SedsimRunSummary* summary) {
+                int32_t* integers, int32_t*, int32_t* storagePoints, float*, float*, float*, float*, float*,
+                float* storage, float*, float*, float*, float*, float* runoffTreated, float* removal,
+                SedsimRunSummary* summary) {
     ++fake->calls;
     fake->startYear = integers[4];
     fake->endYear = integers[5];
@@ -342,11 +343,12 @@ TEST_F(SimulationRunTest, TheRunsPeriodIsTheRecordsAndYearsOutsideItAreRefused) 
             EXPECT_EQ(engine.calls, callsBefore);
             ASSERT_TRUE(outcome.message);
             EXPECT_EQ(outcome.message->title, "Error - Rainfall Period");
-            EXPECT_EQ(outcome.message->text,
-                      QStringLiteral("The project's rainfall period, %1 to %2, lies outside the record CO3005.ndc, which "
-                                     "holds 1949 to 1979. Select the rainfall station again.")
-                          .arg(c.start)
-                          .arg(c.end));
+            EXPECT_EQ(
+                outcome.message->text,
+                QStringLiteral("The project's rainfall period, %1 to %2, lies outside the record CO3005.ndc, which "
+                               "holds 1949 to 1979. Select the rainfall station again.")
+                    .arg(c.start)
+                    .arg(c.end));
         }
     }
 }
@@ -562,12 +564,18 @@ TEST(EngineLibrary, BindsTheBuiltEngineOfTheProgramFolderByName) {
 }
 
 TEST(DesignSummary, ExplainsTheTablesWithTheBrandOrAsksForARun) {
-    EXPECT_EQ(DesignSummaryExplanation(true, "Kavelint"),
+    EXPECT_EQ(DesignSummaryExplanation(true, "Kavelint", 7),
               QString::fromUtf8("Highlighted in the table below, is the recommended Kavelint® System that meets the "
                                 "treatment criteria identified.  In addition to the recommended unit, the annual TSS "
                                 "removal of other Kavelint® Models are included for your information."));
-    EXPECT_TRUE(DesignSummaryExplanation(false, "Kavelint")
-                    .startsWith("Results are not available as the simulation has not been run."));
+    // The step to return to is the Simulate step's number in the edition's own step list.
+    for (const int step : {7, 8}) {
+        EXPECT_EQ(DesignSummaryExplanation(false, "Kavelint", step),
+                  QStringLiteral("Results are not available as the simulation has not been run. Please review the "
+                                 "design steps to ensure you have set up the model to your satisfaction, return to "
+                                 "step %1 and click on the Run Simulation button.")
+                      .arg(step));
+    }
 }
 
 TEST(DesignSummary, TitlesTheCumulativeRunoffGraphWithTheSite) {

@@ -139,7 +139,9 @@ TEST_F(StationWindows, AddsARealRecordThatIsThenListedSelectedAndRun) {
     EXPECT_TRUE(files.filters.value(0).startsWith("Rainfall records (*.ndc *.dat *.txt *.csv);;"))
         << files.filters.value(0).toStdString();
     EXPECT_TRUE(report.contains("2013-01-01 to 2013-06-29")) << report.toStdString();
-    EXPECT_TRUE(report.contains("  2013    27.80")) << report.toStdString();
+    // Depths in the project's unit: 27.80 in is 706.1 mm.
+    EXPECT_TRUE(report.contains("Total depth per year (mm), wet days:")) << report.toStdString();
+    EXPECT_TRUE(report.contains("  2013    706.1")) << report.toStdString();
     EXPECT_TRUE(recorded().isEmpty()) << recorded().front().text.toStdString();
 
     // The record is stored converted into fixed columns under the file box's name ("Dostra").
@@ -327,6 +329,15 @@ TEST_F(StationWindows, CoordinateBoxesFilterKeysAsTyped) {
         EXPECT_EQ(field(dialog.get(), c.box)->text(), c.shown) << c.box;
     }
     EXPECT_EQ(field(dialog.get(), "latitudePreview")->text(), "S9°56'6\"");
+}
+
+TEST_F(StationWindows, ModifyShowsTheRecordCheckOfTheStationsFile) {
+    auto dialog = editor(StationEditorDialog::Mode::Edit, QStringLiteral("3005"));
+    const QString check = dialog->recordCheckText();
+    EXPECT_TRUE(check.startsWith(QStringLiteral("File: "))) << check.toStdString();
+    EXPECT_TRUE(check.contains(QStringLiteral("Period: 1949-"))) << check.toStdString();
+    EXPECT_TRUE(check.contains(QStringLiteral("Total depth per year (mm), wet days:"))) << check.toStdString();
+    EXPECT_TRUE(recorded().isEmpty());
 }
 
 TEST_F(StationWindows, AMultiStationFileAsksWhichStationAndDropsTheGaugeReadings) {

@@ -10,6 +10,7 @@
 #include "support/SampleSummary.h"
 #include "support/WizardFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -33,9 +35,10 @@ using tarnsize::testing::WizardFixture;
 namespace {
 
 const QString kSample = QStringLiteral(TARNSIZE_SOURCE_DIR) + QStringLiteral("/install/Samples/Sample.bzp");
+// The start-up edition offers no road sanding step: Simulate is its step 7.
 const QString kS2 = QStringLiteral(
     "Results are not available as the simulation has not been run. Please review the design steps to ensure you "
-    "have set up the model to your satisfaction, return to step 8 and click on the Run Simulation button.");
+    "have set up the model to your satisfaction, return to step 7 and click on the Run Simulation button.");
 const QString kS0 = QStringLiteral("Highlighted in the table below, is the recommended ");
 
 class DesignSummary : public WizardFixture {
@@ -206,6 +209,27 @@ TEST_F(DesignSummary, WhenNoModelMeetsTheObjectiveThePageSaysSo) {
     ASSERT_EQ(table->rowCount(), project.ModelCount);
     for (int r = 0; r < table->rowCount(); ++r)
         EXPECT_EQ(table->item(r, 0)->background().color(), QColor(Qt::white)) << "row " << r << " is not highlighted";
+}
+
+// The toolbar's "Print" makes the brief report of the last run; without one it is disabled.
+TEST_F(DesignSummary, TheToolbarsPrintMakesTheBriefReportOfARun) {
+    QAction* print = window->findChild<QAction*>(QStringLiteral("print"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(print->isEnabled()) << "no run, nothing to print";
+    runSample();
+    ASSERT_TRUE(print->isEnabled());
+    print->trigger();
+    ASSERT_EQ(opened.size(), 1) << (messages.messages.isEmpty() ? "" : messages.messages[0].text.toStdString());
+    const QString pdf = opened[0].toLocalFile();
+    EXPECT_TRUE(pdf.endsWith(QStringLiteral(".pdf"))) << pdf.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000)) << "pdftotext (poppler-utils) is needed";
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Kavelint"))) << printed.left(400).toStdString();
+    // A changed input drops the results: nothing to print any more.
+    window->clearResults();
+    EXPECT_FALSE(print->isEnabled());
 }
 
 // "Check robustness": the scenarios run behind one progress window and come back as a table (models

@@ -89,6 +89,21 @@ TEST_F(TssLoadingPageTest, BoxesShowTheirPatternsStoreWhatIsTypedAndDefaultResto
     EXPECT_FALSE(project.ResultsAvailable);
 }
 
+TEST_F(TssLoadingPageTest, AMinusSignSaysTheValueCannotBeNegative) {
+    clickOption(1);
+    QLineEdit* emc = box("emc");
+    emc->setFocus(Qt::OtherFocusReason);
+    emc->selectAll();
+    QTest::keyClick(emc, Qt::Key_Backspace);
+    QTest::keyClicks(emc, QStringLiteral("-5"));
+    EXPECT_EQ(emc->text(), QStringLiteral("5")) << "the minus is not typed";
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("Error entering the TSS loading parameters"));
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("The event mean concentration (EMC) cannot be negative: it must "
+                             "be a number greater than 0 and at most 10000 mg/l."));
+}
+
 TEST_F(TssLoadingPageTest, LeavingTheStepNamesABoxOutsideItsRangeAndStays) {
     const QString title = QStringLiteral("Error entering the TSS loading parameters");
     const struct {

@@ -1,7 +1,12 @@
 // The main window fits small screens: every page, before and after a run, within 1024x768 and within
 // 1366x768 at a scale factor of 1.5 (911x512 of the window's own pixels), a long page scrolled; the
 // window never grows by itself.
+#include "desktop/common/ScreenFit.h"
+#include "desktop/reports/DimensionsWindow.h"
+#include "desktop/stations/RainfallStationPage.h"
+#include "desktop/stations/StationEditorDialog.h"
 #include "desktop/wizard/DesignSummaryPage.h"
+#include "desktop/wizard/RobustnessDialog.h"
 #include "desktop/wizard/WizardPage.h"
 #include "support/WizardFixture.h"
 
@@ -9,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+
+#include <memory>
 
 using namespace tarnsize;
 
@@ -59,4 +66,46 @@ TEST_F(WindowSize, EveryPageFitsASmallScreenBeforeAndAfterARun) {
     ASSERT_NE(scroll, nullptr);
     EXPECT_GT(scroll->widget()->minimumSizeHint().height(), scroll->viewport()->height());
     expectEveryPageFits("after the run");
+}
+
+// The windows opened from the pages fit the same small screens: each can be made as small as the room
+// (what does not fit scrolls, its buttons stay below) and opens within the screen it is on.
+TEST_F(WindowSize, TheRobustnessDimensionsAndStationWindowsFitASmallScreen) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(window->openProjectFile(kSample));
+    window->runSimulation();
+    ASSERT_TRUE(project.ResultsAvailable);
+    auto robustness = std::make_unique<RobustnessDialog>(*window, QStringLiteral("BRX"), window.get());
+    ASSERT_TRUE(robustness->runScenarios());
+    auto dimensions = std::make_unique<DimensionsWindow>(*window, window.get());
+    ASSERT_TRUE(window->showTab(kRainfallStep));
+    const auto* stations = static_cast<RainfallStationPage*>(window->page(kRainfallStep));
+    auto editor = std::make_unique<StationEditorDialog>(*window, stations->catalogue(), StationEditorDialog::Mode::Edit,
+                                                        QStringLiteral("3005"), window.get());
+    const QSize screenRoom = FitOnScreen(QSize(100000, 100000), *window->screen());
+    for (QDialog* dialog : std::initializer_list<QDialog*>{robustness.get(), dimensions.get(), editor.get()}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        QCoreApplication::processEvents();
+        const QSize minimum = dialog->layout()->totalMinimumSize();
+        EXPECT_LE(minimum.width(), kSmallScreenRoom.width());
+        EXPECT_LE(minimum.height(), kSmallScreenRoom.height());
+        EXPECT_LE(dialog->width(), screenRoom.width());
+        EXPECT_LE(dialog->height(), screenRoom.height());
+        // Made as small as the room, its contents scroll and its buttons stay within it.
+        dialog->resize(kSmallScreenRoom.boundedTo(screenRoom));
+        QCoreApplication::processEvents();
+        const auto* body = dialog->findChild<QScrollArea*>(QStringLiteral("scrollingBody"));
+        ASSERT_NE(body, nullptr) << "the contents scroll";
+        int below = 0;
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (!button->isVisible() || body->isAncestorOf(button)) continue;
+            ++below;
+            EXPECT_TRUE(dialog->rect().contains(QRect(button->mapTo(dialog, QPoint(0, 0)), button->size())))
+                << button->text().toStdString();
+        }
+        EXPECT_GE(below, 1) << "Close (or Done) below the scrolled contents";
+        dialog->hide();
+    }
 }
